@@ -1,0 +1,239 @@
+#include "astro/SunCalculation.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "astro/Constants.h"
+#include "astro/Truncate.h"
+
+namespace tarvek {
+
+namespace {
+
+// The one-argument arc tangent of y / x with the program's quadrant rule: add
+// pi when x < 0, add 2 pi when x > 0 and y < 0, nothing otherwise (also when x
+// is exactly 0, where the quotient is an infinity and the result +-pi/2).
+double ArcTangentWithQuadrant(double y, double x) {
+  double angle = std::atan(y / x);
+  if (x < 0.0) {
+    angle = angle + kPi;
+  } else if (x > 0.0 && y < 0.0) {
+    angle = angle + kTwoPi;
+  }
+  return angle;
+}
+
+}  // namespace
+
+double DmsToRadians(std::int64_t degrees, std::int64_t minutes, std::int64_t seconds) {
+  const double d = Low16(degrees);
+  const double m = Low16(minutes);
+  const double s = Low16(seconds);
+  return (s * kOneOver3600 + m * kOneOver60) * kDegToRad + d * kDegToRad;
+}
+
+void CSunCalculation::NormalizeDegrees(double& angle) {
+  const double q = angle * kOneOver360;
+  std::int64_t n = TruncToInt64(q);
+  if (angle < 0.0) {
+    n = n - 1;
+  }
+  angle = angle - 360.0 * static_cast<double>(n);
+}
+
+void CSunCalculation::ComputeDayNumber(int year, int month, int day) {
+  using namespace std::chrono;
+  // Day of the year, 1 for 1 January. Days past the end of the month carry
+  // into the following months; a month outside 1..12 carries into the years.
+  const year_month firstMonth = std::chrono::year{year} / January + months{month - 1};
+  const sys_days date = sys_days{firstMonth / 1} + days{day - 1};
+  const sys_days newYear = sys_days{std::chrono::year{year} / January / 1};
+  const int dayOfYear = static_cast<int>((date - newYear).count()) + 1;
+
+  const int k = year - 2000;
+  int leapDays;
+  if (k >= 0) {
+    leapDays = (year - 1997) / 4;
+  } else if (year == 1900) {
+    leapDays = -24;  // 1900 is a common year
+  } else {
+    leapDays = k / 4;  // C++ division truncates toward zero
+  }
+  m_nDayNumber = dayOfYear - 1 + 365 * k + leapDays;
+}
+
+void CSunCalculation::ComputeDayFraction(int hour, int minute, int second) {
+  m_dDayFraction = second * kOneOver86400 + minute * kOneOver1440 + hour * kOneOver24;
+}
+
+void CSunCalculation::ComputeSunPosition() {
+  // Days from 2000-01-01 12:00 universal time.
+  const double t = m_nZoneCorrection * kOneOver24 + (m_nDayNumber - 0.5) + m_dDayFraction;
+  m_dDays = t;
+
+  m_dMeanLongitude = t * 0.98564736629 + 280.46061837;
+  NormalizeDegrees(m_dMeanLongitude);
+  m_dMeanAnomaly = t * 0.9856003 + 357.528;
+  NormalizeDegrees(m_dMeanAnomaly);
+  const double g = m_dMeanAnomaly;
+
+  // Equation of the centre: the terms in sin g, sin 3g and sin 2g, in that order.
+  m_dEclipticLongitude = ((1.914783326 * std::sin(g * kDegToRad) + 0.000267343 * std::sin(g * kThreeDegrees)) +
+                          0.0199998462 * std::sin(g * kTwoDegrees)) +
+                         m_dMeanLongitude;
+  m_dObliquity = 23.439281 - t * 0.0000004;
+
+  const double lambda = m_dEclipticLongitude * kDegToRad;
+  const double epsilon = m_dObliquity * kDegToRad;
+  const double y = std::cos(epsilon) * std::sin(lambda);
+  const double x = std::cos(lambda);
+  m_dRightAscension = ArcTangentWithQuadrant(y, x);
+  m_dDeclination = std::asin(std::sin(lambda) * std::sin(epsilon));
+
+  m_dSiderealAngle = (m_dLongitude * kRadToDeg + t * 360.98564736629) + 280.46061837;
+  NormalizeDegrees(m_dSiderealAngle);
+  m_dHourAngle = m_dSiderealAngle * kDegToRad - m_dRightAscension;
+
+  const double sinPhi = std::sin(m_dLatitude);
+  const double cosPhi = std::cos(m_dLatitude);
+  const double sinDelta = std::sin(m_dDeclination);
+  const double cosDelta = std::cos(m_dDeclination);
+  const double w = sinPhi * sinDelta + cosPhi * (cosDelta * std::cos(m_dHourAngle));
+  m_dElevation = std::asin(w);
+
+  // Numerator and denominator of the usual azimuth formula, each times cos(phi);
+  // the denominator uses w itself, not the sine of the stored elevation.
+  const double ay = -(std::sin(m_dHourAngle) * (cosPhi * cosDelta));
+  const double ax = sinDelta - sinPhi * w;
+  m_dAzimuth = ArcTangentWithQuadrant(ay, ax);
+}
+
+double CSunCalculation::ElevationAt(double dayFraction) {
+  m_dDayFraction = dayFraction;
+  ComputeSunPosition();
+  return m_dElevation;
+}
+
+double CSunCalculation::FindElevationExtremum(double a, double b, double tolerance) {
+  const double savedDayFraction = m_dDayFraction;
+  for (;;) {
+    // One pass: eleven samples a, a + d, ... reached by repeated addition.
+    const double d = (b - a) * 0.1;
+    double p0 = a;
+    double p1 = a + d;
+    double e0 = ElevationAt(p0);
+    double e1 = ElevationAt(p1);
+    bool reversal = false;
+    for (int k = 2; k <= 10; ++k) {
+      const double p2 = p1 + d;
+      const double e2 = ElevationAt(p2);
+      if ((e2 - e1) * (e1 - e0) > 0.0) {
+        p0 = p1;
+        p1 = p2;
+        e0 = e1;
+        e1 = e2;
+        continue;
+      }
+      // A flat step, a change of trend or a product that is not a number.
+      a = p0;
+      b = p2;
+      reversal = true;
+      break;
+    }
+    if (!reversal) {
+      m_dDayFraction = savedDayFraction;
+      return -1.0;
+    }
+    if (!(std::fabs(2.0 * d) > tolerance)) {
+      break;
+    }
+  }
+  m_dDayFraction = savedDayFraction;
+  return b;
+}
+
+double CSunCalculation::FindElevationCrossing(double target, double a, double b, double tolerance) {
+  const double savedDayFraction = m_dDayFraction;
+  const double ea = ElevationAt(a);
+  const double eb = ElevationAt(b);
+  // +1 when the elevation rises from a to b, -1 when it falls; not a number
+  // when both are equal, which makes every step move a.
+  const double direction = (eb - ea) / std::fabs(eb - ea);
+  do {
+    const double m = (b - a) * 0.5 + a;
+    if ((ElevationAt(m) - target) * direction > 0.0) {
+      b = m;
+    } else {
+      a = m;
+    }
+  } while (std::fabs(b - a) > tolerance);
+  m_dDayFraction = savedDayFraction;
+  return a;
+}
+
+void CSunCalculation::ComputeDayEvents() {
+  const double savedDayFraction = m_dDayFraction;
+  const double savedElevation = m_dElevation;
+  const double savedAzimuth = m_dAzimuth;
+
+  // The culminations; a failed search's -1.0 serves as a moment like any other.
+  const double tMin = FindElevationExtremum(kMidnightWindowStart, kMidnightWindowEnd, kDaySearchTolerance);
+  const double tMax = FindElevationExtremum(kNoonWindowStart, kNoonWindowEnd, kDaySearchTolerance);
+
+  // The top of the geometric rim at both culminations.
+  const double eMin = ElevationAt(tMin) + kSolarRadius;
+  const double eMax = ElevationAt(tMax) + kSolarRadius;
+
+  // Without refraction. The polar test looks at the horizontal plane, the
+  // crossings at the observation horizon.
+  if (eMin * eMax >= 0.0) {
+    if (eMax >= 0.0) {
+      m_dSunset = kNoEvent;  // polar day
+      m_dSunrise = tMin;
+    } else {
+      m_dSunrise = kNoEvent;  // polar night
+      m_dSunset = tMax;
+    }
+  } else {
+    const double target = m_dHorizonAngle - m_refraction.GetSolarRadius();
+    m_dSunrise = FindElevationCrossing(target, tMin, tMax, kDaySearchTolerance);
+    m_dSunset = FindElevationCrossing(target, tMax, tMin + 1, kDaySearchTolerance);
+  }
+
+  // With refraction: the lowest true elevation that can be seen, and the true
+  // elevation seen at the observation horizon.
+  const double lowest = m_refraction.MinimalApparentElevation();
+  const double lowestTrue = m_refraction.TrueElevation(lowest);
+  const double horizonTrue = m_refraction.TrueElevation(m_dHorizonAngle);
+
+  // Apparent top of the rim at both culminations; a point below the lowest
+  // visible true elevation keeps its geometric value (only its sign counts).
+  double aMin = eMin;
+  if (eMin > lowestTrue) {
+    aMin = m_refraction.ApparentElevation(eMin, lowest, eMin + kFiveDegrees, m_refraction.GetTolerance());
+  }
+  double aMax = eMax;
+  if (eMax > lowestTrue) {
+    aMax = m_refraction.ApparentElevation(eMax, lowest, eMax + kFiveDegrees, m_refraction.GetTolerance());
+  }
+
+  if (aMin * aMax >= 0.0) {
+    if (aMax >= 0.0) {
+      m_dSunsetRefr = kNoEvent;  // polar day
+      m_dSunriseRefr = tMin;
+    } else {
+      m_dSunriseRefr = kNoEvent;  // polar night
+      m_dSunsetRefr = tMax;
+    }
+  } else {
+    const double target = horizonTrue - m_refraction.GetSolarRadius();
+    m_dSunriseRefr = FindElevationCrossing(target, tMin, tMax, kDaySearchTolerance);
+    m_dSunsetRefr = FindElevationCrossing(target, tMax, tMin + 1, kDaySearchTolerance);
+  }
+
+  m_dDayFraction = savedDayFraction;
+  m_dElevation = savedElevation;
+  m_dAzimuth = savedAzimuth;
+}
+
+}  // namespace tarvek

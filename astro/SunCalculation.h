@@ -1,0 +1,115 @@
+// The calculation state of one Tarvek calculation and the operations that work
+// on it: day number and day fraction, the solar position, the searches over the
+// time of day, and sunrise and sunset with and without refraction.
+//
+// Conventions shared by every operation here:
+//  - Angles are radians (pi taken as 3.141592654), except the five intermediate
+//    solar quantities kept in degrees (mean longitude, mean anomaly, ecliptic
+//    longitude, obliquity, sidereal angle).
+//  - Elevations are measured from the observer's horizontal plane, positive
+//    upward; azimuths run from north (0) through east (pi/2).
+//  - A time of day is a day fraction of the observer's local clock (daylight
+//    saving included), 0 at local midnight. Universal time is local time plus
+//    m_nZoneCorrection hours. Searched moments may lie before 0 or after 1.
+//  - A date is a day number: whole days from 2000-01-01 (day 0), Gregorian.
+//
+// Nothing here touches a window: a calculation can run with the inputs set
+// directly. The members are public because the dialog, the report and the
+// command line fill and read them directly, exactly as the program defines them.
+// Not re-entrant: the searches move m_dDayFraction and put it back.
+#pragma once
+
+#include <cstdint>
+
+#include "atmosphere/Refraction.h"
+
+namespace tarvek {
+
+// Degrees, minutes and seconds to radians. Only the low 16 bits of each
+// argument count, read as two's complement (the raw reply of an up-down
+// control). Each part carries its own sign and the parts are added, so -10.5
+// degrees is (-10, -30, 0) and -0.5 degree is (0, -30, 0).
+double DmsToRadians(std::int64_t degrees, std::int64_t minutes, std::int64_t seconds);
+
+class CSunCalculation {
+ public:
+  CSunCalculation() = default;
+  virtual ~CSunCalculation() = default;
+
+  // Reduces an angle in degrees in place: a non-negative angle to [0, 360), a
+  // negative one to (0, 360] (a negative whole multiple of 360 gives 360, a
+  // negative zero stays a negative zero).
+  static void NormalizeDegrees(double& angle);
+
+  // Sets m_nDayNumber to the days from 2000-01-01 for a Gregorian date of
+  // 1900-01-01 to 2100-12-31.
+  // An invalid day of a valid month (31 April, 30 February) is not refused
+  // here: days past the end of the month carry into the next month, as the
+  // calendar counts them (31 April is 1 May, 0 April is 31 March). The dialog
+  // and the settings reader refuse such dates before they reach this point.
+  void ComputeDayNumber(int year, int month, int day);
+
+  // Sets m_dDayFraction from a local clock time.
+  void ComputeDayFraction(int hour, int minute, int second);
+
+  // Geometric (airless) position of the sun's centre for m_nDayNumber,
+  // m_dDayFraction, m_nZoneCorrection, m_dLatitude and m_dLongitude. Writes
+  // m_dDays to m_dAzimuth in their order. A sun exactly in the zenith has an
+  // azimuth that is not a number; no ordinary input gives it.
+  void ComputeSunPosition();
+
+  // The moment in [a, b] (days) at which the geometric elevation of the sun's
+  // centre turns (a culmination), to within the tolerance, as the later end of
+  // the final interval; -1.0 when the window holds no reversal.
+  // m_dDayFraction is restored; the other solar members describe the last
+  // moment tried.
+  double FindElevationExtremum(double a, double b, double tolerance);
+
+  // The moment between a and b at which the geometric elevation of the sun's
+  // centre passes the target (radians), as the end of the final interval on
+  // a's side. Its existence is not tested: a target never reached ends the
+  // search within the tolerance of one end. m_dDayFraction is restored.
+  double FindElevationCrossing(double target, double a, double b, double tolerance);
+
+  // Sunrise and sunset of the entered date, without and with refraction, into
+  // m_dSunrise, m_dSunset, m_dSunriseRefr and m_dSunsetRefr: moments, or -1 in
+  // the rise member for a polar night and in the set member for a polar day.
+  // The other member of a polar pair never holds -1: it is given the moment of
+  // the matching culmination (the lower one on a polar day, the upper one in a
+  // polar night). Needs a horizon angle whose ray leaves the atmosphere.
+  // m_dDayFraction, m_dElevation and m_dAzimuth are restored.
+  void ComputeDayEvents();
+
+  // The calculation members, in their order of declaration.
+  std::int32_t m_nStdZoneCorrection = 0;  // hours, local standard time to UT; -("GMT+")
+  double m_dTwilightLimit = 0.0;          // elevation of the centre ending twilight, rad
+  double m_dSunsetRefr = 0.0;             // day fraction, or -1 (polar day with refraction)
+  double m_dSunriseRefr = 0.0;            // day fraction, or -1 (polar night with refraction)
+  double m_dSunrise = 0.0;                // day fraction, or -1 (polar night)
+  double m_dSunset = 0.0;                 // day fraction, or -1 (polar day)
+  double m_dHorizonTrue = 0.0;            // true elevation seen at the horizon angle, rad
+  double m_dHorizonAngle = 0.0;           // apparent observation horizon, rad
+  CRefraction m_refraction;               // the ray-traced refraction model
+  double m_dMeanLongitude = 0.0;          // degrees
+  double m_dLongitude = 0.0;              // rad, east positive
+  double m_dLatitude = 0.0;               // rad, north positive
+  double m_dDayFraction = 0.0;            // local clock time, days
+  double m_dDays = 0.0;                   // days from 2000-01-01 12:00 UT
+  double m_dMeanAnomaly = 0.0;            // degrees
+  double m_dEclipticLongitude = 0.0;      // degrees, not reduced
+  double m_dObliquity = 0.0;              // degrees
+  double m_dRightAscension = 0.0;         // rad
+  double m_dDeclination = 0.0;            // rad, north positive
+  double m_dSiderealAngle = 0.0;          // degrees, local mean sidereal angle
+  double m_dHourAngle = 0.0;              // rad, positive west, not reduced
+  double m_dElevation = 0.0;              // rad, geometric, centre of the sun
+  double m_dAzimuth = 0.0;                // rad, from north through east
+  std::int32_t m_nDayNumber = 0;          // days from 2000-01-01
+  std::int32_t m_nZoneCorrection = 0;     // hours, local clock to UT, summer time included
+
+ private:
+  // Elevation of the sun's centre at another moment of the same date.
+  double ElevationAt(double dayFraction);
+};
+
+}  // namespace tarvek

@@ -1,0 +1,80 @@
+// The model atmosphere through which Tarvek traces light: spherically layered,
+// the refractive index depending on the height above the surface alone.
+//
+//  - troposphere below 11 km: temperature falling 6.5 K per km;
+//  - isothermal layer from 11 km up to 40 km at 201.5 K;
+//  - nothing at and above 40 km: the index is exactly 1.
+//
+// The refractivity N (millionths, n = 1 + N 1e-6) follows from a temperature and
+// a pressure given for one reference height and is carried up and down by the
+// barometric law. Units: heights in km above the surface, temperatures in K,
+// pressures in kPa.
+//
+// The model is a single, fixed profile: the real air near the ground, with its
+// inversions and ducts, bends light near the horizon by amounts that scatter
+// around the model's value by several arc minutes.
+#pragma once
+
+#include <string>
+
+namespace tarvek {
+
+class CAtmosphere {
+ public:
+  CAtmosphere();
+  virtual ~CAtmosphere() = default;
+
+  // Pressure P at the reference height, kPa. Recomputes the refractivities.
+  void SetPressure(double pressureKPa);
+  // Temperature T at the reference height, K. Recomputes the refractivities.
+  void SetTemperature(double temperatureK);
+  // Reference height h_ref at which P and T are given, km. Recomputes nothing:
+  // it enters only RefractiveIndex.
+  void SetReferenceHeight(double heightKm);
+
+  // Refractive index at a height in km above the surface. Tests, in order:
+  // exactly the reference height gives 1 + N0 1e-6 (even inside the isothermal
+  // layer); below 11 km the tropospheric power law (also below the surface,
+  // there is no lower limit); below 40 km the isothermal exponential; at and
+  // above 40 km exactly 1. The index jumps at 11 km unless the lapse-rate
+  // profile reaches 201.5 K there.
+  double RefractiveIndex(double heightKm) const;
+
+  double GetRadius() const { return m_dRadius; }        // planet radius R, km
+  double GetTopHeight() const { return m_dTopHeight; }  // top of the atmosphere H, km
+
+  double GetBaseRefractivity() const { return m_dBaseRefractivity; }
+  double GetTropopauseRefractivity() const { return m_dTropopauseRefractivity; }
+  double GetRefractivityCoefficient() const { return m_dRefractivityCoefficient; }
+
+ private:
+  // Stores the parameter w of the refractivity coefficient and recomputes the
+  // derived values; called once, by the constructor.
+  void SetCoefficientParameter(double w);
+  // Recomputes K, N0 and N_trop, in this order, from P, T and w.
+  void UpdateRefractivity();
+
+  std::string m_strName;                // "Earth"; shown nowhere
+  double m_dRadius;                     // R, km
+  double m_dHydrostaticConstant;        // g M / R of air, K per km
+  double m_dReferenceHeight;            // h_ref, km
+  double m_dTropopauseTemperature;      // T_trop, K
+  double m_dTopHeight;                  // H, km
+  double m_dTropopauseHeight;           // h_trop, km
+  double m_dCoefficientParameter;       // w
+  double m_dLapseRate;                  // Gamma, K per km (negative: colder upward)
+  double m_dTemperature;                // T at h_ref, K
+  double m_dPressure;                   // P at h_ref, kPa
+  double m_dTropopauseRefractivity;     // N_trop, at the bottom of the isothermal layer
+  double m_dBaseRefractivity;           // N0, at the reference height
+  double m_dRefractivityCoefficient;    // K of N = K P / T, K per kPa
+  // The barometric exponent of density in the troposphere,
+  // -(g M / R) / Gamma - 1, and the isothermal decay rate (g M / R) / T_trop
+  // per km: both fixed after construction.
+  double m_dExponent;
+  double m_dIsothermalDecay;
+  // Gamma / T, kept with the refractivities so each index costs one division less.
+  double m_dLapseOverTemperature;
+};
+
+}  // namespace tarvek

@@ -1,0 +1,203 @@
+#include "atmosphere/Refraction.h"
+
+#include <cmath>
+
+#include "astro/Constants.h"
+
+namespace tarvek {
+
+namespace {
+
+// A ray whose path grows beyond this many steps (50 000 km) circles the planet
+// inside the air: it is trapped and never leaves. Ordinary rays take at most a
+// few tens of thousands of steps.
+constexpr long kMaxTraceSteps = 1000000;
+
+bool IsNoRay(double value) { return value == NO_RAY || std::isnan(value); }
+
+}  // namespace
+
+CRefraction::CRefraction()
+    : m_dSolarRadius(kSolarRadius),
+      m_dMinElevation(1.7453292522222223e-07),
+      m_dTolerance(1.7453292522222223e-08),
+      m_dGroundHeight(0.0),
+      m_atmosphere(),
+      m_dSunDistance(149598500.0),
+      m_dStep(0.05),
+      m_dObserverHeight(0.0) {}
+
+// Each step moves the ray straight over the path length. Along a straight
+// segment the local vertical turns by the central angle delta, which changes
+// the sine s of the zenith angle by -delta q going up and +delta q going down;
+// multiplying by the ratio of the indices at the two ends of the step applies
+// Snell's law across the change of index. The index at the end of one step is
+// the index at the start of the next (the same radius), so it is evaluated
+// once and carried over: one RefractiveIndex a step, with the same results as
+// evaluating both ends every time.
+double CRefraction::TraceCentralAngle(double x) const {
+  if (!(std::fabs(x) >= m_dMinElevation)) {
+    x = m_dMinElevation;  // at exactly 0 the ray would never gain height
+  }
+  const double R = m_atmosphere.GetRadius();
+  const double h = m_dObserverHeight;
+  const double step = m_dStep;
+  const double sigma = kRightAngle - x;  // zenith angle at the observer
+  const double ground = R + m_dGroundHeight;
+  const double nObserverRadius = m_atmosphere.RefractiveIndex((R + h) - R);
+
+  double phi = 0.0;
+  double r = R + h;
+
+  // Descent: a ray leaving below the horizontal first runs down to its turning
+  // point, where it becomes horizontal, or into the ground.
+  if (x < 0.0) {
+    double s = std::sin(sigma);
+    double nStart = nObserverRadius;
+    long steps = 0;
+    do {
+      const double q = std::sqrt(1.0 - s * s);
+      const double delta = s * step / r;
+      const double rNext = r - q * step;
+      phi = phi + delta;
+      const double nEnd = m_atmosphere.RefractiveIndex(rNext - R);
+      s = nStart / nEnd * (s + delta * q);
+      r = rNext;
+      nStart = nEnd;
+      if (s >= 1.0) {
+        break;
+      }
+      if (++steps > kMaxTraceSteps) {
+        return NO_RAY;
+      }
+    } while (r > ground);
+  }
+  if (r < ground) {
+    return NO_RAY;  // the ray meets the ground
+  }
+
+  // Ascent from the observer. A descending ray climbs back from its turning
+  // point to the observer's height over the same central angle as it came
+  // down, arriving with the elevation |x|: hence the doubling.
+  double s = std::sin(sigma);
+  phi = 2.0 * phi;
+  r = R + h;
+  const double rTop = m_atmosphere.GetTopHeight() + R;
+  double nStart = nObserverRadius;
+  long steps = 0;
+  do {
+    if (!(s < 1.0)) {
+      // The ray has turned horizontal (or past it) on the way up: the air
+      // bends it down faster than the surface curves away, and it is trapped.
+      return NO_RAY;
+    }
+    const double q = std::sqrt(1.0 - s * s);
+    const double delta = s * step / r;
+    const double rNext = r + q * step;
+    phi = phi + delta;
+    const double nEnd = m_atmosphere.RefractiveIndex(rNext - R);
+    s = nStart / nEnd * (s - delta * q);
+    r = rNext;
+    nStart = nEnd;
+    if (++steps > kMaxTraceSteps) {
+      return NO_RAY;
+    }
+  } while (r < rTop);
+
+  // Above the top the ray is a straight line whose closest approach to the
+  // centre is k (n r sin(zenith) is constant along the ray); the arcsines give
+  // its central angle from the nominal top sphere to the sun's sphere.
+  const double k = m_atmosphere.RefractiveIndex(h) * (R + h) * std::cos(x);
+  return phi + std::asin(k / rTop) - std::asin(k / (R + m_dSunDistance));
+}
+
+double CRefraction::StraightCentralAngle(double x) const {
+  const double R = m_atmosphere.GetRadius();
+  return (kRightAngle - x) - std::asin(std::cos(x) * (R + m_dObserverHeight) / (R + m_dSunDistance));
+}
+
+double CRefraction::RefractionAngle(double x) const {
+  const double psi = StraightCentralAngle(x);
+  const double phi = TraceCentralAngle(x);
+  if (IsNoRay(phi)) {
+    return NO_RAY;
+  }
+  // The difference between the directions in which the observer sees the two
+  // points of the sun's sphere, to first order in (R + h) / (R + D).
+  const double R = m_atmosphere.GetRadius();
+  return (phi - psi) + (std::sin(phi) - std::sin(psi)) * (R + m_dObserverHeight) / (R + m_dSunDistance);
+}
+
+double CRefraction::TrueElevation(double x) const {
+  const double rho = RefractionAngle(x);
+  if (IsNoRay(rho)) {
+    return NO_RAY;
+  }
+  return x - rho;
+}
+
+double CRefraction::ApparentElevation(double t, double a, double b, double eps) const {
+  double ta = TrueElevation(a);
+  if (ta == NO_RAY) {
+    const double lowest = MinimalApparentElevation();
+    if (!(lowest < b)) {
+      return b;
+    }
+    if (lowest > a) {
+      a = lowest;
+      ta = TrueElevation(a);
+    }
+  }
+  const double tb = TrueElevation(b);
+  // NO_RAY takes part in the comparisons as the number 1945, above any target.
+  if (tb > ta) {
+    do {
+      const double m = (b - a) * 0.5 + a;
+      if (TrueElevation(m) > t) {
+        b = m;
+      } else {
+        a = m;
+      }
+    } while (std::fabs(a - b) > eps);
+  } else {
+    do {
+      const double m = (b - a) * 0.5 + a;
+      if (TrueElevation(m) >= t) {
+        a = m;
+      } else {
+        b = m;
+      }
+    } while (std::fabs(a - b) > eps);
+  }
+  return a + eps * 0.5;
+}
+
+double CRefraction::MinimalApparentElevation() const {
+  // Bracket in whole degrees: u has a ray, u - 1 degree has none.
+  double u;
+  if (TrueElevation(0.0) == NO_RAY) {
+    double e = kDegToRad;
+    while (TrueElevation(e) == NO_RAY) {
+      e = e + kDegToRad;
+    }
+    u = e;
+  } else {
+    double e = -kDegToRad;
+    while (TrueElevation(e) != NO_RAY) {
+      e = e - kDegToRad;
+    }
+    u = e + kDegToRad;
+  }
+  double l = u - kDegToRad;
+  while (u - l > m_dTolerance) {
+    const double m = (u - l) * 0.5 + l;
+    if (TrueElevation(m) == NO_RAY) {
+      l = m;
+    } else {
+      u = m;
+    }
+  }
+  return u;
+}
+
+}  // namespace tarvek

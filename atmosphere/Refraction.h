@@ -1,0 +1,91 @@
+// Refraction found by tracing the light ray through the model atmosphere.
+//
+// CRefraction turns an apparent elevation (the direction in which the observer
+// sees the light arrive) into the true elevation (where the sun would be seen
+// without air). It follows the ray in straight steps of 0.05 km from the
+// observer up to the top of the atmosphere, applying Snell's law across the
+// change of index at every step, then straight on to the sun's distance, and
+// compares where the ray ends with where a straight line in the same direction
+// would end. No refraction formula is used.
+//
+// Geometry: the observer stands at R + h from the planet's centre; elevations
+// are radians from the observer's horizontal plane, positive upward; the sun
+// lies on the sphere of radius R + 149598500 km. A right angle is taken as
+// 1.570796327 throughout.
+//
+// A ray that does not leave the atmosphere (it runs into the ground, or the air
+// bends it down faster than the surface curves away, so that it is trapped) is
+// marked with NO_RAY. NO_RAY is never an angle: callers test for it.
+//
+// The results move in fine stairs: where the number of steps changes by one
+// between two neighbouring elevations, the true elevation jumps by about one
+// step's central angle (some 7.7e-6 rad near the horizon).
+//
+// Nothing is cached between calls; every TrueElevation traces anew with the
+// values set last. The trace allocates nothing and keeps its state on the stack.
+#pragma once
+
+#include "atmosphere/Atmosphere.h"
+
+namespace tarvek {
+
+// The value that the refraction operations return for a ray that does not
+// leave the atmosphere.
+inline constexpr double NO_RAY = 1945.0;
+
+class CRefraction {
+ public:
+  CRefraction();
+  virtual ~CRefraction() = default;
+
+  void SetObserverHeight(double heightKm) { m_dObserverHeight = heightKm; }
+  void SetReferenceHeight(double heightKm) { m_atmosphere.SetReferenceHeight(heightKm); }
+  void SetPressure(double pressureKPa) { m_atmosphere.SetPressure(pressureKPa); }
+  void SetTemperature(double temperatureK) { m_atmosphere.SetTemperature(temperatureK); }
+
+  // Angular radius of the solar disc, rad (0.265 degree).
+  double GetSolarRadius() const { return m_dSolarRadius; }
+  // 1e-6 degree in radians: the tolerance of MinimalApparentElevation.
+  double GetTolerance() const { return m_dTolerance; }
+  double GetObserverHeight() const { return m_dObserverHeight; }
+  const CAtmosphere& GetAtmosphere() const { return m_atmosphere; }
+
+  // True elevation (rad) of the light seen at the apparent elevation x (rad),
+  // or NO_RAY. An apparent elevation of magnitude below 1e-5 degree is traced
+  // at +1e-5 degree.
+  double TrueElevation(double x) const;
+
+  // The apparent elevation in [a, b] at which the true elevation t is seen,
+  // found by bisection over TrueElevation down to the tolerance eps; returns
+  // a + eps/2 of the final bracket. All in radians. There is no test that t lies
+  // between the true elevations of a and b: a target below both returns
+  // a + eps/2, one above both a value less than eps/2 below b.
+  // A lower bound whose ray does not leave the atmosphere is first raised to
+  // the lowest apparent elevation whose ray does (MinimalApparentElevation);
+  // when even that is not below b, the result is b.
+  double ApparentElevation(double t, double a, double b, double eps) const;
+
+  // The lowest apparent elevation (rad) whose ray still leaves the atmosphere:
+  // the lowest horizon an observer at this height can see past the planet's
+  // limb, no more than GetTolerance() above the true limit. Never NO_RAY.
+  double MinimalApparentElevation() const;
+
+ private:
+  // Central angle at which the traced ray reaches the sun's sphere, or NO_RAY.
+  double TraceCentralAngle(double x) const;
+  // Central angle at which a straight line at elevation x reaches it.
+  double StraightCentralAngle(double x) const;
+  // Refraction (rad) at the apparent elevation x, or NO_RAY.
+  double RefractionAngle(double x) const;
+
+  double m_dSolarRadius;
+  double m_dMinElevation;   // 1e-5 degree, rad
+  double m_dTolerance;      // 1e-6 degree, rad
+  double m_dGroundHeight;   // g, km above R; never changed
+  CAtmosphere m_atmosphere;
+  double m_dSunDistance;    // D, km
+  double m_dStep;           // path length of one step, km
+  double m_dObserverHeight; // h, km
+};
+
+}  // namespace tarvek

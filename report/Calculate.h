@@ -1,0 +1,28 @@
+// The Calculate command after the inputs are read: the consistency checks, the
+// solar position and the report.
+#pragma once
+
+#include "astro/SunCalculation.h"
+#include "report/Messages.h"
+#include "report/Report.h"
+
+namespace tarvek {
+
+// Refuses, with message 106, a horizon angle whose ray does not leave the
+// atmosphere (naming the lowest usable angle), and with message 107 a twilight
+// limit above the horizon angle (equal passes). Only the first failing test
+// speaks. Writes nothing.
+bool CheckHorizonAngles(const CSunCalculation& calc, IMessageSink& messages);
+
+// Refuses, with message 129, a zone correction more than 4 hours away from the
+// whole hours that the longitude suggests (east longitude / 15 degrees,
+// truncated toward zero, with the sign of a correction).
+bool CheckTimeZone(const CSunCalculation& calc, IMessageSink& messages);
+
+// The checks, then the solar position for the entered moment and the report.
+// Returns false when a check refused the calculation: then nothing is
+// computed and the list keeps the previous report. On true the caller saves
+// the settings.
+bool CheckAndShowResults(CSunCalculation& calc, IResultList& list, IMessageSink& messages);
+
+}  // namespace tarvek

@@ -1,0 +1,44 @@
+#include "report/Inputs.h"
+
+#include <cstdlib>
+
+#include "astro/TimeZone.h"
+#include "astro/Truncate.h"
+
+namespace tarvek {
+
+namespace {
+
+// An edit's text is read into a buffer of 10 characters: 9 and the terminator.
+std::string FirstNine(std::string_view text) { return std::string(text.substr(0, 9)); }
+
+}  // namespace
+
+double ReadRealText(std::string_view text) {
+  const std::string nine = FirstNine(text);
+  return std::strtod(nine.c_str(), nullptr);
+}
+
+long ReadIntegerText(std::string_view text) {
+  const std::string nine = FirstNine(text);
+  return std::strtol(nine.c_str(), nullptr, 10);
+}
+
+void ReadInputs(CSunCalculation& calc, const InputFields& f) {
+  calc.ComputeDayNumber(Low16(f.year), Low16(f.month), Low16(f.day));
+  calc.ComputeDayFraction(Low16(f.hour), Low16(f.minute), Low16(f.second));
+  calc.m_dLatitude = DmsToRadians(f.latitudeDegrees, f.latitudeMinutes, f.latitudeSeconds);
+  calc.m_dLongitude = DmsToRadians(f.longitudeDegrees, f.longitudeMinutes, f.longitudeSeconds);
+  calc.m_refraction.SetReferenceHeight(ReadRealText(f.referenceHeightText) * 0.001);
+  calc.m_refraction.SetObserverHeight(ReadRealText(f.heightText) * 0.001);
+  calc.m_dHorizonAngle = DmsToRadians(f.horizonDegrees, f.horizonMinutes, f.horizonSeconds);
+  calc.m_refraction.SetPressure(ReadRealText(f.pressureText));
+  calc.m_refraction.SetTemperature(ReadRealText(f.temperatureText) + 273.0);
+  calc.m_dTwilightLimit = DmsToRadians(f.twilightDegrees, 0, 0);
+  const ZoneCorrections zc = ComputeZoneCorrection(Low16(f.zoneHoursEast), f.daylightSaving, Low16(f.year),
+                                                   Low16(f.month), Low16(f.day), calc.m_dLatitude);
+  calc.m_nStdZoneCorrection = zc.standard;
+  calc.m_nZoneCorrection = zc.withSummerTime;
+}
+
+}  // namespace tarvek

@@ -1,0 +1,45 @@
+// The inputs of one calculation as the dialog holds them, and their reading
+// into the calculation state: the same path for the dialog's fields, the
+// settings file on the command line, and the tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "astro/SunCalculation.h"
+
+namespace tarvek {
+
+// What the input fields hold. Integer fields are the positions of their
+// up-down controls (only the low 16 bits count, read as signed); real fields
+// are the texts of their edits, read as at most 9 characters.
+struct InputFields {
+  int year = 2000, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+  int zoneHoursEast = 0;  // "GMT+"
+  int latitudeDegrees = 0, latitudeMinutes = 0, latitudeSeconds = 0;
+  int longitudeDegrees = 0, longitudeMinutes = 0, longitudeSeconds = 0;
+  int horizonDegrees = 0, horizonMinutes = 0, horizonSeconds = 0;
+  int twilightDegrees = -10;
+  std::string heightText = "0.00";           // observer, metres
+  std::string referenceHeightText = "0.00";  // where temperature and pressure hold, metres
+  std::string temperatureText = "0.00";      // degrees Celsius
+  std::string pressureText = "101.29";       // kPa
+  bool daylightSaving = true;
+};
+
+// An edit's text as a real: its first 9 characters parsed like strtod (leading
+// white space, optional sign, digits with "." as the decimal point, optional
+// exponent; a text without a number gives 0).
+double ReadRealText(std::string_view text);
+// The same 9 characters parsed like strtol in base 10.
+long ReadIntegerText(std::string_view text);
+
+// Reads every input into the calculation state and its refraction model, in
+// this order: day number, day fraction, latitude, longitude, reference height
+// and observer height (metres to km), horizon angle, pressure, temperature
+// (Celsius to kelvin), twilight limit, and last the zone corrections (their
+// summer-time rule reads the latitude). Nothing is checked here.
+void ReadInputs(CSunCalculation& calc, const InputFields& fields);
+
+}  // namespace tarvek

@@ -1,0 +1,262 @@
+#include "report/SettingsFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+
+#include "astro/TimeZone.h"
+#include "astro/Truncate.h"
+
+namespace tarvek {
+
+bool IsValidDate(long year, long month, long day) {
+  if (year < 1900 || year > 2100 || month < 1 || month > 12) return false;
+  return day >= 1 && day <= DaysInMonth(static_cast<int>(year), static_cast<int>(month));
+}
+
+bool IsValidTime(long hour, long minute, long second) {
+  return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
+namespace {
+
+bool IsValidAngle(long degreesLimit, long degrees, long minutes, long seconds) {
+  return degrees >= -degreesLimit && degrees <= degreesLimit && minutes >= -59 && minutes <= 59 &&
+         seconds >= -59 && seconds <= 59;
+}
+
+}  // namespace
+
+bool IsValidLatitude(long d, long m, long s) { return IsValidAngle(90, d, m, s); }
+bool IsValidLongitude(long d, long m, long s) { return IsValidAngle(180, d, m, s); }
+bool IsValidHorizon(long d, long m, long s) { return IsValidAngle(60, d, m, s); }
+
+bool SettingsReadResult::AllAccepted() const {
+  for (bool ok : accepted) {
+    if (!ok) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Reads numbers from the text the way the settings formats do: white space is
+// skipped before every number; a sign or a number that breaks off is consumed
+// up to where it breaks, and the character there stays for the next read.
+class NumberScanner {
+ public:
+  explicit NumberScanner(std::string_view text) : m_text(text) {}
+
+  bool ReadInteger(int& out) {
+    SkipSpace();
+    std::size_t i = m_pos;
+    bool negative = false;
+    if (i < m_text.size() && (m_text[i] == '+' || m_text[i] == '-')) {
+      negative = m_text[i] == '-';
+      ++i;
+    }
+    const std::size_t digitsStart = i;
+    long long magnitude = 0;
+    while (i < m_text.size() && IsDigit(m_text[i])) {
+      if (magnitude < 1'000'000'000'000LL) magnitude = magnitude * 10 + (m_text[i] - '0');
+      ++i;
+    }
+    m_pos = i;
+    if (i == digitsStart) return false;
+    // Beyond the range of an int the value saturates: out of every range.
+    long long v = negative ? -magnitude : magnitude;
+    if (v > INT_MAX) v = INT_MAX;
+    if (v < INT_MIN) v = INT_MIN;
+    out = static_cast<int>(v);
+    return true;
+  }
+
+  // A decimal real: [sign] digits [. digits] or [sign] . digits, then an
+  // optional exponent; converted in single precision.
+  bool ReadReal(double& out) {
+    SkipSpace();
+    const std::size_t start = m_pos;
+    std::size_t i = m_pos;
+    if (i < m_text.size() && (m_text[i] == '+' || m_text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < m_text.size() && IsDigit(m_text[i])) { ++i; ++digits; }
+    if (i < m_text.size() && m_text[i] == '.') {
+      ++i;
+      while (i < m_text.size() && IsDigit(m_text[i])) { ++i; ++digits; }
+    }
+    if (digits == 0) {
+      m_pos = i;
+      return false;
+    }
+    if (i < m_text.size() && (m_text[i] == 'e' || m_text[i] == 'E')) {
+      std::size_t j = i + 1;
+      if (j < m_text.size() && (m_text[j] == '+' || m_text[j] == '-')) ++j;
+      std::size_t expDigits = 0;
+      while (j < m_text.size() && IsDigit(m_text[j])) { ++j; ++expDigits; }
+      if (expDigits == 0) {
+        m_pos = j;  // an exponent that breaks off spoils the number
+        return false;
+      }
+      i = j;
+    }
+    m_pos = i;
+    const std::string token(m_text.substr(start, i - start));
+    out = static_cast<double>(std::strtof(token.c_str(), nullptr));
+    return true;
+  }
+
+ private:
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  void SkipSpace() {
+    while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
+  }
+
+  std::string_view m_text;
+  std::size_t m_pos = 0;
+};
+
+bool ReadIntegers(NumberScanner& scan, int* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!scan.ReadInteger(values[i])) return false;
+  }
+  return true;
+}
+
+bool InRange(double v, double lower, double upper) { return v >= lower && v <= upper; }
+
+}  // namespace
+
+SettingsReadResult ParseSettings(std::string_view content) {
+  SettingsReadResult result;
+  result.opened = true;
+  SettingsValues& v = result.values;
+  NumberScanner scan(content);
+  auto& ok = result.accepted;
+
+  int three[3];
+  if (ReadIntegers(scan, three, 3) && IsValidDate(three[0], three[1], three[2])) {
+    v.year = three[0], v.month = three[1], v.day = three[2];
+    ok[kGroupDate] = true;
+  }
+  if (ReadIntegers(scan, three, 3) && IsValidTime(three[0], three[1], three[2])) {
+    v.hour = three[0], v.minute = three[1], v.second = three[2];
+    ok[kGroupTime] = true;
+  }
+  int one;
+  if (scan.ReadInteger(one) && one >= -12 && one <= 12) {
+    v.zoneHoursEast = one;
+    ok[kGroupZone] = true;
+  }
+  if (ReadIntegers(scan, three, 3) && IsValidLatitude(three[0], three[1], three[2])) {
+    std::copy(three, three + 3, v.latitude);
+    ok[kGroupLatitude] = true;
+  }
+  if (ReadIntegers(scan, three, 3) && IsValidLongitude(three[0], three[1], three[2])) {
+    std::copy(three, three + 3, v.longitude);
+    ok[kGroupLongitude] = true;
+  }
+  if (ReadIntegers(scan, three, 3) && IsValidHorizon(three[0], three[1], three[2])) {
+    std::copy(three, three + 3, v.horizon);
+    ok[kGroupHorizon] = true;
+  }
+  double real;
+  if (scan.ReadReal(real) && InRange(real, 0, 35000)) {
+    v.heightMetres = real;
+    ok[kGroupHeight] = true;
+  }
+  if (scan.ReadInteger(one) && one >= -18 && one <= 0) {
+    v.twilightDegrees = one;
+    ok[kGroupTwilight] = true;
+  }
+  if (scan.ReadReal(real) && InRange(real, 0, 35000)) {
+    v.referenceHeightMetres = real;
+    ok[kGroupReferenceHeight] = true;
+  }
+  if (scan.ReadReal(real) && InRange(real, -60, 60)) {
+    v.temperatureCelsius = real;
+    ok[kGroupTemperature] = true;
+  }
+  if (scan.ReadReal(real) && InRange(real, 10, 110)) {
+    v.pressureKPa = real;
+    ok[kGroupPressure] = true;
+  }
+  if (scan.ReadInteger(one) && one >= 0 && one <= 1) {
+    v.daylightSaving = one;
+    ok[kGroupDaylightSaving] = true;
+  }
+  return result;
+}
+
+SettingsReadResult ReadSettingsFile(const std::string& path) {
+  // A settings file is a few hundred bytes; more than a mebibyte is not read.
+  constexpr std::size_t kMaxBytes = 1 << 20;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    return {};
+  }
+  std::string content(kMaxBytes, '\0');
+  const std::size_t n = std::fread(content.data(), 1, content.size(), file);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    return {};  // a folder, or a file that cannot be read
+  }
+  content.resize(n);
+  return ParseSettings(content);
+}
+
+std::string FormatSettings(const SettingsValues& v) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer,
+                "%hd %hd %hd\n%hd %hd %hd\n%hd\n%hd %hd %hd\n%hd %hd %hd\n%hd %hd %hd\n%0.1lf\n%hd\n%0.1lf\n"
+                "%0.2lf\n%0.3lf\n%hd\n",
+                Low16(v.year), Low16(v.month), Low16(v.day), Low16(v.hour), Low16(v.minute), Low16(v.second),
+                Low16(v.zoneHoursEast), Low16(v.latitude[0]), Low16(v.latitude[1]), Low16(v.latitude[2]),
+                Low16(v.longitude[0]), Low16(v.longitude[1]), Low16(v.longitude[2]), Low16(v.horizon[0]),
+                Low16(v.horizon[1]), Low16(v.horizon[2]), v.heightMetres, Low16(v.twilightDegrees),
+                v.referenceHeightMetres, v.temperatureCelsius, v.pressureKPa, Low16(v.daylightSaving));
+  return buffer;
+}
+
+bool WriteSettingsFile(const std::string& path, const std::string& content) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    return false;
+  }
+  // The new file gets the permissions a plain create would give it.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+
+  bool ok = true;
+  std::size_t written = 0;
+  while (ok && written < content.size()) {
+    const ssize_t n = write(fd, content.data() + written, content.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else written += static_cast<std::size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temporary.c_str());
+  }
+  return ok;
+}
+
+std::string SettingsRealText(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  return buffer;
+}
+
+}  // namespace tarvek

@@ -1,0 +1,84 @@
+// The settings file "Tarvek.ini": the inputs of the last accepted calculation,
+// twelve lines in the current working folder.
+//
+//   1  year month day            "%hd %hd %hd"   IsValidDate
+//   2  hour minute second        "%hd %hd %hd"   IsValidTime
+//   3  time zone, hours east     "%hd"           -12..12
+//   4  latitude  d m s           "%hd %hd %hd"   IsValidLatitude
+//   5  longitude d m s           "%hd %hd %hd"   IsValidLongitude
+//   6  horizon angle d m s       "%hd %hd %hd"   IsValidHorizon
+//   7  observer's height, m      "%0.1lf"        0..35000
+//   8  twilight limit, degrees   "%hd"           -18..0
+//   9  height of T and P, m      "%0.1lf"        0..35000
+//  10  temperature, Celsius      "%0.2lf"        -60..60
+//  11  pressure, kPa             "%0.3lf"        10..110
+//  12  daylight-saving box       "%hd"           0..1
+//
+// Reading is one sequential scan of numbers separated by any white space: a
+// group reads from wherever the previous one stopped, so a short line takes its
+// missing numbers from the next, and a character that cannot begin a number is
+// never skipped, so once one is met that group and all later ones fail. Each
+// group is accepted whole or not at all. Reals are read in single precision.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tarvek {
+
+inline constexpr const char* kSettingsFileName = "Tarvek.ini";
+inline constexpr int kSettingsGroups = 12;
+
+bool IsValidDate(long year, long month, long day);
+bool IsValidTime(long hour, long minute, long second);
+bool IsValidLatitude(long degrees, long minutes, long seconds);
+bool IsValidLongitude(long degrees, long minutes, long seconds);
+bool IsValidHorizon(long degrees, long minutes, long seconds);
+
+// The values of the twelve groups.
+struct SettingsValues {
+  int year = 0, month = 0, day = 0;
+  int hour = 0, minute = 0, second = 0;
+  int zoneHoursEast = 0;
+  int latitude[3] = {0, 0, 0};
+  int longitude[3] = {0, 0, 0};
+  int horizon[3] = {0, 0, 0};
+  double heightMetres = 0.0;
+  int twilightDegrees = 0;
+  double referenceHeightMetres = 0.0;
+  double temperatureCelsius = 0.0;
+  double pressureKPa = 0.0;
+  int daylightSaving = 0;
+};
+
+enum SettingsGroup : int {
+  kGroupDate, kGroupTime, kGroupZone, kGroupLatitude, kGroupLongitude, kGroupHorizon,
+  kGroupHeight, kGroupTwilight, kGroupReferenceHeight, kGroupTemperature, kGroupPressure, kGroupDaylightSaving,
+};
+
+struct SettingsReadResult {
+  bool opened = false;                  // false: the file could not be opened (message 123)
+  std::array<bool, kSettingsGroups> accepted{};  // groups read whole and within range
+  SettingsValues values;                // meaningful for the accepted groups only
+  bool AllAccepted() const;             // false after opening: message 127
+};
+
+// Reads the text of a settings file.
+SettingsReadResult ParseSettings(std::string_view content);
+// Opens and reads a settings file; opened is false when it cannot be read.
+SettingsReadResult ReadSettingsFile(const std::string& path);
+
+// The twelve lines, each ending in "\n". Integers are written as signed 16-bit
+// numbers.
+std::string FormatSettings(const SettingsValues& values);
+
+// Writes the content beside the file and puts it in the file's place only when
+// it is complete and on disk, so a failed save leaves the previous file whole.
+// Returns false when nothing could be saved.
+bool WriteSettingsFile(const std::string& path, const std::string& content);
+
+// The text that a real field shows for a value read from the file ("%.2f").
+std::string SettingsRealText(double value);
+
+}  // namespace tarvek

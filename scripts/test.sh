@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds Tarvek and runs every test: the optimised build, then the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+bash scripts/install-deps.sh
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+echo "== optimised build"
+bash scripts/build.sh release
+(cd build/release && ctest --output-on-failure -j "$jobs")
+
+echo "== sanitizer build (address, undefined behaviour)"
+bash scripts/build.sh sanitize
+# Qt and the system libraries keep some allocations for the life of the
+# process; leaks are not what this configuration is for.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build/sanitize && ctest --output-on-failure -j "$jobs")
