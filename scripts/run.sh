@@ -6,4 +6,4 @@ cd "$root"
 bash scripts/install-deps.sh
 bash scripts/build.sh release
 echo "== tarvek-cli with samples/Tarvek.ini"
-exec build/release/cli/tarvek-cli samples/Tarvek.ini
+exec build/release/bin/tarvek-cli samples/Tarvek.ini
