@@ -1,0 +1,209 @@
+// The ray-traced refraction, the apparent-elevation search and the minimal
+// horizon angle. Refraction figures are approximate (they carry a tolerance);
+// the comparison with the plain form of the trace is exact to the bit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "astro/Constants.h"
+#include "atmosphere/Refraction.h"
+#include "PlainTrace.h"
+
+namespace tarvek {
+namespace {
+
+constexpr double kArcMinute = kDegToRad / 60.0;
+constexpr double kTenToMinus5Degree = 1.7453292522222223e-07;
+constexpr double kTenToMinus6Degree = 1.7453292522222223e-08;
+
+double RefractionArcMinutes(const CRefraction& r, double apparentDegrees) {
+  const double x = apparentDegrees * kDegToRad;
+  return (x - r.TrueElevation(x)) / kArcMinute;
+}
+
+TEST(TrueElevation, RefractionOfSeaLevelAirFallsWithElevation) {
+  const CRefraction r;
+  struct Case {
+    double apparentDegrees, arcMinutes, tolerance;
+  };
+  const Case cases[] = {{0.0, 36.0, 0.2}, {0.5, 30.0, 0.2}, {1.0, 25.0, 0.4}, {5.0, 10.0, 0.3},
+                        {10.0, 5.5, 0.1}, {45.0, 1.0, 0.05}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(RefractionArcMinutes(r, c.apparentDegrees), c.arcMinutes, c.tolerance) << c.apparentDegrees << " deg";
+  }
+  EXPECT_NEAR(r.TrueElevation(kRightAngle), kRightAngle, 1e-9) << "practically no refraction at the zenith";
+}
+
+TEST(TrueElevation, TinyElevationsAreTracedAtTheMinimum) {
+  const CRefraction r;
+  const double atZero = r.TrueElevation(0.0);
+  EXPECT_NEAR(r.TrueElevation(kTenToMinus6Degree), atZero, 1e-14);
+  EXPECT_NEAR(r.TrueElevation(-kTenToMinus6Degree), atZero, 1e-14);
+  EXPECT_EQ(r.TrueElevation(-kTenToMinus5Degree), NO_RAY) << "from sea level every descending ray meets the ground";
+  EXPECT_EQ(r.TrueElevation(-0.5 * kDegToRad), NO_RAY);
+  EXPECT_EQ(r.TrueElevation(-kRightAngle), NO_RAY);
+}
+
+TEST(TrueElevation, RaysFromAboveTheGroundDipTurnAndClimb) {
+  CRefraction r;
+  r.SetObserverHeight(1.0);
+  EXPECT_NEAR(r.TrueElevation(0.0) / kArcMinute, -32.75, 0.05);
+  EXPECT_NEAR(r.TrueElevation(-0.5 * kDegToRad) * kRadToDeg, -1.164, 0.001);
+  r.SetObserverHeight(35.0);
+  EXPECT_NEAR(r.TrueElevation(0.0) / kArcMinute, -0.36, 0.05) << "almost no air above 35 km";
+}
+
+TEST(TrueElevation, EverySetterChangesTheNextTrace) {
+  CRefraction r;
+  const double base = r.TrueElevation(0.1);
+  r.SetPressure(90.0);
+  const double lowPressure = r.TrueElevation(0.1);
+  EXPECT_GT(lowPressure, base);
+  r.SetTemperature(300.0);
+  const double warm = r.TrueElevation(0.1);
+  EXPECT_GT(warm, lowPressure);
+  r.SetReferenceHeight(2.0);
+  const double refHigh = r.TrueElevation(0.1);
+  EXPECT_NE(refHigh, warm);
+  r.SetObserverHeight(0.5);
+  EXPECT_NE(r.TrueElevation(0.1), refHigh);
+}
+
+TEST(TrueElevation, MovesInFineStairsOfOneStep) {
+  const CRefraction r;
+  double previous = r.TrueElevation(0.49 * kDegToRad);
+  double largestJump = 0.0;
+  for (int i = 1; i <= 2000; ++i) {
+    const double value = r.TrueElevation((0.49 + i * 1e-5) * kDegToRad);
+    largestJump = std::max(largestJump, value - previous);
+    EXPECT_GT(value - previous, -1e-9) << "the true elevation never falls as the apparent one rises";
+    previous = value;
+  }
+  EXPECT_NEAR(largestJump, 7.7e-6, 0.3e-6);
+}
+
+// The carried-over index must give exactly the plain trace's bits, for every
+// kind of ray: rising, grazing, descending, meeting the ground, and trapped.
+TEST(TrueElevation, CarryingTheIndexOverIsBitIdenticalToThePlainTrace) {
+  struct Air {
+    double referenceKm, temperatureK, pressureKPa, observerKm;
+  };
+  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 273.0, 101.2928, 1.0},   {0.0, 303.0, 95.0, 2.2},
+                      {1.5, 250.0, 85.0, 0.3},     {12.0, 213.0, 20.0, 35.0},     {35.0, 213.0, 110.0, 0.0},
+                      {0.0, 333.0, 10.0, 11.0},    {0.5, 273.0, 101.2928, 0.5}};
+  const double apparentDegrees[] = {-6.0, -2.0, -1.0, -0.6, -0.3, -0.1, -1e-5, -1e-6, 0.0, 1e-6, 1e-5,
+                                    0.01, 0.1,  0.37, 0.5,  1.0,  2.5,  5.0,   12.0, 33.3, 60.0, 89.9, 90.0};
+  int compared = 0;
+  for (const auto& air : airs) {
+    CRefraction fast;
+    plain::Model plainModel;
+    fast.SetReferenceHeight(air.referenceKm);
+    fast.SetPressure(air.pressureKPa);
+    fast.SetTemperature(air.temperatureK);
+    fast.SetObserverHeight(air.observerKm);
+    plainModel.atmosphere.SetReferenceHeight(air.referenceKm);
+    plainModel.atmosphere.SetPressure(air.pressureKPa);
+    plainModel.atmosphere.SetTemperature(air.temperatureK);
+    plainModel.observerHeight = air.observerKm;
+    for (double degrees : apparentDegrees) {
+      const double x = degrees * kDegToRad;
+      const double a = fast.TrueElevation(x);
+      const double b = plain::TrueElevation(plainModel, x);
+      ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+          << "air " << air.referenceKm << " km " << air.temperatureK << " K " << air.pressureKPa << " kPa, observer "
+          << air.observerKm << " km, apparent " << degrees << " deg: " << a << " against " << b;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 8 * 23);
+}
+
+TEST(ApparentElevation, FindsTheHorizonOfTheTrueSunAndStaysInItsBracket) {
+  const CRefraction r;
+  const double tolerance = r.GetTolerance();
+  const double small = r.ApparentElevation(0.0, 0.0, kFiveDegrees, tolerance);
+  const double wide = r.ApparentElevation(0.0, 0.0, kRightAngle, 1e-07);
+  EXPECT_NEAR(small * kRadToDeg, 0.4987, 0.001) << "the true horizon is seen half a degree up";
+  EXPECT_NEAR(wide, small, 2e-7);
+  EXPECT_NEAR(r.TrueElevation(small), 0.0, 1e-5) << "within one stair of the target";
+  EXPECT_EQ(r.ApparentElevation(-1.0, 0.0, kFiveDegrees, tolerance), 0.0 + tolerance * 0.5)
+      << "a target below the bracket leaves the lower bound";
+  const double above = r.ApparentElevation(1.0, 0.0, kFiveDegrees, tolerance);
+  EXPECT_LT(above, kFiveDegrees);
+  EXPECT_GT(above, kFiveDegrees - tolerance * 0.5);
+}
+
+TEST(ApparentElevation, ALowerBoundWithoutARayIsRaisedToTheLowestVisibleElevation) {
+  CRefraction r;
+  r.SetObserverHeight(1.0);
+  const double lowest = r.MinimalApparentElevation();
+  const double fromGround = r.ApparentElevation(-0.01, -0.1, 0.1, r.GetTolerance());
+  const double fromLowest = r.ApparentElevation(-0.01, lowest, 0.1, r.GetTolerance());
+  EXPECT_EQ(fromGround, fromLowest);
+  EXPECT_NE(r.TrueElevation(fromGround), NO_RAY);
+}
+
+TEST(MinimalApparentElevation, LowestHorizonFromThreeHeights) {
+  CRefraction r;
+  const double atSea = r.MinimalApparentElevation();
+  EXPECT_GT(atSea, -kTenToMinus5Degree);
+  EXPECT_LT(atSea, -kTenToMinus5Degree + r.GetTolerance());
+  EXPECT_NE(r.TrueElevation(atSea), NO_RAY);
+
+  r.SetObserverHeight(1.0);
+  const double fromHill = r.MinimalApparentElevation();
+  EXPECT_NEAR(fromHill / kArcMinute, -55.09, 0.05);
+  EXPECT_NEAR(r.TrueElevation(fromHill) * kRadToDeg, -1.72, 0.01);
+  EXPECT_EQ(r.TrueElevation(fromHill - r.GetTolerance()), NO_RAY);
+
+  r.SetObserverHeight(35.0);
+  EXPECT_NEAR(r.MinimalApparentElevation() * kRadToDeg, -5.83, 0.005);
+}
+
+// Cold dense air given for 35 km and carried down the lapse rate bends low rays
+// down faster than the surface curves away: they are trapped. Every trace
+// ends, and every search returns an angle with a ray.
+TEST(TrappedRays, EndAsNoRayAndTheSearchesStillReturnAngles) {
+  CRefraction r;
+  r.SetReferenceHeight(35.0);
+  r.SetTemperature(-60.0 + 273.0);
+  r.SetPressure(110.0);
+  r.SetObserverHeight(0.0);
+  for (double degrees : {0.0, 0.5, 1.0, 2.0, 4.0}) {
+    EXPECT_EQ(r.TrueElevation(degrees * kDegToRad), NO_RAY) << degrees;
+  }
+  const double lowest = r.MinimalApparentElevation();
+  EXPECT_NE(r.TrueElevation(lowest), NO_RAY);
+  EXPECT_GT(lowest, 4.0 * kDegToRad);
+  const double seen = r.ApparentElevation(0.2, 0.0, kRightAngle, 1e-07);
+  EXPECT_GE(seen, lowest);
+  EXPECT_NE(r.TrueElevation(seen), NO_RAY);
+  EXPECT_EQ(r.ApparentElevation(0.0, 0.0, kFiveDegrees, r.GetTolerance()), kFiveDegrees)
+      << "no apparent elevation of the bracket sees anything";
+}
+
+TEST(NoRay, NeverEscapesFromTheSearches) {
+  struct Air {
+    double referenceKm, temperatureK, pressureKPa, observerKm;
+  };
+  const Air airs[] = {{0.0, 213.0, 110.0, 0.0}, {0.0, 333.0, 10.0, 35.0}, {35.0, 213.0, 110.0, 0.0},
+                      {20.0, 250.0, 60.0, 3.0}};
+  for (const auto& air : airs) {
+    CRefraction r;
+    r.SetReferenceHeight(air.referenceKm);
+    r.SetPressure(air.pressureKPa);
+    r.SetTemperature(air.temperatureK);
+    r.SetObserverHeight(air.observerKm);
+    const double lowest = r.MinimalApparentElevation();
+    ASSERT_TRUE(std::isfinite(lowest));
+    ASSERT_NE(lowest, NO_RAY);
+    ASSERT_NE(r.TrueElevation(lowest), NO_RAY);
+    const double found = r.ApparentElevation(r.TrueElevation(lowest) + 0.01, lowest, kRightAngle, 1e-07);
+    EXPECT_TRUE(std::isfinite(found));
+    EXPECT_NE(r.TrueElevation(found), NO_RAY);
+  }
+}
+
+}  // namespace
+}  // namespace tarvek
