@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace tarvek {
 
 // Opens the help file at chmPath in a help window of its own and shows its
@@ -11,5 +13,18 @@ namespace tarvek {
 // deletes itself when closed. Shows nothing when the file cannot be read as a
 // compiled help file. Keeps no file handle open once the call returns.
 void ShowHelpWindow(const QString& chmPath);
+
+// The same, returning the window shown (it deletes itself when closed), or
+// nullptr when the file cannot be read as a compiled help file. Its children
+// are named kHelpPageName (the QTextBrowser showing the page) and
+// kHelpContentsName (the QTreeWidget of the table of contents).
+QWidget* OpenHelpWindow(const QString& chmPath);
+
+inline constexpr char kHelpWindowName[] = "tarvekHelpWindow";
+inline constexpr char kHelpPageName[] = "tarvekHelpPage";
+inline constexpr char kHelpContentsName[] = "tarvekHelpContents";
+
+// The scheme of the addresses of pages inside a help file: "chm:///guide.htm".
+inline constexpr char kHelpScheme[] = "chm";
 
 }  // namespace tarvek
