@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <initializer_list>
 
 namespace tarvek {
 

@@ -51,19 +51,4 @@ void CAtmosphere::UpdateRefractivity() {
   m_dLapseOverTemperature = m_dLapseRate / m_dTemperature;
 }
 
-double CAtmosphere::RefractiveIndex(double heightKm) const {
-  double n;
-  if (heightKm == m_dReferenceHeight) {
-    n = m_dBaseRefractivity;
-  } else if (heightKm < m_dTropopauseHeight) {
-    n = m_dBaseRefractivity *
-        std::pow(m_dLapseOverTemperature * (heightKm - m_dReferenceHeight) + 1.0, m_dExponent);
-  } else if (heightKm < m_dTopHeight) {
-    n = m_dTropopauseRefractivity * std::exp(m_dIsothermalDecay * (heightKm - m_dTropopauseHeight));
-  } else {
-    return 1.0;
-  }
-  return n * 1e-06 + 1.0;
-}
-
 }  // namespace tarvek

@@ -15,6 +15,7 @@
 // around the model's value by several arc minutes.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 namespace tarvek {
@@ -76,5 +77,21 @@ class CAtmosphere {
   // Gamma / T, kept with the refractivities so each index costs one division less.
   double m_dLapseOverTemperature;
 };
+
+// Inline: the ray trace calls it once per step.
+inline double CAtmosphere::RefractiveIndex(double heightKm) const {
+  double n;
+  if (heightKm == m_dReferenceHeight) {
+    n = m_dBaseRefractivity;
+  } else if (heightKm < m_dTropopauseHeight) {
+    n = m_dBaseRefractivity *
+        std::pow(m_dLapseOverTemperature * (heightKm - m_dReferenceHeight) + 1.0, m_dExponent);
+  } else if (heightKm < m_dTopHeight) {
+    n = m_dTropopauseRefractivity * std::exp(m_dIsothermalDecay * (heightKm - m_dTropopauseHeight));
+  } else {
+    return 1.0;
+  }
+  return n * 1e-06 + 1.0;
+}
 
 }  // namespace tarvek

@@ -39,6 +39,15 @@ double CRefraction::TraceCentralAngle(double x) const {
   if (!(std::fabs(x) >= m_dMinElevation)) {
     x = m_dMinElevation;  // at exactly 0 the ray would never gain height
   }
+  double centralAngle;
+  if (!m_traces.Find(x, centralAngle)) {
+    centralAngle = TraceFrom(x);
+    m_traces.Add(x, centralAngle);
+  }
+  return centralAngle;
+}
+
+double CRefraction::TraceFrom(double x) const {
   const double R = m_atmosphere.GetRadius();
   const double h = m_dObserverHeight;
   const double step = m_dStep;

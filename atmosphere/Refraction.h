@@ -21,8 +21,12 @@
 // between two neighbouring elevations, the true elevation jumps by about one
 // step's central angle (some 7.7e-6 rad near the horizon).
 //
-// Nothing is cached between calls; every TrueElevation traces anew with the
-// values set last. The trace allocates nothing and keeps its state on the stack.
+// Every TrueElevation gives the result of a trace with the values set last. The
+// central angles of the most recent traces are remembered until the next
+// setter call, so asking again for the same elevation (the horizon angle is
+// asked for half a dozen times in one calculation) costs nothing and gives the
+// same bits as tracing anew. The trace allocates nothing and keeps its state on
+// the stack. One object serves one thread at a time.
 #pragma once
 
 #include "atmosphere/Atmosphere.h"
@@ -38,10 +42,22 @@ class CRefraction {
   CRefraction();
   virtual ~CRefraction() = default;
 
-  void SetObserverHeight(double heightKm) { m_dObserverHeight = heightKm; }
-  void SetReferenceHeight(double heightKm) { m_atmosphere.SetReferenceHeight(heightKm); }
-  void SetPressure(double pressureKPa) { m_atmosphere.SetPressure(pressureKPa); }
-  void SetTemperature(double temperatureK) { m_atmosphere.SetTemperature(temperatureK); }
+  void SetObserverHeight(double heightKm) {
+    m_dObserverHeight = heightKm;
+    m_traces.Clear();
+  }
+  void SetReferenceHeight(double heightKm) {
+    m_atmosphere.SetReferenceHeight(heightKm);
+    m_traces.Clear();
+  }
+  void SetPressure(double pressureKPa) {
+    m_atmosphere.SetPressure(pressureKPa);
+    m_traces.Clear();
+  }
+  void SetTemperature(double temperatureK) {
+    m_atmosphere.SetTemperature(temperatureK);
+    m_traces.Clear();
+  }
 
   // Angular radius of the solar disc, rad (0.265 degree).
   double GetSolarRadius() const { return m_dSolarRadius; }
@@ -73,6 +89,36 @@ class CRefraction {
  private:
   // Central angle at which the traced ray reaches the sun's sphere, or NO_RAY.
   double TraceCentralAngle(double x) const;
+  // The trace itself, for an elevation already raised to the minimum.
+  double TraceFrom(double x) const;
+
+  // The central angles of the last traces, by the (raised) elevation traced.
+  class CRecentTraces {
+   public:
+    static constexpr int kSize = 32;
+    void Clear() { m_count = 0; }
+    bool Find(double x, double& centralAngle) const {
+      for (int i = 0; i < m_count; ++i) {
+        if (m_elevation[i] == x) {
+          centralAngle = m_centralAngle[i];
+          return true;
+        }
+      }
+      return false;
+    }
+    void Add(double x, double centralAngle) {
+      m_elevation[m_next] = x;
+      m_centralAngle[m_next] = centralAngle;
+      m_next = (m_next + 1) % kSize;
+      if (m_count < kSize) ++m_count;
+    }
+
+   private:
+    double m_elevation[kSize] = {};
+    double m_centralAngle[kSize] = {};
+    int m_count = 0;
+    int m_next = 0;
+  };
   // Central angle at which a straight line at elevation x reaches it.
   double StraightCentralAngle(double x) const;
   // Refraction (rad) at the apparent elevation x, or NO_RAY.
@@ -86,6 +132,7 @@ class CRefraction {
   double m_dSunDistance;    // D, km
   double m_dStep;           // path length of one step, km
   double m_dObserverHeight; // h, km
+  mutable CRecentTraces m_traces;
 };
 
 }  // namespace tarvek

@@ -119,6 +119,33 @@ TEST(TrueElevation, CarryingTheIndexOverIsBitIdenticalToThePlainTrace) {
   EXPECT_EQ(compared, 8 * 23);
 }
 
+TEST(TrueElevation, RemembersTracesOnlyUntilTheAirOrHeightChanges) {
+  CRefraction r;
+  plain::Model model;
+  const double x = 0.2 * kDegToRad;
+  const double first = r.TrueElevation(x);
+  EXPECT_EQ(r.TrueElevation(x), first);
+  r.SetPressure(80.0);
+  model.atmosphere.SetPressure(80.0);
+  EXPECT_EQ(r.TrueElevation(x), plain::TrueElevation(model, x));
+  r.SetTemperature(250.0);
+  model.atmosphere.SetTemperature(250.0);
+  EXPECT_EQ(r.TrueElevation(x), plain::TrueElevation(model, x));
+  r.SetReferenceHeight(0.7);
+  model.atmosphere.SetReferenceHeight(0.7);
+  EXPECT_EQ(r.TrueElevation(x), plain::TrueElevation(model, x));
+  r.SetObserverHeight(0.7);
+  model.observerHeight = 0.7;
+  EXPECT_EQ(r.TrueElevation(x), plain::TrueElevation(model, x));
+  EXPECT_EQ(r.TrueElevation(0.0), plain::TrueElevation(model, 0.0));
+  EXPECT_EQ(r.TrueElevation(kTenToMinus6Degree), plain::TrueElevation(model, kTenToMinus6Degree))
+      << "one remembered trace serves every elevation raised to the minimum";
+  for (int i = 0; i < 100; ++i) {  // more elevations than are remembered
+    r.TrueElevation(i * 0.01);
+  }
+  EXPECT_EQ(r.TrueElevation(x), plain::TrueElevation(model, x));
+}
+
 TEST(ApparentElevation, FindsTheHorizonOfTheTrueSunAndStaysInItsBracket) {
   const CRefraction r;
   const double tolerance = r.GetTolerance();
