@@ -1,0 +1,148 @@
+// Tarvek's main dialog: the input fields, their checks, the Calculate command
+// and its report, the settings file, help and About.
+//
+// The dialog owns the calculation state (it is a CSunCalculation) and the
+// refraction model in it. Every value lives in its control; handlers read and
+// write the controls directly.
+//
+// A field is checked when the keyboard focus leaves it for another control of
+// the dialog, and when Enter runs Calculate while the field has the focus. A
+// focus change caused by a message box, a menu or another window taking over
+// checks nothing: the focus comes back to the same field, which is checked when
+// it is really left. No check starts while another check, a calculation or a
+// message is running.
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "astro/SunCalculation.h"
+#include "report/Messages.h"
+#include "ui/dialog/Controls.h"
+#include "ui/dialog/DialogUnits.h"
+
+class QAction;
+class QCheckBox;
+class QListWidget;
+class QMenuBar;
+class QPushButton;
+
+namespace tarvek {
+
+class CMainDlg : public QDialog, public CSunCalculation {
+  Q_OBJECT
+
+ public:
+  // The computer's current local date and time, to whole seconds.
+  using Clock = std::function<QDateTime()>;
+  // Shows a help file in a window of its own.
+  using HelpViewer = std::function<void(const QString& fileName)>;
+
+  explicit CMainDlg(QWidget* parent = nullptr);
+  ~CMainDlg() override;
+
+  // What the dialog talks to outside itself; tests put their own in before
+  // OnInitDialog.
+  void SetMessageSink(IMessageSink* sink);  // nullptr: the message box
+  void SetClock(Clock clock);
+  void SetHelpViewer(HelpViewer viewer);
+  void SetSettingsPath(const std::string& path) { m_strSettingsPath = path; }
+
+  // OnInitDialog, then the dialog's own modal loop. Returns how it ended.
+  int DoModal();
+
+  // Start-up: first values of every field, the computer's time zone, then the
+  // settings file. Returns true: the focus goes to the year field.
+  bool OnInitDialog();
+
+  // Handlers.
+  void OnCalculate();
+  void OnComputerTime();
+  void OnShowCities();
+  void OnUserGuide();
+  void OnAbout();
+  void OnSysCommand(unsigned command);
+  void OnMinimalHorizonAngle();
+  void OnKillFocusTimeZone();
+  bool OnKillFocusDay();
+
+  // The two field checks; true when the field's value may stay.
+  bool CheckIntegerField(int editId, int upDownId, int messageId, int lower, int upper);
+  bool CheckRealField(int editId, int messageId, double lower, double upper, double resetValue);
+
+  // Every control into the calculation state, the same way tarvek-cli reads a
+  // settings file.
+  void ReadInputs();
+  void SetCurrentDateTime();
+  void ComputeZoneCorrection();
+  void ComputeSystemTimeZone();
+  void LoadSettings();
+  void SaveSettings();
+
+  double ReadRealField(int editId) const;
+  long ReadIntegerField(int editId) const;
+
+  // The controls, by id.
+  QWidget* GetDlgItem(int id) const { return m_items.value(id); }
+  QLineEdit* Edit(int id) const;
+  CUpDownCtrl* UpDown(int id) const { return m_upDowns.value(id); }
+  QListWidget* ListBox() const { return m_pList; }
+  QCheckBox* DaylightBox() const { return m_pDaylight; }
+  QAction* UserGuideAction() const { return m_pUserGuide; }
+  QAction* AboutAction() const { return m_pAbout; }
+  QMenuBar* MenuBar() const { return m_pMenuBar; }
+
+  // The horizon fields' positions for the lowest visible horizon a (radians):
+  // the degrees keep the sign, and the minutes and seconds carry it too, so
+  // that the three parts add up to the angle again (-0.5 degree: 0, -30, 0).
+  struct HorizonParts {
+    int degrees, minutes, seconds;
+  };
+  static HorizonParts SplitHorizonAngle(double a);
+
+ public slots:
+  void done(int result) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct FieldCheck {
+    std::function<bool()> run;
+  };
+  class CBusy;
+
+  void BuildControls();
+  void BuildMenu();
+  bool RunFieldCheck(int editId);
+  bool CheckDate();
+  template <typename... Args>
+  void Message(int id, Args... args);
+
+  QMap<int, QWidget*> m_items;
+  QMap<int, CUpDownCtrl*> m_upDowns;
+  QMap<QObject*, int> m_editIds;
+  QMap<int, FieldCheck> m_checks;
+  QListWidget* m_pList = nullptr;
+  QCheckBox* m_pDaylight = nullptr;
+  QMenuBar* m_pMenuBar = nullptr;
+  QAction* m_pUserGuide = nullptr;
+  QAction* m_pAbout = nullptr;
+  DialogBaseUnits m_units;
+
+  std::unique_ptr<CMessageBoxSink> m_pMessageBox;
+  IMessageSink* m_pMessages = nullptr;
+  Clock m_clock;
+  HelpViewer m_helpViewer;
+  std::string m_strSettingsPath;
+  int m_nBusy = 0;
+  bool m_bEnding = false;
+};
+
+}  // namespace tarvek
