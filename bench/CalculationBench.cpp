@@ -4,6 +4,7 @@
 
 #include "report/Calculate.h"
 #include "report/Inputs.h"
+#include "WorkedExample.h"
 
 namespace tarvek {
 namespace {
@@ -14,14 +15,7 @@ class CNoMessages : public IMessageSink {
 };
 
 void BM_WholeCalculation(benchmark::State& state) {
-  InputFields fields;
-  fields.year = 2000;
-  fields.month = 1;
-  fields.day = 1;
-  fields.hour = 12;
-  fields.latitudeDegrees = 45;
-  fields.pressureText = "101.2928";
-  fields.daylightSaving = false;
+  const InputFields fields = WorkedExampleFields();
   CSunCalculation calc;
   CStringResultList report;
   CNoMessages messages;

@@ -14,6 +14,7 @@
 #include "atmosphere/Refraction.h"
 #include "report/AngleText.h"
 #include "report/Inputs.h"
+#include "WorkedExample.h"
 
 namespace tarvek {
 namespace {
@@ -74,16 +75,8 @@ TEST(OutsideTruth, RefractionAndLowestHorizonFrom35km) {
 // horizon: airless from the ephemeris 07:42:08.0 and 16:24:35.4; with the
 // other library's refraction for 273 K and 101.29 kPa, 07:38:04.7 and 16:28:38.7.
 TEST(OutsideTruth, SunriseAndSunsetAgainstAnEphemeris) {
-  InputFields f;
-  f.year = 2000;
-  f.month = 1;
-  f.day = 1;
-  f.hour = 12;
-  f.latitudeDegrees = 45;
-  f.pressureText = "101.2928";
-  f.daylightSaving = false;
   CSunCalculation c;
-  ReadInputs(c, f);
+  ReadInputs(c, WorkedExampleFields());
   c.ComputeSunPosition();
   c.ComputeDayEvents();
   const double second = 1.0 / 86400;

@@ -9,6 +9,7 @@
 #include "report/Calculate.h"
 #include "report/Inputs.h"
 #include "report/Messages.h"
+#include "WorkedExample.h"
 
 namespace tarvek {
 namespace {
@@ -27,17 +28,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-InputFields Ordinary() {
-  InputFields f;
-  f.year = 2000;
-  f.month = 1;
-  f.day = 1;
-  f.hour = 12;
-  f.latitudeDegrees = 45;
-  f.pressureText = "101.2928";
-  f.daylightSaving = false;
-  return f;
-}
+InputFields Ordinary() { return WorkedExampleFields(); }
 
 TEST(Messages, TableHoldsTheProgramsTextsExactly) {
   EXPECT_EQ(MessageText(101), "&About Tarvek...");

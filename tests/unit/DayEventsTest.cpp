@@ -7,6 +7,7 @@
 #include "astro/Constants.h"
 #include "astro/SunCalculation.h"
 #include "report/Inputs.h"
+#include "WorkedExample.h"
 
 namespace tarvek {
 namespace {
@@ -20,16 +21,7 @@ CSunCalculation StateFor(InputFields f) {
   return c;
 }
 
-InputFields WorkedExample() {
-  InputFields f;
-  f.year = 2000;
-  f.month = 1;
-  f.day = 1;
-  f.hour = 12;
-  f.latitudeDegrees = 45;
-  f.pressureText = "101.2928";
-  return f;
-}
+InputFields WorkedExample() { return WorkedExampleFields(); }
 
 TEST(ElevationSearches, CulminationsAndCrossingsOfTheWorkedExample) {
   CSunCalculation c = StateFor(WorkedExample());
