@@ -1,0 +1,768 @@
+// The main dialog: start-up, tab order, the field checks, the zone correction,
+// the computer's time zone, the minimal horizon, Calculate with its report and
+// settings file, help and About.
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cmath>
+#include <sstream>
+
+#include "astro/SunCalculation.h"
+#include "cli/CommandLine.h"
+#include "report/AngleText.h"
+#include "report/Inputs.h"
+#include "ui/dialog/AboutDlg.h"
+#include "ui/dialog/DialogTemplate.h"
+#include "ui/dialog/DialogUnits.h"
+#include "TestSupport.h"
+
+using namespace tarvek;
+using namespace tarvek::test;
+
+namespace {
+
+// The example of a saved calculation: 28 June 2003, 14:30:05, two hours east
+// with summer time, 45 30 0 north, 10 15 0 east.
+const QByteArray kExampleSettings = "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n";
+
+const QDateTime kNow(QDate(2003, 7, 15), QTime(10, 20, 30));
+
+}  // namespace
+
+class MainDlgTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Opens the dialog on the fixed clock with the recorder in place of the
+  // message box, shows it and gives it the focus.
+  std::unique_ptr<CMainDlg> Open(IMessageSink* sink = nullptr, QDateTime now = kNow) {
+    auto dialog = std::make_unique<CMainDlg>();
+    dialog->SetMessageSink(sink != nullptr ? sink : &m_messages);
+    dialog->SetClock([now] { return now; });
+    dialog->SetHelpViewer([this](const QString& fileName) { m_viewed << fileName; });
+    dialog->OnInitDialog();
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    if (!QTest::qWaitForWindowActive(dialog.get())) qWarning("dialog not active");
+    return dialog;
+  }
+  // Gives the dialog back the activation once a box has closed, as a window
+  // manager does; the focus returns to the control that had it.
+  static void Reactivate(CMainDlg& dialog) {
+    QApplication::setActiveWindow(&dialog);
+    if (!QTest::qWaitForWindowActive(&dialog)) qWarning("dialog not active again");
+  }
+  // Types text into a field that has the focus.
+  static void Type(CMainDlg& dialog, int id, const QString& text) {
+    QLineEdit* edit = dialog.Edit(id);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+    else QTest::keyClicks(edit, text);
+  }
+  static QString Text(CMainDlg& dialog, int id) { return dialog.Edit(id)->text(); }
+  static QStringList ListLines(CMainDlg& dialog) {
+    QStringList lines;
+    for (int i = 0; i < dialog.ListBox()->count(); ++i) lines << dialog.ListBox()->item(i)->text();
+    return lines;
+  }
+
+  CRecorder m_messages;
+  QStringList m_viewed;
+  std::unique_ptr<CWorkingFolder> m_folder;
+
+ private slots:
+  void init() {
+    m_folder = std::make_unique<CWorkingFolder>();
+    m_messages.Clear();
+    m_viewed.clear();
+    SetTimeZone("UTC0");
+  }
+  void cleanup() { m_folder.reset(); }
+
+  void opensWithStartValues();
+  void windowHasTemplateLayout();
+  void tabOrderIsTheTemplates();
+  void enterRunsCalculate();
+  void escapeEndsWithoutSaving();
+  void leavingFieldChecks_data();
+  void leavingFieldChecks();
+  void dayCheck_data();
+  void dayCheck();
+  void messageBoxFocusRunsNoSecondCheck();
+  void zoneCorrection_data();
+  void zoneCorrection();
+  void leavingTimeZoneReadsInputs();
+  void startZone_data();
+  void startZone();
+  void computerTime_data();
+  void computerTime();
+  void splitHorizonAngle_data();
+  void splitHorizonAngle();
+  void minimalHorizonAngle();
+  void enterChecksFieldFirst_data();
+  void enterChecksFieldFirst();
+  void calculateRefusesDayMonthLacks_data();
+  void calculateRefusesDayMonthLacks();
+  void listMatchesCommandLine();
+  void refusedCalculationSavesNothing();
+  void failedSaveKeepsOldFile();
+  void loadSettings_data();
+  void loadSettings();
+  void helpFiles_data();
+  void helpFiles();
+  void aboutOpensFromMenuAndSystemCommand();
+};
+
+void MainDlgTest::opensWithStartValues() {
+  SetTimeZone("CET-1CEST,M3.5.0,M10.5.0/3");
+  auto dialog = Open();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_SETTINGS_NOT_OPENED});
+  QCOMPARE(m_messages.Shown()[0].text, std::string("\"Tarvek.ini\" could not be open, thus all initial values will be set to defaults."));
+  QCOMPARE(dialog->windowTitle(), QStringLiteral("Tarvek by the Tarvek authors"));
+  QVERIFY(!dialog->windowIcon().isNull());
+  const std::pair<int, const char*> expected[] = {
+      {IDC_YEAR, "2003"},           {IDC_MONTH, "7"},
+      {IDC_DAY, "15"},              {IDC_HOUR, "10"},
+      {IDC_MINUTE, "20"},           {IDC_SECOND, "30"},
+      {IDC_ZONE, "1"},  // standard time, though summer time is in force
+      {IDC_LATITUDE_DEGREES, "0"},  {IDC_LATITUDE_MINUTES, "0"},
+      {IDC_LATITUDE_SECONDS, "0"},  {IDC_LONGITUDE_DEGREES, "0"},
+      {IDC_LONGITUDE_MINUTES, "0"}, {IDC_LONGITUDE_SECONDS, "0"},
+      {IDC_HORIZON_DEGREES, "0"},   {IDC_HORIZON_MINUTES, "0"},
+      {IDC_HORIZON_SECONDS, "0"},   {IDC_TWILIGHT, "-10"},
+      {IDC_HEIGHT, "0.00"},         {IDC_REFERENCE_HEIGHT, "0.00"},
+      {IDC_TEMPERATURE, "0.00"},    {IDC_PRESSURE, "101.29"},
+  };
+  for (const auto& [id, text] : expected) QCOMPARE(Text(*dialog, id), QString::fromUtf8(text));
+  QVERIFY(dialog->DaylightBox()->isChecked());
+  QCOMPARE(dialog->ListBox()->count(), 0);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->Edit(IDC_YEAR)));
+}
+
+void MainDlgTest::windowHasTemplateLayout() {
+  auto dialog = Open();
+  const DialogBaseUnits units = BaseUnitsOf(dialog->font());
+  const int menuHeight = dialog->MenuBar()->height();
+  QCOMPARE(dialog->size(), QSize(MapDialogX(units, 322), menuHeight + MapDialogY(units, 234)));
+  // An edit with an up-down gives it its right end; one without keeps its rectangle.
+  const QRect year = MapDialogRect(units, 20, 14, 33, 12);
+  QCOMPARE(dialog->Edit(IDC_YEAR)->geometry().left(), year.left());
+  QCOMPARE(dialog->UpDown(IDC_YEAR_SPIN)->geometry().right(), year.right());
+  QCOMPARE(dialog->Edit(IDC_HEIGHT)->geometry(), MapDialogRect(units, 55, 97, 31, 12));
+  QCOMPARE(dialog->GetDlgItem(IDCANCEL)->geometry(), MapDialogRect(units, 275, 208, 34, 15));
+  // The menu bar holds one pop-up, "Help", at its right end.
+  const QList<QAction*> menus = dialog->MenuBar()->actions();
+  QCOMPARE(menus.size(), 1);
+  QCOMPARE(menus[0]->text().remove('&'), QStringLiteral("Help"));
+  const QRect help = dialog->MenuBar()->actionGeometry(menus[0]);
+  QVERIFY2(help.left() > dialog->MenuBar()->width() * 3 / 4, "Help is not at the right end");
+  QVERIFY(help.right() < dialog->MenuBar()->width());
+  QStringList items;
+  for (QAction* action : menus[0]->menu()->actions()) items << action->text();
+  QCOMPARE(items, (QStringList{"User's guide", "About Tarvek"}));
+  QCOMPARE(dialog->UserGuideAction()->data().toInt(), ID_USERS_GUIDE);
+  QCOMPARE(dialog->AboutAction()->data().toInt(), ID_ABOUT);
+}
+
+void MainDlgTest::tabOrderIsTheTemplates() {
+  auto dialog = Open();
+  const int order[] = {IDC_YEAR, IDC_MONTH, IDC_DAY, IDC_HOUR, IDC_MINUTE, IDC_SECOND, IDC_ZONE,
+                       IDC_COMPUTER_TIME, IDC_LATITUDE_DEGREES, IDC_LATITUDE_MINUTES, IDC_LATITUDE_SECONDS,
+                       IDC_LONGITUDE_DEGREES, IDC_LONGITUDE_MINUTES, IDC_LONGITUDE_SECONDS, IDC_SHOW_CITIES,
+                       IDC_HORIZON_DEGREES, IDC_HORIZON_MINUTES, IDC_HORIZON_SECONDS, IDC_HEIGHT, IDC_TWILIGHT,
+                       IDC_REFERENCE_HEIGHT, IDC_TEMPERATURE, IDC_PRESSURE, IDC_DAYLIGHT_SAVING, IDC_CALCULATE,
+                       IDCANCEL, IDC_MINIMAL_HORIZON, IDC_YEAR};
+  QCOMPARE(QApplication::focusWidget(), dialog->GetDlgItem(IDC_YEAR));
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY2(QApplication::focusWidget() == dialog->GetDlgItem(order[i]),
+             qPrintable(QStringLiteral("step %1: expected control %2, focus on %3")
+                            .arg(i)
+                            .arg(order[i])
+                            .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none")));
+  }
+  m_messages.Clear();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+}
+
+void MainDlgTest::enterRunsCalculate() {
+  auto dialog = Open();
+  Type(*dialog, IDC_LATITUDE_DEGREES, "45");
+  QTest::keyClick(dialog->Edit(IDC_LATITUDE_DEGREES), Qt::Key_Return);
+  QVERIFY(dialog->ListBox()->count() >= 13);
+  QVERIFY(QFile::exists(m_folder->File("Tarvek.ini")));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->Edit(IDC_LATITUDE_DEGREES)));
+  QVERIFY(dialog->isVisible());
+}
+
+void MainDlgTest::escapeEndsWithoutSaving() {
+  auto dialog = Open();
+  m_messages.Clear();
+  Type(*dialog, IDC_YEAR, "1850");
+  QTest::keyClick(dialog->Edit(IDC_YEAR), Qt::Key_Escape);
+  QVERIFY(!dialog->isVisible());
+  QCOMPARE(dialog->result(), int(QDialog::Rejected));
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});  // closing checks nothing
+  QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
+  // "Exit" ends it the same way.
+  auto again = Open();
+  qobject_cast<QPushButton*>(again->GetDlgItem(IDCANCEL))->click();
+  QVERIFY(!again->isVisible());
+  QCOMPARE(again->result(), int(QDialog::Rejected));
+  QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
+}
+
+void MainDlgTest::leavingFieldChecks_data() {
+  QTest::addColumn<int>("edit");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("message");  // 0: none
+  QTest::addColumn<QString>("messageText");
+  QTest::addColumn<QString>("after");
+  const QString year = "Wrong value for year. Please insert an integer between 1900 and 2100.";
+  const QString pressure =
+      "The pressure value exceeds the limits of the Earth's environment. \n Please insert a real number between "
+      "10.0 and 110.0.";
+  const QString height =
+      "The height value exceeds the limits of the program. \n Please insert a real number between 0.0 and 35000.0.";
+  const QString temperature =
+      "The temperature value exceeds the limits of the Earth's evironment. \n Please insert a real number between "
+      "-60.0 and 60.0.";
+  QTest::newRow("year 1850 puts back 1900") << int(IDC_YEAR) << "1850" << 109 << year << "1900";
+  QTest::newRow("year 2150 puts back 2100") << int(IDC_YEAR) << "2150" << 109 << year << "2100";
+  QTest::newRow("year 2100 passes") << int(IDC_YEAR) << "2100" << 0 << "" << "2100";
+  QTest::newRow("empty month puts back 1")
+      << int(IDC_MONTH) << "" << 110 << "Wrong value for month. Please insert an integer between 1 and 12." << "1";
+  QTest::newRow("empty minute shows nothing") << int(IDC_MINUTE) << "" << 0 << "" << "";
+  QTest::newRow("hour 12.9 reads as 12") << int(IDC_HOUR) << "12.9" << 0 << "" << "12.9";
+  QTest::newRow("hour 24") << int(IDC_HOUR) << "24" << 112
+                           << "Wrong value for hour. Please insert an integer between 0 and 23." << "23";
+  QTest::newRow("second -0.7 reads as 0") << int(IDC_SECOND) << "-0.7" << 0 << "" << "-0.7";
+  QTest::newRow("latitude 95 puts back 90")
+      << int(IDC_LATITUDE_DEGREES) << "95" << 102
+      << "Wrong value for degrees of latitude. Please insert an integer between -90 and 90." << "90";
+  QTest::newRow("latitude -95 puts back -90")
+      << int(IDC_LATITUDE_DEGREES) << "-95" << 102
+      << "Wrong value for degrees of latitude. Please insert an integer between -90 and 90." << "-90";
+  QTest::newRow("longitude seconds 60")
+      << int(IDC_LONGITUDE_SECONDS) << "60" << 120
+      << "Seconds of longitude out of range. \n Please insert an integer between -59 and 59." << "59";
+  QTest::newRow("horizon degrees -61")
+      << int(IDC_HORIZON_DEGREES) << "-61" << 114
+      << "Observation horizon altitude degrees out of range. \n Please insert an integer between -60 and 60. "
+      << "-60";
+  QTest::newRow("twilight 1 puts back 0")
+      << int(IDC_TWILIGHT) << "1" << 116
+      << "Twilight altitude lower limit value (degrees) out of range. \n Please insert an integer between -18 and 0. "
+      << "0";
+  QTest::newRow("a huge number is out of range, not a crash")
+      << int(IDC_LONGITUDE_DEGREES) << "1e300" << 104
+      << "Wrong value for degrees of longitude. Please insert an integer between -180 and 180." << "180";
+  QTest::newRow("pressure 5 puts back 101.29") << int(IDC_PRESSURE) << "5" << 126 << pressure << "101.29";
+  QTest::newRow("pressure 120 puts back 101.29") << int(IDC_PRESSURE) << "120" << 126 << pressure << "101.29";
+  QTest::newRow("empty pressure reads as 0") << int(IDC_PRESSURE) << "" << 126 << pressure << "101.29";
+  QTest::newRow("pressure 10 passes") << int(IDC_PRESSURE) << "10" << 0 << "" << "10";
+  QTest::newRow("temperature -70 puts back 0.00") << int(IDC_TEMPERATURE) << "-70" << 125 << temperature << "0.00";
+  QTest::newRow("temperature 70 puts back 0.00") << int(IDC_TEMPERATURE) << "70" << 125 << temperature << "0.00";
+  QTest::newRow("height -1 puts back 0.00") << int(IDC_HEIGHT) << "-1" << 124 << height << "0.00";
+  QTest::newRow("at height 40000") << int(IDC_REFERENCE_HEIGHT) << "40000" << 124 << height << "0.00";
+  QTest::newRow("ten-digit height read by its first nine and refused")
+      << int(IDC_HEIGHT) << "0000350010" << 124 << height << "0.00";
+  QTest::newRow("the tenth character does not count")
+      << int(IDC_HEIGHT) << "35000.0009" << 0 << "" << "35000.0009";
+}
+
+void MainDlgTest::leavingFieldChecks() {
+  QFETCH(int, edit);
+  QFETCH(QString, typed);
+  QFETCH(int, message);
+  QFETCH(QString, messageText);
+  QFETCH(QString, after);
+  auto dialog = Open();
+  m_messages.Clear();
+  Type(*dialog, edit, typed);
+  QTest::keyClick(dialog->Edit(edit), Qt::Key_Tab);
+  if (message == 0) {
+    QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  } else {
+    QCOMPARE(m_messages.Ids(), std::vector<int>{message});
+    QCOMPARE(QString::fromStdString(m_messages.Shown()[0].text), messageText);
+  }
+  QCOMPARE(Text(*dialog, edit), after);
+  QCOMPARE(dialog->ListBox()->count(), 0);
+}
+
+void MainDlgTest::dayCheck_data() {
+  QTest::addColumn<int>("year");
+  QTest::addColumn<int>("month");
+  QTest::addColumn<QString>("day");
+  QTest::addColumn<int>("limit");  // 0: no message
+  QTest::addColumn<QString>("after");
+  QTest::newRow("29 February 1900 refused") << 1900 << 2 << "29" << 28 << "28";
+  QTest::newRow("29 February 2003 refused") << 2003 << 2 << "29" << 28 << "28";
+  QTest::newRow("29 February 2100 refused") << 2100 << 2 << "29" << 28 << "28";
+  QTest::newRow("29 February 2000 accepted") << 2000 << 2 << "29" << 0 << "29";
+  QTest::newRow("29 February 2004 accepted") << 2004 << 2 << "29" << 0 << "29";
+  QTest::newRow("30 February 2004 refused") << 2004 << 2 << "30" << 29 << "29";
+  QTest::newRow("31 April refused") << 2003 << 4 << "31" << 30 << "30";
+  QTest::newRow("30 April passes") << 2003 << 4 << "30" << 0 << "30";
+  QTest::newRow("a leading zero is dropped") << 2003 << 5 << "05" << 0 << "5";
+}
+
+void MainDlgTest::dayCheck() {
+  QFETCH(int, year);
+  QFETCH(int, month);
+  QFETCH(QString, day);
+  QFETCH(int, limit);
+  QFETCH(QString, after);
+  auto dialog = Open();
+  m_messages.Clear();
+  dialog->UpDown(IDC_YEAR_SPIN)->SetPos(year);
+  dialog->UpDown(IDC_MONTH_SPIN)->SetPos(month);
+  Type(*dialog, IDC_DAY, day);
+  QTest::keyClick(dialog->Edit(IDC_DAY), Qt::Key_Tab);
+  if (limit == 0) {
+    QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  } else {
+    QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_DAY});
+    QCOMPARE(m_messages.Shown()[0].text,
+             "Wrong value for day. According to the given values of year and month, \n the days must be integers "
+             "between 1 and " + std::to_string(limit) + ".");
+  }
+  QCOMPARE(Text(*dialog, IDC_DAY), after);
+}
+
+void MainDlgTest::messageBoxFocusRunsNoSecondCheck() {
+  // With a real box: leaving the year for the month shows the year's message;
+  // the box then takes the focus from the month, which must not be checked.
+  CModalRecorder modal(nullptr);
+  auto dialog = Open(&modal);
+  modal.Clear();
+  dialog->Edit(IDC_MONTH)->setText(QString());
+  Type(*dialog, IDC_YEAR, "1850");
+  QTest::keyClick(dialog->Edit(IDC_YEAR), Qt::Key_Tab);
+  QCOMPARE(modal.Ids(), std::vector<int>{IDS_YEAR});
+  QCOMPARE(Text(*dialog, IDC_YEAR), QStringLiteral("1900"));
+  QVERIFY(!modal.m_focusWhileShown.empty());
+  QVERIFY2(modal.m_focusWhileShown.back() != dialog->Edit(IDC_MONTH), "the box did not take the focus");
+  Reactivate(*dialog);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->Edit(IDC_MONTH)));
+  // The month is checked when it is really left.
+  QTest::keyClick(dialog->Edit(IDC_MONTH), Qt::Key_Tab);
+  QCOMPARE(modal.Ids(), (std::vector<int>{IDS_YEAR, IDS_MONTH}));
+  QCOMPARE(Text(*dialog, IDC_MONTH), QStringLiteral("1"));
+}
+
+void MainDlgTest::zoneCorrection_data() {
+  QTest::addColumn<int>("latitude");
+  QTest::addColumn<QDate>("date");
+  QTest::addColumn<int>("zone");
+  QTest::addColumn<bool>("summerTime");
+  QTest::addColumn<int>("correction");
+  QTest::addColumn<int>("standard");
+  QTest::newRow("47N January") << 47 << QDate(2003, 1, 15) << 2 << true << -2 << -2;
+  QTest::newRow("47N July") << 47 << QDate(2003, 7, 15) << 2 << true << -3 << -2;
+  QTest::newRow("47N last Sunday of March") << 47 << QDate(2003, 3, 30) << 2 << true << -3 << -2;
+  QTest::newRow("47N Saturday before it") << 47 << QDate(2003, 3, 29) << 2 << true << -2 << -2;
+  QTest::newRow("47N Saturday 27 September") << 47 << QDate(2003, 9, 27) << 2 << true << -3 << -2;
+  QTest::newRow("47N last Sunday of September") << 47 << QDate(2003, 9, 28) << 2 << true << -2 << -2;
+  QTest::newRow("47N October") << 47 << QDate(2003, 10, 15) << 2 << true << -2 << -2;
+  QTest::newRow("34S January") << -34 << QDate(2003, 1, 15) << 2 << true << -3 << -2;
+  QTest::newRow("34S July") << -34 << QDate(2003, 7, 15) << 2 << true << -2 << -2;
+  QTest::newRow("34S 29 March") << -34 << QDate(2003, 3, 29) << 2 << true << -3 << -2;
+  QTest::newRow("34S 30 March") << -34 << QDate(2003, 3, 30) << 2 << true << -2 << -2;
+  QTest::newRow("34S 28 September") << -34 << QDate(2003, 9, 28) << 2 << true << -3 << -2;
+  QTest::newRow("34S October") << -34 << QDate(2003, 10, 15) << 2 << true << -3 << -2;
+  QTest::newRow("equator follows the northern rule") << 0 << QDate(2003, 7, 15) << 2 << true << -3 << -2;
+  QTest::newRow("equator in January") << 0 << QDate(2003, 1, 15) << 2 << true << -2 << -2;
+  QTest::newRow("12 east in summer") << 47 << QDate(2003, 7, 15) << 12 << true << -13 << -12;
+  QTest::newRow("box clear, 5 west") << 47 << QDate(2003, 7, 15) << -5 << false << 5 << 5;
+  QTest::newRow("box clear, south") << -34 << QDate(2003, 1, 15) << 2 << false << -2 << -2;
+}
+
+void MainDlgTest::zoneCorrection() {
+  QFETCH(int, latitude);
+  QFETCH(QDate, date);
+  QFETCH(int, zone);
+  QFETCH(bool, summerTime);
+  QFETCH(int, correction);
+  QFETCH(int, standard);
+  auto dialog = Open();
+  dialog->UpDown(IDC_YEAR_SPIN)->SetPos(date.year());
+  dialog->UpDown(IDC_MONTH_SPIN)->SetPos(date.month());
+  dialog->UpDown(IDC_DAY_SPIN)->SetPos(date.day());
+  dialog->UpDown(IDC_ZONE_SPIN)->SetPos(zone);
+  dialog->UpDown(IDC_LATITUDE_DEGREES_SPIN)->SetPos(latitude);
+  dialog->DaylightBox()->setChecked(summerTime);
+  dialog->ReadInputs();
+  QCOMPARE(int(dialog->m_nZoneCorrection), correction);
+  QCOMPARE(int(dialog->m_nStdZoneCorrection), standard);
+}
+
+void MainDlgTest::leavingTimeZoneReadsInputs() {
+  auto dialog = Open();
+  m_messages.Clear();
+  dialog->DaylightBox()->setChecked(false);
+  dialog->UpDown(IDC_LATITUDE_DEGREES_SPIN)->SetPos(47);
+  Type(*dialog, IDC_ZONE, "-7");
+  QCOMPARE(int(dialog->m_nZoneCorrection), 0);
+  QTest::keyClick(dialog->Edit(IDC_ZONE), Qt::Key_Tab);
+  QCOMPARE(int(dialog->m_nZoneCorrection), 7);
+  QCOMPARE(dialog->m_dLatitude, DmsToRadians(47, 0, 0));
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  QCOMPARE(dialog->ListBox()->count(), 0);
+}
+
+void MainDlgTest::startZone_data() {
+  QTest::addColumn<QByteArray>("tz");
+  QTest::addColumn<QString>("field");
+  QTest::newRow("Greenwich") << QByteArray("UTC0") << "0";
+  QTest::newRow("one hour east, summer in force") << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3") << "1";
+  QTest::newRow("five hours west, summer in force") << QByteArray("EST5EDT,M3.2.0,M11.1.0") << "-5";
+  // 01:01 local is 19:31 universal time the day before: 18 - 24 = -6.
+  QTest::newRow("five and a half hours east") << QByteArray("IST-5:30") << "6";
+}
+
+void MainDlgTest::startZone() {
+  QFETCH(QByteArray, tz);
+  QFETCH(QString, field);
+  SetTimeZone(tz.constData());
+  auto dialog = Open();
+  QCOMPARE(Text(*dialog, IDC_ZONE), field);
+  QCOMPARE(int(dialog->m_nZoneCorrection), -field.toInt());
+}
+
+void MainDlgTest::computerTime_data() {
+  QTest::addColumn<QByteArray>("tz");
+  QTest::addColumn<QDate>("shown");
+  QTest::addColumn<bool>("box");
+  QTest::addColumn<QString>("field");
+  const QByteArray cet = "CET-1CEST,M3.5.0,M10.5.0/3";
+  QTest::newRow("one hour east in winter") << cet << QDate(2003, 1, 15) << true << "1";
+  QTest::newRow("one hour east in summer") << cet << QDate(2003, 7, 15) << true << "1";
+  QTest::newRow("one hour east in summer, box clear") << cet << QDate(2003, 7, 15) << false << "1";
+  QTest::newRow("one hour east, 1901") << cet << QDate(1901, 7, 15) << true << "1";
+  QTest::newRow("one hour east, 2099") << cet << QDate(2099, 7, 15) << true << "1";
+  QTest::newRow("Europe/Paris in summer") << QByteArray("Europe/Paris") << QDate(2003, 7, 15) << true << "1";
+  QTest::newRow("Asia/Kolkata") << QByteArray("Asia/Kolkata") << QDate(2003, 7, 15) << true << "6";
+}
+
+void MainDlgTest::computerTime() {
+  QFETCH(QByteArray, tz);
+  QFETCH(QDate, shown);
+  QFETCH(bool, box);
+  QFETCH(QString, field);
+  SetTimeZone(tz.constData());
+  const QDateTime later(QDate(2010, 12, 24), QTime(23, 59, 58));
+  auto dialog = Open(nullptr, later);
+  dialog->UpDown(IDC_ZONE_SPIN)->SetPos(-9);
+  dialog->UpDown(IDC_YEAR_SPIN)->SetPos(shown.year());
+  dialog->UpDown(IDC_MONTH_SPIN)->SetPos(shown.month());
+  dialog->UpDown(IDC_DAY_SPIN)->SetPos(shown.day());
+  dialog->DaylightBox()->setChecked(box);
+  m_messages.Clear();
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_COMPUTER_TIME))->click();
+  QCOMPARE(Text(*dialog, IDC_ZONE), field);
+  QCOMPARE(dialog->DaylightBox()->isChecked(), box);
+  const QStringList clock{"2010", "12", "24", "23", "59", "58"};
+  const int ids[] = {IDC_YEAR, IDC_MONTH, IDC_DAY, IDC_HOUR, IDC_MINUTE, IDC_SECOND};
+  for (int i = 0; i < 6; ++i) QCOMPARE(Text(*dialog, ids[i]), clock[i]);
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+}
+
+void MainDlgTest::splitHorizonAngle_data() {
+  QTest::addColumn<double>("degrees");
+  QTest::addColumn<int>("d");
+  QTest::addColumn<int>("m");
+  QTest::addColumn<int>("s");
+  QTest::newRow("-0.5 degree") << -0.5 << 0 << -30 << 0;
+  QTest::newRow("-1.25 degrees") << -1.25 << -1 << -15 << 0;
+  QTest::newRow("-0.2934 degree") << -0.2934 << 0 << -17 << -36;
+  QTest::newRow("exactly 0") << 0.0 << 0 << 0 << 0;
+  QTest::newRow("0.75 degree") << 0.75 << 0 << 45 << 0;
+}
+
+void MainDlgTest::splitHorizonAngle() {
+  QFETCH(double, degrees);
+  QFETCH(int, d);
+  QFETCH(int, m);
+  QFETCH(int, s);
+  const CMainDlg::HorizonParts parts = CMainDlg::SplitHorizonAngle(degrees * 0.017453292522222223);
+  QCOMPARE(parts.degrees, d);
+  QCOMPARE(parts.minutes, m);
+  QCOMPARE(parts.seconds, s);
+}
+
+void MainDlgTest::minimalHorizonAngle() {
+  auto dialog = Open();
+  m_messages.Clear();
+  dialog->Edit(IDC_HEIGHT)->setText("1000");
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_MINIMAL_HORIZON))->click();
+  const int d = Text(*dialog, IDC_HORIZON_DEGREES).toInt();
+  const int m = Text(*dialog, IDC_HORIZON_MINUTES).toInt();
+  const int s = Text(*dialog, IDC_HORIZON_SECONDS).toInt();
+  // About 55 arc minutes below the horizontal, the sign on every part.
+  QCOMPARE(d, 0);
+  QVERIFY2(m <= -54 && m >= -56, qPrintable(QString::number(m)));
+  QVERIFY(s <= 0 && s >= -59);
+  // The parts add up to the lowest visible angle of the model (within an arc second).
+  CSunCalculation alone;
+  InputFields fields;
+  fields.heightText = "1000";
+  ReadInputs(alone, fields);
+  const double lowest = alone.m_refraction.MinimalApparentElevation();
+  QVERIFY(std::fabs(DmsToRadians(d, m, s) - lowest) < 1.0 / 3600.0 * 0.017453292522222223);
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  // Only the horizon fields change; the angle takes effect at the next reading.
+  QCOMPARE(Text(*dialog, IDC_HEIGHT), QStringLiteral("1000"));
+  dialog->ReadInputs();
+  QCOMPARE(dialog->m_dHorizonAngle, DmsToRadians(d, m, s));
+}
+
+void MainDlgTest::enterChecksFieldFirst_data() {
+  QTest::addColumn<int>("edit");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("message");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("year 1850") << int(IDC_YEAR) << "1850" << 109 << "1900";
+  QTest::newRow("pressure 5000") << int(IDC_PRESSURE) << "5000" << 126 << "101.29";
+  QTest::newRow("31 in a February day field") << int(IDC_DAY) << "31" << 111 << "28";
+  QTest::newRow("minutes -75") << int(IDC_LATITUDE_MINUTES) << "-75" << 103 << "-59";
+}
+
+void MainDlgTest::enterChecksFieldFirst() {
+  QFETCH(int, edit);
+  QFETCH(QString, typed);
+  QFETCH(int, message);
+  QFETCH(QString, after);
+  // A real box, so that its taking of the focus is part of the test.
+  CModalRecorder modal(nullptr);
+  auto dialog = Open(&modal);
+  dialog->UpDown(IDC_MONTH_SPIN)->SetPos(2);
+  dialog->UpDown(IDC_DAY_SPIN)->SetPos(1);
+  modal.Clear();
+  Type(*dialog, edit, typed);
+  QTest::keyClick(dialog->Edit(edit), Qt::Key_Return);
+  QCOMPARE(modal.Ids(), std::vector<int>{message});  // once, not again when the box takes the focus
+  QCOMPARE(Text(*dialog, edit), after);
+  QCOMPARE(dialog->ListBox()->count(), 0);
+  QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
+  // Corrected, the next Enter calculates.
+  Reactivate(*dialog);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->Edit(edit)));
+  QTest::keyClick(dialog->Edit(edit), Qt::Key_Return);
+  QCOMPARE(modal.Ids(), std::vector<int>{message});
+  QVERIFY(dialog->ListBox()->count() >= 13);
+  QVERIFY(QFile::exists(m_folder->File("Tarvek.ini")));
+}
+
+void MainDlgTest::calculateRefusesDayMonthLacks_data() {
+  QTest::addColumn<int>("year");
+  QTest::addColumn<int>("month");
+  QTest::addColumn<int>("limit");
+  QTest::newRow("31 April") << 2003 << 4 << 30;
+  QTest::newRow("31 September") << 2003 << 9 << 30;
+  QTest::newRow("31 February 2003") << 2003 << 2 << 28;
+  QTest::newRow("31 February 2000") << 2000 << 2 << 29;
+}
+
+void MainDlgTest::calculateRefusesDayMonthLacks() {
+  QFETCH(int, year);
+  QFETCH(int, month);
+  QFETCH(int, limit);
+  auto dialog = Open();
+  // Day 31 passes its check in May; the month is changed afterwards.
+  dialog->UpDown(IDC_YEAR_SPIN)->SetPos(year);
+  dialog->UpDown(IDC_MONTH_SPIN)->SetPos(5);
+  Type(*dialog, IDC_DAY, "31");
+  QTest::keyClick(dialog->Edit(IDC_DAY), Qt::Key_Tab);
+  m_messages.Clear();
+  Type(*dialog, IDC_MONTH, QString::number(month));
+  QTest::keyClick(dialog->Edit(IDC_MONTH), Qt::Key_Return);
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_DAY});
+  QCOMPARE(m_messages.Shown()[0].text,
+           "Wrong value for day. According to the given values of year and month, \n the days must be integers "
+           "between 1 and " + std::to_string(limit) + ".");
+  QCOMPARE(Text(*dialog, IDC_DAY), QString::number(limit));
+  QCOMPARE(dialog->ListBox()->count(), 0);
+  QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
+}
+
+void MainDlgTest::listMatchesCommandLine() {
+  QVERIFY(WriteText(m_folder->File("Tarvek.ini"), kExampleSettings));
+  auto dialog = Open();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  QCOMPARE(Text(*dialog, IDC_YEAR), QStringLiteral("2003"));
+  QCOMPARE(Text(*dialog, IDC_PRESSURE), QStringLiteral("101.29"));
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+
+  std::ostringstream out, err;
+  const QByteArray path = m_folder->File("Tarvek.ini").toLocal8Bit();
+  const char* argv[] = {"tarvek-cli", path.constData()};
+  QCOMPARE(RunCommandLine(2, argv, out, err), int(kExitOk));
+  QStringList cli = QString::fromStdString(out.str()).split('\n');
+  if (!cli.isEmpty() && cli.last().isEmpty()) cli.removeLast();
+  QVERIFY(cli.size() >= 13);
+  QCOMPARE(ListLines(*dialog), cli);
+  QVERIFY(ListLines(*dialog)[0].startsWith(QStringLiteral("Azimuth")));
+  // The file holds the calculation's inputs in the file's own forms.
+  QCOMPARE(ReadText(m_folder->File("Tarvek.ini")), kExampleSettings);
+}
+
+void MainDlgTest::refusedCalculationSavesNothing() {
+  auto dialog = Open();
+  m_messages.Clear();
+  dialog->UpDown(IDC_LONGITUDE_DEGREES_SPIN)->SetPos(120);  // eight hours east, zone 1
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_ZONE_INCONSISTENT});
+  QCOMPARE(dialog->ListBox()->count(), 0);
+  QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
+}
+
+void MainDlgTest::failedSaveKeepsOldFile() {
+  // The old file differs from what the calculation would write.
+  const QByteArray old = "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n";
+  QVERIFY(WriteText(m_folder->File("Tarvek.ini"), old));
+  auto dialog = Open();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  dialog->UpDown(IDC_SECOND_SPIN)->SetPos(6);
+  // No file may grow beyond 0 bytes: a limit that binds root too.
+  struct rlimit before {};
+  QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit none = before;
+  none.rlim_cur = 0;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_SETTINGS_NOT_WRITTEN});
+  QCOMPARE(m_messages.Shown()[0].text, std::string("\"Tarvek.ini\" could not be open for writing. /n Initial data can't be saved!"));
+  QCOMPARE(ReadText(m_folder->File("Tarvek.ini")), old);
+  QCOMPARE(QDir(m_folder->Path()).entryList(QDir::Files), QStringList{"Tarvek.ini"});
+  QVERIFY(dialog->ListBox()->count() >= 13);  // the results stay shown
+  // With room again the next Calculate saves.
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_SETTINGS_NOT_WRITTEN});
+  QVERIFY(ReadText(m_folder->File("Tarvek.ini")).startsWith("2003 6 28\n14 30 6\n"));
+}
+
+void MainDlgTest::loadSettings_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<bool>("allRead");
+  QTest::addColumn<QString>("year");
+  QTest::addColumn<QString>("latitude");
+  QTest::addColumn<QString>("pressure");
+  QTest::addColumn<bool>("box");
+  QTest::newRow("whole file") << kExampleSettings << true << "2003" << "45" << "101.29" << true;
+  QTest::newRow("box line 0 clears the box")
+      << QByteArray(kExampleSettings).replace("101.290\n1\n", "101.290\n0\n") << true << "2003" << "45" << "101.29"
+      << false;
+  QTest::newRow("empty file keeps the start values") << QByteArray() << false << "2003" << "0" << "101.29" << true;
+  QTest::newRow("30 February keeps the clock's date")
+      << QByteArray(kExampleSettings).replace("2003 6 28", "2003 2 30") << false << "2003" << "45" << "101.29"
+      << true;
+  QTest::newRow("three decimals show as two")
+      << QByteArray(kExampleSettings).replace("101.290", "99.999") << true << "2003" << "45" << "100.00" << true;
+  QTest::newRow("a letter in line 4 stops the rest")
+      << QByteArray(kExampleSettings).replace("45 30 0", "4x 30 0") << false << "2003" << "4" << "101.29" << true;
+}
+
+void MainDlgTest::loadSettings() {
+  QFETCH(QByteArray, content);
+  QFETCH(bool, allRead);
+  QFETCH(QString, year);
+  QFETCH(QString, latitude);
+  QFETCH(QString, pressure);
+  QFETCH(bool, box);
+  QVERIFY(WriteText(m_folder->File("Tarvek.ini"), content));
+  auto dialog = Open(nullptr, QDateTime(QDate(2003, 1, 2), QTime(3, 4, 5)));
+  if (allRead) {
+    QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  } else {
+    QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_SETTINGS_NOT_ALL_READ});
+  }
+  QCOMPARE(Text(*dialog, IDC_YEAR), year);
+  QCOMPARE(Text(*dialog, IDC_LATITUDE_DEGREES), latitude == "4" ? QStringLiteral("0") : latitude);
+  QCOMPARE(Text(*dialog, IDC_PRESSURE), pressure);
+  QCOMPARE(dialog->DaylightBox()->isChecked(), box);
+  QCOMPARE(dialog->ListBox()->count(), 0);
+}
+
+void MainDlgTest::helpFiles_data() {
+  QTest::addColumn<bool>("cities");
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("message");
+  QTest::addColumn<QString>("messageText");
+  QTest::newRow("User's guide") << false << "TarvekHelp.chm" << 118
+                                << "Can't find \"TarvekHelp.chm\" in the folder that contains \"Tarvek.exe\"";
+  QTest::newRow("Show them") << true << "LatLonGMT.chm" << 108
+                             << "Can't find \"LatLonGMT.chm\" in the folder that contains \"Tarvek.exe\"";
+}
+
+void MainDlgTest::helpFiles() {
+  QFETCH(bool, cities);
+  QFETCH(QString, file);
+  QFETCH(int, message);
+  QFETCH(QString, messageText);
+  auto dialog = Open();
+  auto open = [&] {
+    if (cities) qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_SHOW_CITIES))->click();
+    else dialog->UserGuideAction()->trigger();
+  };
+  m_messages.Clear();
+  open();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{message});
+  QCOMPARE(QString::fromStdString(m_messages.Shown()[0].text), messageText);
+  QCOMPARE(m_viewed, QStringList{});
+  // Present in the working folder: the viewer shows it, as often as asked.
+  QVERIFY(WriteText(m_folder->File(file), "ITSF"));
+  m_messages.Clear();
+  for (int i = 0; i < 3; ++i) open();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  QCOMPARE(m_viewed, (QStringList{file, file, file}));
+  // Only the working folder counts, not where the program lies.
+  QVERIFY(QFile::remove(m_folder->File(file)));
+  open();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{message});
+  QCOMPARE(m_viewed.size(), 3);
+}
+
+void MainDlgTest::aboutOpensFromMenuAndSystemCommand() {
+  auto dialog = Open();
+  QStringList seen;
+  auto closeWhenShown = [&seen] {
+    QTimer::singleShot(50, [&seen] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* about = qobject_cast<CAboutDlg*>(modal)) {
+        seen << about->windowTitle();
+        about->reject();
+      } else if (modal != nullptr) {
+        seen << QStringLiteral("unexpected");
+        modal->close();
+      }
+    });
+  };
+  closeWhenShown();
+  dialog->AboutAction()->trigger();
+  closeWhenShown();
+  dialog->OnSysCommand(IDM_ABOUTBOX);
+  QCOMPARE(seen, (QStringList{"About Tarvek", "About Tarvek"}));
+  // Other commands are the window manager's: no About box.
+  dialog->OnSysCommand(0xF020);
+  QCOMPARE(seen.size(), 2);
+  QVERIFY(dialog->isVisible());
+}
+
+QTEST_MAIN(MainDlgTest)
+#include "MainDlgTest.moc"

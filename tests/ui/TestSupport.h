@@ -1,0 +1,95 @@
+// Helpers of the dialog tests: a message recorder in place of the message
+// box, a temporary working folder, a fixed clock and time zone.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "report/Messages.h"
+#include "ui/dialog/MainDlg.h"
+
+namespace tarvek::test {
+
+// Records every message instead of showing it.
+class CRecorder : public IMessageSink {
+ public:
+  struct Entry {
+    int id;
+    std::string text;
+  };
+  void Show(int id, const std::string& text) override { m_shown.push_back({id, text}); }
+  std::vector<int> Ids() const {
+    std::vector<int> ids;
+    for (const Entry& e : m_shown) ids.push_back(e.id);
+    return ids;
+  }
+  const std::vector<Entry>& Shown() const { return m_shown; }
+  void Clear() { m_shown.clear(); }
+
+ private:
+  std::vector<Entry> m_shown;
+};
+
+// Records every message and also shows it in a real modal box, closed again by
+// a timer: the box takes the focus away from the dialog as a user's box does.
+class CModalRecorder : public CRecorder {
+ public:
+  explicit CModalRecorder(QWidget* parent) : m_pParent(parent) {}
+  void Show(int id, const std::string& text) override {
+    CRecorder::Show(id, text);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tarvek"), QString::fromStdString(text), QMessageBox::Ok,
+                    m_pParent);
+    QTimer::singleShot(150, &box, [this, &box] {
+      m_focusWhileShown.push_back(QApplication::focusWidget());
+      box.accept();
+    });
+    box.exec();
+  }
+  // The widget that had the keyboard focus while each box was up.
+  std::vector<QWidget*> m_focusWhileShown;
+
+ private:
+  QWidget* m_pParent;
+};
+
+inline void SetTimeZone(const char* tz) {
+  qputenv("TZ", tz);
+  tzset();
+}
+
+// A working folder of the test's own for the lifetime of the object.
+class CWorkingFolder {
+ public:
+  CWorkingFolder() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+  ~CWorkingFolder() { QDir::setCurrent(m_previous); }
+  QString Path() const { return m_dir.path(); }
+  QString File(const QString& name) const { return m_dir.filePath(name); }
+
+ private:
+  QString m_previous;
+  QTemporaryDir m_dir;
+};
+
+inline bool WriteText(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return file.write(content) == content.size();
+}
+
+inline QByteArray ReadText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+  return file.readAll();
+}
+
+}  // namespace tarvek::test
