@@ -166,7 +166,7 @@ def write_page(folder, part, file_name, cities):
         lon_d, lon_m = dm_fields(city["lng"])
         standard, summer, remark = zone_facts(city["timezone"])
         whole, extra = gmt_field(standard)
-        hint = f"{whole}" if extra == 0 else f"{whole} <span class=\"note\">then add {extra} min</span>"
+        hint = f"{whole}" if extra == 0 else f"{whole}<br><span class=\"note\">then add {extra} min</span>"
         summer_text = "yes" if summer else "no"
         if remark:
             summer_text += f" <span class=\"note\">({remark})</span>"
@@ -176,19 +176,20 @@ def write_page(folder, part, file_name, cities):
             sys.exit(f"{city['city_ascii']}: GMT+ {whole} refused for longitude {lon_d} {lon_m}")
         name = html.escape(city["city"])
         province = html.escape(city.get("province") or "")
+        where = html.escape(city["country"])
+        if province and province != city["city"]:
+            where += ", " + province
         rows.append(
             "<tr class=\"city\">"
-            f"<td>{name}</td><td>{html.escape(city['country'])}"
-            + (f"<br><span class=\"note\">{province}</span>" if province and province != city["city"] else "")
-            + "</td>"
+            f"<td><b>{name}</b><br><span class=\"note\">{where}<br>"
+            f"zone {html.escape(city['timezone'])}</span></td>"
             f"<td class=\"n\">{dm_text(city['lat'], 'N', 'S')}</td>"
             f"<td class=\"n f\">{lat_d}&nbsp;&nbsp;{lat_m}&nbsp;&nbsp;0</td>"
             f"<td class=\"n\">{dm_text(city['lng'], 'E', 'W')}</td>"
             f"<td class=\"n f\">{lon_d}&nbsp;&nbsp;{lon_m}&nbsp;&nbsp;0</td>"
             f"<td class=\"n\">{offset_text(standard)}</td>"
             f"<td class=\"n f\">{hint}</td>"
-            f"<td>{summer_text}</td>"
-            f"<td class=\"z\">{html.escape(city['timezone'])}</td></tr>"
+            f"<td>{summer_text}</td></tr>"
         )
     with open(os.path.join(folder, file_name), "w", encoding="utf-8") as out:
         out.write(header(f"Cities of {part}"))
@@ -201,12 +202,12 @@ def write_page(folder, part, file_name, cities):
             "See <a href=\"index.htm\">How to use this table</a>.</p>\n"
         )
         out.write(
-            "<table>\n<tr><th rowspan=\"2\">City</th><th rowspan=\"2\">Country</th>"
+            "<table width=\"100%\">\n<tr><th rowspan=\"2\" width=\"26%\">City</th>"
             "<th colspan=\"2\">Latitude</th><th colspan=\"2\">Longitude</th>"
-            "<th colspan=\"2\">Time zone</th><th rowspan=\"2\">Summer time</th>"
-            "<th rowspan=\"2\">Zone name</th></tr>\n"
-            "<tr><th>north/south</th><th>fields</th><th>east/west</th><th>fields</th>"
-            "<th>GMT+</th><th>enter</th></tr>\n"
+            "<th colspan=\"2\">Time zone</th><th rowspan=\"2\" width=\"10%\">Summer<br>time</th></tr>\n"
+            "<tr><th width=\"9%\">map</th><th width=\"9%\">fields</th>"
+            "<th width=\"10%\">map</th><th width=\"10%\">fields</th>"
+            "<th width=\"7%\">GMT+</th><th width=\"13%\">enter</th></tr>\n"
         )
         out.write("\n".join(rows))
         out.write(f"\n</table>\n<p class=\"note\">{len(rows)} cities. Source: see "

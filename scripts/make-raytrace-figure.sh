@@ -8,7 +8,8 @@
 set -eu
 out=${1:-$(dirname "$0")/../help/guide/raytrace.png}
 
-# Geometry in pixels. The planet's centre lies far below the picture; its
+# Geometry in pixels, drawn at 900 x 470 and scaled to 78% at the end so that
+# the figure fits the help window's page. The planet's centre lies far below the picture; its
 # surface is the circle of radius 2250 about (450, 2600), so the ground's top is
 # at y = 350. Heights are drawn enlarged: 11 km is 90 px, 40 km is 230 px.
 cx=450; cy=2600; ground=2250; trop=$((ground + 90)); top=$((ground + 230))
@@ -67,5 +68,5 @@ convert -size 900x470 xc:'#0b1530' \
   -fill '#e8d8b0' -annotate +380+430 'ground' \
   -pointsize 12 -fill '#9aa6c0' \
   -annotate +18+458 'Not to scale: heights and the bending of the ray are drawn many times larger than they are.' \
-  -alpha off -depth 8 "$out"
+  -alpha off -filter Lanczos -resize 78% -depth 8 "$out"
 echo "wrote $out"

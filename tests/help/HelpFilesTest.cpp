@@ -188,31 +188,33 @@ class HelpFilesTest : public QObject {
         const QString text = it.next().captured(1);
         QStringList cells;
         for (auto c = cell.globalMatch(text); c.hasNext();) cells << c.next().captured(1);
-        QCOMPARE(cells.size(), 10);
+        QCOMPARE(cells.size(), 8);
         const auto parts = [&](int column) {
           QList<int> values;
           for (auto n = number.globalMatch(cells[column]); n.hasNext();) values << n.next().captured().toInt();
           return values;
         };
-        const QList<int> lat = parts(3), lon = parts(5);
+        const QList<int> lat = parts(2), lon = parts(4);
         QCOMPARE(lat.size(), 3);
         QCOMPARE(lon.size(), 3);
         const QString where = page + ": " + cells[0];
         QVERIFY2(std::abs(lat[0]) <= 90 && std::abs(lat[1]) <= 59, qPrintable(where));
         QVERIFY2(std::abs(lon[0]) <= 180 && std::abs(lon[1]) <= 59, qPrintable(where));
         // South and west: every part that is not zero is negative.
-        const bool south = cells[2].contains(QLatin1String("S<")) || cells[2].endsWith(QLatin1Char('S'));
-        const bool west = cells[4].contains(QLatin1String("W<")) || cells[4].endsWith(QLatin1Char('W'));
+        const bool south = cells[1].endsWith(QLatin1Char('S'));
+        const bool west = cells[3].endsWith(QLatin1Char('W'));
+        QVERIFY2(south || cells[1].endsWith(QLatin1Char('N')), qPrintable(where));
+        QVERIFY2(west || cells[3].endsWith(QLatin1Char('E')), qPrintable(where));
         QVERIFY2(lat[0] * (south ? -1 : 1) >= 0 && lat[1] * (south ? -1 : 1) >= 0, qPrintable(where));
         QVERIFY2(lon[0] * (west ? -1 : 1) >= 0 && lon[1] * (west ? -1 : 1) >= 0, qPrintable(where));
-        const QList<int> gmt = parts(7);
+        const QList<int> gmt = parts(6);
         QVERIFY2(!gmt.isEmpty() && gmt[0] >= -12 && gmt[0] <= 12, qPrintable(where));
-        if (gmt.size() > 1) halfHourZones << cells[6];
+        if (gmt.size() > 1) halfHourZones << cells[5];
         // The check of Calculate: GMT+ at most 4 hours from the longitude's hours.
         const double lonDegrees = lon[0] + lon[1] / 60.0;
         const int hint = static_cast<int>(std::trunc(lonDegrees / 15.0));
         QVERIFY2(std::abs(gmt[0] - hint) <= 4, qPrintable(where));
-        QVERIFY2(cells[8].startsWith(QLatin1String("yes")) || cells[8].startsWith(QLatin1String("no")),
+        QVERIFY2(cells[7].startsWith(QLatin1String("yes")) || cells[7].startsWith(QLatin1String("no")),
                  qPrintable(where));
       }
       QVERIFY2(rows >= least, qPrintable(QStringLiteral("%1: %2 rows").arg(page).arg(rows)));

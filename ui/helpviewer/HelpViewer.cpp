@@ -105,7 +105,7 @@ QWidget* OpenHelpWindow(const QString& chmPath) {
   splitter->addWidget(browser);
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({260, 740});
+  splitter->setSizes({290, 810});
   window->setCentralWidget(splitter);
 
   auto byPage = std::make_shared<QHash<QString, QTreeWidgetItem*>>();
@@ -163,7 +163,7 @@ QWidget* OpenHelpWindow(const QString& chmPath) {
                    });
 
   browser->setSource(start);
-  window->resize(1000, 720);
+  window->resize(1100, 760);
   window->show();
   return window;
 }
