@@ -165,6 +165,12 @@ QMap<int, QWidget*> CreateDialogItems(const DialogTemplate& dialogTemplate, QWid
       }
       case ItemKind::GroupBox: {
         auto* group = new QGroupBox(text, client);
+        // The title sits on the frame's top line, half a line below the
+        // rectangle's top, so the controls placed inside keep clear of it.
+        group->setStyleSheet(QStringLiteral(
+            "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+            " left: 6px; padding: 0px 2px; }"));
         groupBoxes.push_back(group);
         widget = group;
         break;
