@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "ui/dialog/CalcApp.h"
@@ -47,13 +48,24 @@ int Screenshot(const char* fileName) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Tarvek"));
-  if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0) return Screenshot(argv[2]);
-  if (argc != 1) {
+  const bool screenshot = argc == 3 && std::strcmp(argv[1], "--screenshot") == 0;
+  if (argc != 1 && !screenshot) {
     std::fprintf(stderr, "usage: tarvek\n");
     return 2;
   }
+  // Without any display the window system cannot start; say so plainly
+  // instead of letting it abort.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    std::fprintf(stderr,
+                 "tarvek: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                 "Start it in a graphical session, or under a virtual one: xvfb-run -a tarvek\n"
+                 "For the report without a window: tarvek-cli [Tarvek.ini]\n");
+    return 1;
+  }
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tarvek"));
+  if (screenshot) return Screenshot(argv[2]);
   tarvek::CCalcApp app;
   app.InitInstance();
   return 0;
