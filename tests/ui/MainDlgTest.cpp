@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -94,6 +95,7 @@ class MainDlgTest : public QObject {
   void tabOrderIsTheTemplates();
   void enterRunsCalculate();
   void escapeEndsWithoutSaving();
+  void runningDialogLeavesOtherWindowsUsable();
   void leavingFieldChecks_data();
   void leavingFieldChecks();
   void dayCheck_data();
@@ -220,6 +222,37 @@ void MainDlgTest::escapeEndsWithoutSaving() {
   QVERIFY(!again->isVisible());
   QCOMPARE(again->result(), int(QDialog::Rejected));
   QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
+}
+
+// The dialog runs until it ends, but like the platform's dialog boxes without
+// an owner it blocks no other window: a help window opened from it must take
+// clicks while it runs. The About box blocks only the dialog.
+void MainDlgTest::runningDialogLeavesOtherWindowsUsable() {
+  CMainDlg dialog;
+  dialog.SetMessageSink(&m_messages);
+  dialog.SetClock([] { return kNow; });
+  QWidget other;
+  other.show();
+  bool otherWasBlocked = true;
+  bool aboutBlockedOnlyTheDialog = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    otherWasBlocked = QGuiApplication::modalWindow() != nullptr || !other.isEnabled() ||
+                      other.windowHandle() == nullptr || QGuiApplication::modalWindow() == other.windowHandle();
+    QTimer::singleShot(0, &dialog, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* about = qobject_cast<CAboutDlg*>(top); about != nullptr && about->isVisible()) {
+          aboutBlockedOnlyTheDialog = about->windowModality() == Qt::WindowModal;
+          about->accept();
+        }
+      }
+    });
+    dialog.OnAbout();
+    dialog.reject();
+  });
+  dialog.DoModal();
+  QVERIFY(!otherWasBlocked);
+  QVERIFY(aboutBlockedOnlyTheDialog);
+  QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 void MainDlgTest::leavingFieldChecks_data() {

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "ui/dialog/Controls.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/SunIcon.h"
 
@@ -19,5 +20,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   ok->setFocus();
 }
+
+int CAboutDlg::DoModal() { return RunModal(*this); }
 
 }  // namespace tarvek

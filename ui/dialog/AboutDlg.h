@@ -10,7 +10,7 @@ class CAboutDlg : public QDialog {
 
  public:
   explicit CAboutDlg(QWidget* parent = nullptr);
-  int DoModal() { return exec(); }
+  int DoModal();
 };
 
 }  // namespace tarvek

@@ -1,6 +1,7 @@
 #include "ui/dialog/Controls.h"
 
 #include <QEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -110,10 +111,24 @@ void CListBoxResults::ResetContent() { m_pList->clear(); }
 
 void CListBoxResults::AddString(const std::string& line) { m_pList->addItem(QString::fromStdString(line)); }
 
+int RunModal(QDialog& dialog) {
+  if (dialog.parentWidget() != nullptr) {
+    dialog.setWindowModality(Qt::WindowModal);
+    return dialog.exec();
+  }
+  // QDialog::exec would block every window of the program.
+  dialog.setWindowModality(Qt::NonModal);
+  QEventLoop loop;
+  QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+  dialog.show();
+  loop.exec(QEventLoop::DialogExec);
+  return dialog.result();
+}
+
 void CMessageBoxSink::Show(int, const std::string& text) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Tarvek"), QString::fromStdString(text), QMessageBox::Ok,
                   m_pParent);
-  box.exec();
+  RunModal(box);
 }
 
 }  // namespace tarvek

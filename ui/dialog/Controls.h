@@ -3,6 +3,7 @@
 // warning message box.
 #pragma once
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QWidget>
@@ -80,6 +81,11 @@ class CListBoxResults : public IResultList {
 
 // Shows a message in a modal box: one OK button, the warning icon and the
 // title "Tarvek".
+// Runs a dialog box until it ends, the way the platform's dialog boxes run:
+// it blocks only the window that owns it (its parent), so a dialog without
+// an owner blocks nothing, and help windows stay usable beside it.
+int RunModal(QDialog& dialog);
+
 class CMessageBoxSink : public IMessageSink {
  public:
   explicit CMessageBoxSink(QWidget* parent) : m_pParent(parent) {}

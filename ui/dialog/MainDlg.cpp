@@ -188,7 +188,7 @@ long CMainDlg::ReadIntegerField(int editId) const { return tarvek::ReadIntegerFi
 
 int CMainDlg::DoModal() {
   OnInitDialog();
-  return exec();
+  return RunModal(*this);
 }
 
 bool CMainDlg::OnInitDialog() {
