@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "report/Calculate.h"
 #include "report/Messages.h"
 
 namespace tarvek {
@@ -94,11 +95,26 @@ TEST(Json, CarriesEveryResultAsARoundTrippingNumberAndTheReport) {
   EXPECT_EQ(j["latitude"].get<double>(), 0.7853981635);
   EXPECT_NEAR(j["sunrise"].get<double>(), 0.3209308, 1e-7);
   EXPECT_NEAR(j["sunset"].get<double>(), 0.6837625, 1e-7);
-  // Printed so that reading back gives the same double.
-  const double elevation = j["elevation"].get<double>();
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", elevation);
-  EXPECT_EQ(std::strtod(buffer, nullptr), elevation);
+  // Every number reads back to exactly the double that the calculation holds.
+  CSunCalculation calc;
+  ReadInputs(calc, FieldsFromSettings(ParseSettings(kOrdinary).values));
+  CStringResultList report;
+  class CNoMessages : public IMessageSink {
+   public:
+    void Show(int, const std::string&) override {}
+  } none;
+  ASSERT_TRUE(CheckAndShowResults(calc, report, none));
+  const std::pair<const char*, double> exact[] = {
+      {"day_fraction", calc.m_dDayFraction}, {"latitude", calc.m_dLatitude},
+      {"twilight_limit", calc.m_dTwilightLimit}, {"elevation", calc.m_dElevation},
+      {"azimuth", calc.m_dAzimuth}, {"sunrise", calc.m_dSunrise},
+      {"sunset", calc.m_dSunset}, {"sunrise_refr", calc.m_dSunriseRefr},
+      {"sunset_refr", calc.m_dSunsetRefr}, {"horizon_true", calc.m_dHorizonTrue},
+      {"minimal_apparent_elevation", calc.m_refraction.MinimalApparentElevation()},
+  };
+  for (const auto& [key, value] : exact) {
+    EXPECT_EQ(j[key].get<double>(), value) << key;
+  }
   std::string joined;
   for (const auto& line : j["report"]) joined += line.get<std::string>() + "\n";
   EXPECT_EQ(joined, text.out);
