@@ -108,6 +108,15 @@ void CSunCalculation::ComputeSunPosition() {
   m_dAzimuth = ArcTangentWithQuadrant(ay, ax);
 }
 
+namespace {
+
+// The value given to the unused member of a polar pair: the moment of the
+// culmination, or local midnight where that search found none (at the poles),
+// so that it never holds the marker.
+double UnusedMoment(double culmination) { return culmination == kNoEvent ? 0.0 : culmination; }
+
+}  // namespace
+
 double CSunCalculation::ElevationAt(double dayFraction) {
   m_dDayFraction = dayFraction;
   ComputeSunPosition();
@@ -189,10 +198,10 @@ void CSunCalculation::ComputeDayEvents() {
   if (eMin * eMax >= 0.0) {
     if (eMax >= 0.0) {
       m_dSunset = kNoEvent;  // polar day
-      m_dSunrise = tMin;
+      m_dSunrise = UnusedMoment(tMin);
     } else {
       m_dSunrise = kNoEvent;  // polar night
-      m_dSunset = tMax;
+      m_dSunset = UnusedMoment(tMax);
     }
   } else {
     const double target = m_dHorizonAngle - m_refraction.GetSolarRadius();
@@ -220,10 +229,10 @@ void CSunCalculation::ComputeDayEvents() {
   if (aMin * aMax >= 0.0) {
     if (aMax >= 0.0) {
       m_dSunsetRefr = kNoEvent;  // polar day
-      m_dSunriseRefr = tMin;
+      m_dSunriseRefr = UnusedMoment(tMin);
     } else {
       m_dSunriseRefr = kNoEvent;  // polar night
-      m_dSunsetRefr = tMax;
+      m_dSunsetRefr = UnusedMoment(tMax);
     }
   } else {
     const double target = horizonTrue - m_refraction.GetSolarRadius();

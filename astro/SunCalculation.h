@@ -76,7 +76,8 @@ class CSunCalculation {
   // the rise member for a polar night and in the set member for a polar day.
   // The other member of a polar pair never holds -1: it is given the moment of
   // the matching culmination (the lower one on a polar day, the upper one in a
-  // polar night). Needs a horizon angle whose ray leaves the atmosphere.
+  // polar night), or 0 where that search found none (at the poles). Needs a
+  // horizon angle whose ray leaves the atmosphere.
   // m_dDayFraction, m_dElevation and m_dAzimuth are restored.
   void ComputeDayEvents();
 

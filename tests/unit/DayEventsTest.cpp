@@ -143,20 +143,43 @@ TEST(DayEvents, RefractionLiftsTheArcticSunAboveALoweredHorizon) {
   EXPECT_NEAR(c.m_dSunsetRefr * 24, 13.0 + 10.0 / 60, 2.0 / 60);
 }
 
+// At the pole (and within about a minute of it) the culmination searches find
+// no turn; the elevation at local midnight of the day before decides, and the
+// other member of the pair still never holds the marker.
 TEST(DayEvents, AtThePoleTheMidnightSunDecides) {
-  InputFields f = WorkedExample();
-  f.latitudeDegrees = 90;
-  f.month = 6;
-  f.day = 21;
-  CSunCalculation summer = StateFor(f);
-  summer.ComputeDayEvents();
-  EXPECT_EQ(summer.m_dSunset, kNoEvent);
-  EXPECT_EQ(summer.m_dSunsetRefr, kNoEvent);
-  f.month = 12;
-  CSunCalculation winter = StateFor(f);
-  winter.ComputeDayEvents();
-  EXPECT_EQ(winter.m_dSunrise, kNoEvent);
-  EXPECT_EQ(winter.m_dSunriseRefr, kNoEvent);
+  struct Case {
+    const char* name;
+    int latitudeDegrees, latitudeMinutes, month, day;
+    bool polarDay;
+  };
+  const Case cases[] = {
+      {"north pole at midsummer", 90, 0, 6, 21, true},
+      {"north pole in December", 90, 0, 12, 21, false},
+      {"south pole in December", -90, 0, 12, 21, true},
+      {"south pole at midsummer", -90, 0, 6, 21, false},
+      {"a minute from the north pole in May", 89, 59, 5, 1, true},
+  };
+  for (const auto& k : cases) {
+    InputFields f = WorkedExample();
+    f.year = 2003;
+    f.latitudeDegrees = k.latitudeDegrees;
+    f.latitudeMinutes = k.latitudeDegrees < 0 ? -k.latitudeMinutes : k.latitudeMinutes;
+    f.month = k.month;
+    f.day = k.day;
+    CSunCalculation c = StateFor(f);
+    c.ComputeDayEvents();
+    if (k.polarDay) {
+      EXPECT_EQ(c.m_dSunset, kNoEvent) << k.name;
+      EXPECT_EQ(c.m_dSunsetRefr, kNoEvent) << k.name;
+      EXPECT_NE(c.m_dSunrise, kNoEvent) << k.name << ": a polar day must not read as a polar night";
+      EXPECT_NE(c.m_dSunriseRefr, kNoEvent) << k.name;
+    } else {
+      EXPECT_EQ(c.m_dSunrise, kNoEvent) << k.name;
+      EXPECT_EQ(c.m_dSunriseRefr, kNoEvent) << k.name;
+      EXPECT_NE(c.m_dSunset, kNoEvent) << k.name << ": at most one member of a pair holds the marker";
+      EXPECT_NE(c.m_dSunsetRefr, kNoEvent) << k.name;
+    }
+  }
 }
 
 }  // namespace
