@@ -4,6 +4,7 @@
 
 #include "astro/TimeZone.h"
 #include "astro/Truncate.h"
+#include "report/Text.h"
 
 namespace tarvek {
 
@@ -16,6 +17,7 @@ std::string FirstNine(std::string_view text) { return std::string(text.substr(0,
 
 double ReadRealText(std::string_view text) {
   const std::string nine = FirstNine(text);
+  const CClassicNumbers classic;
   return std::strtod(nine.c_str(), nullptr);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "report/Text.h"
+
 namespace tarvek {
 
 // Message numbers used by name in the code.
@@ -55,6 +57,7 @@ std::string FormatMessageText(int id, Args... args) {
     return format;
   } else {
     char buffer[512];
+    const CClassicNumbers classic;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #pragma GCC diagnostic ignored "-Wformat-security"

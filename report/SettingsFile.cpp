@@ -13,6 +13,7 @@
 
 #include "astro/TimeZone.h"
 #include "astro/Truncate.h"
+#include "report/Text.h"
 
 namespace tarvek {
 
@@ -108,6 +109,7 @@ class NumberScanner {
     }
     m_pos = i;
     const std::string token(m_text.substr(start, i - start));
+    const CClassicNumbers classic;
     out = static_cast<double>(std::strtof(token.c_str(), nullptr));
     return true;
   }
@@ -214,6 +216,7 @@ SettingsReadResult ReadSettingsFile(const std::string& path) {
 
 std::string FormatSettings(const SettingsValues& v) {
   char buffer[512];
+  const CClassicNumbers classic;
   std::snprintf(buffer, sizeof buffer,
                 "%hd %hd %hd\n%hd %hd %hd\n%hd\n%hd %hd %hd\n%hd %hd %hd\n%hd %hd %hd\n%0.1lf\n%hd\n%0.1lf\n"
                 "%0.2lf\n%0.3lf\n%hd\n",
@@ -225,28 +228,64 @@ std::string FormatSettings(const SettingsValues& v) {
   return buffer;
 }
 
-bool WriteSettingsFile(const std::string& path, const std::string& content) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    return false;
-  }
-  // The new file gets the permissions a plain create would give it.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+namespace {
 
-  bool ok = true;
+bool WriteAll(int fd, const std::string& content) {
   std::size_t written = 0;
-  while (ok && written < content.size()) {
+  while (written < content.size()) {
     const ssize_t n = write(fd, content.data() + written, content.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else written += static_cast<std::size_t>(n);
+    if (n <= 0) return false;
+    written += static_cast<std::size_t>(n);
   }
+  return true;
+}
+
+// The plain way: truncate the file and write it. Used only where the folder
+// allows no new file beside it.
+bool WriteInPlace(const std::string& path, const std::string& content) {
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, content);
+  ok = (close(fd) == 0) && ok;
+  return ok;
+}
+
+}  // namespace
+
+bool WriteSettingsFile(const std::string& path, const std::string& content) {
+  // Through a symbolic link the file it names is replaced, and the link stays.
+  std::string target = path;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (char* resolved = realpath(path.c_str(), nullptr)) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
+  const bool exists = stat(target.c_str(), &info) == 0;
+
+  std::string temporary = target + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    // A folder that takes no new file may still hold a writable settings file.
+    return (errno == EACCES || errno == EPERM) && exists && WriteInPlace(target, content);
+  }
+  // The new file keeps the old one's permissions, or gets those of a plain create.
+  mode_t mode;
+  if (exists) {
+    mode = info.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd, mode);
+
+  bool ok = WriteAll(fd, content);
   ok = ok && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
-  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
     unlink(temporary.c_str());
   }
@@ -255,6 +294,7 @@ bool WriteSettingsFile(const std::string& path, const std::string& content) {
 
 std::string SettingsRealText(double value) {
   char buffer[64];
+  const CClassicNumbers classic;
   std::snprintf(buffer, sizeof buffer, "%.2f", value);
   return buffer;
 }

@@ -75,7 +75,9 @@ std::string FormatSettings(const SettingsValues& values);
 
 // Writes the content beside the file and puts it in the file's place only when
 // it is complete and on disk, so a failed save leaves the previous file whole.
-// Returns false when nothing could be saved.
+// The file keeps its permissions, and a symbolic link keeps pointing at it.
+// Where the folder allows no new file but the file itself is writable, the
+// file is rewritten in place. Returns false when nothing could be saved.
 bool WriteSettingsFile(const std::string& path, const std::string& content);
 
 // The text that a real field shows for a value read from the file ("%.2f").

@@ -2,6 +2,19 @@
 
 namespace tarvek {
 
+namespace {
+
+locale_t ClassicNumbers() {
+  static const locale_t classic = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+  return classic;
+}
+
+}  // namespace
+
+CClassicNumbers::CClassicNumbers() : m_previous(uselocale(ClassicNumbers())) {}
+
+CClassicNumbers::~CClassicNumbers() { uselocale(m_previous); }
+
 std::string ToWindows1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

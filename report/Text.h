@@ -4,6 +4,8 @@
 // them.
 #pragma once
 
+#include <locale.h>
+
 #include <string>
 #include <string_view>
 
@@ -16,5 +18,20 @@ inline constexpr std::string_view kGuillemet = "\u00BB";   // "»"
 // (U+0000 to U+00FF, the degree sign and "»" among them) becomes its single
 // byte; any other character, and any byte that is not valid UTF-8, becomes "?".
 std::string ToWindows1252(std::string_view utf8);
+
+// Numbers in Tarvek's texts, fields and settings file always have "." as the
+// decimal point, whatever locale the program runs in (a Qt program takes the
+// user's, where the decimal point may be a comma). While an object of this
+// class lives, the calling thread reads and writes numbers by the "C" rules.
+class CClassicNumbers {
+ public:
+  CClassicNumbers();
+  ~CClassicNumbers();
+  CClassicNumbers(const CClassicNumbers&) = delete;
+  CClassicNumbers& operator=(const CClassicNumbers&) = delete;
+
+ private:
+  locale_t m_previous;
+};
 
 }  // namespace tarvek

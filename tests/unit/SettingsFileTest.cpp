@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -166,6 +167,45 @@ TEST_F(SettingsFolder, ASaveThatFailsHalfWayKeepsThePreviousFile) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(Read(), kGood);
   EXPECT_EQ(FilesInFolder(), 1) << "the unfinished file is removed";
+}
+
+TEST_F(SettingsFolder, ASaveKeepsPermissionsAndSymbolicLinks) {
+  ASSERT_TRUE(WriteSettingsFile(m_path, kGood));
+  fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(WriteSettingsFile(m_path, "second\n"));
+  EXPECT_EQ(fs::status(m_path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const fs::path real = m_dir / "kept-elsewhere.ini";
+  fs::rename(m_path, real);
+  fs::create_symlink(real.filename(), m_path);
+  ASSERT_TRUE(WriteSettingsFile(m_path, "third\n"));
+  EXPECT_TRUE(fs::is_symlink(m_path)) << "the link stays a link";
+  EXPECT_EQ(Read(), "third\n");
+  EXPECT_EQ(FilesInFolder(), 2);
+}
+
+// A folder that takes no new file (the user may write the settings file but
+// not the folder): the file is rewritten in place. Run as an ordinary user, so
+// that the folder's permissions hold (root passes every permission).
+TEST_F(SettingsFolder, AFolderThatTakesNoNewFileStillSavesAWritableFile) {
+  ASSERT_TRUE(WriteSettingsFile(m_path, kGood));
+  fs::permissions(m_path, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+  fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    _exit(WriteSettingsFile(m_path, "in place\n") ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read(), "in place\n");
+  EXPECT_EQ(FilesInFolder(), 1);
 }
 
 TEST_F(SettingsFolder, ASaveIntoAMissingFolderFails) {
