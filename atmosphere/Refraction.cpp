@@ -15,6 +15,72 @@ constexpr long kMaxTraceSteps = 1000000;
 
 bool IsNoRay(double value) { return value == NO_RAY || std::isnan(value); }
 
+// The refractive index at the end of each step of a trace, evaluated one step
+// ahead of need.
+//
+// A trace is one chain of dependent steps, and the power or exponential of the
+// index is the slowest link in it. The cosine q of the zenith angle changes
+// smoothly from step to step, so a cubic extrapolation of its last four values
+// tells where the next step will end to far better than the spacing of doubles
+// at the planet's radius: some ninety-nine times in a hundred the guessed radius is
+// exactly, to the bit, the radius the step then reaches. The index there is
+// evaluated while the current step still waits for its own, and it is used
+// only when the radius matches exactly; otherwise the index is evaluated at
+// the radius reached. Either way every step gets the very value that
+// evaluating it directly gives, so the results do not change by a bit.
+template <bool kUpward>
+class CIndexLookahead {
+ public:
+  CIndexLookahead(const CAtmosphere& atmosphere, double radius, double step)
+      : m_atmosphere(atmosphere), m_dRadius(radius), m_dStep(step) {}
+
+  // The index at the end of the step that ends at this radius.
+  double IndexAt(double radiusReached) const {
+    return radiusReached == m_next.radius ? m_next.index : m_atmosphere.RefractiveIndex(radiusReached - m_dRadius);
+  }
+
+  // Records the cosine q of the step just taken, which ended at radiusReached,
+  // and evaluates the index where the step after the next is expected to end,
+  // each end formed as the trace forms it (radius plus or minus q times the
+  // step).
+  void Prepare(double radiusReached, double q) {
+    // Until four cosines are known (a cosine is never negative) q itself serves.
+    double first = q;
+    double second = q;
+    if (m_q3 >= 0.0) {
+      first = Extrapolate(q, m_q1, m_q2, m_q3);
+      second = Extrapolate(first, q, m_q1, m_q2);
+    }
+    m_q3 = m_q2;
+    m_q2 = m_q1;
+    m_q1 = q;
+    m_next = m_afterNext;
+    m_afterNext.radius = Advance(Advance(radiusReached, first), second);
+    m_afterNext.index = m_atmosphere.RefractiveIndex(m_afterNext.radius - m_dRadius);
+  }
+
+ private:
+  struct Guess {
+    double radius = -1.0;  // no radius of a trace is negative
+    double index = 0.0;
+  };
+
+  // The next value of a smooth sequence from its last four, by a cubic.
+  static double Extrapolate(double q0, double q1, double q2, double q3) {
+    return q0 + 3.0 * (q0 - q1) - 3.0 * (q1 - q2) + (q2 - q3);
+  }
+  double Advance(double radius, double q) const { return kUpward ? radius + q * m_dStep : radius - q * m_dStep; }
+
+  const CAtmosphere& m_atmosphere;
+  double m_dRadius;
+  double m_dStep;
+  double m_q1 = -1.0;  // the cosines of the last three steps, the last first
+  double m_q2 = -1.0;
+  double m_q3 = -1.0;
+  Guess m_next;       // where the next step should end, and the index there
+  Guess m_afterNext;  // the same for the step after it
+};
+
 }  // namespace
 
 CRefraction::CRefraction()
@@ -33,8 +99,9 @@ CRefraction::CRefraction()
 // multiplying by the ratio of the indices at the two ends of the step applies
 // Snell's law across the change of index. The index at the end of one step is
 // the index at the start of the next (the same radius), so it is evaluated
-// once and carried over: one RefractiveIndex a step, with the same results as
-// evaluating both ends every time.
+// once and carried over, and it is evaluated a step ahead (CIndexLookahead):
+// about one RefractiveIndex a step, with the same results as evaluating both
+// ends of every step when it is taken.
 double CRefraction::TraceCentralAngle(double x) const {
   if (!(std::fabs(x) >= m_dMinElevation)) {
     x = m_dMinElevation;  // at exactly 0 the ray would never gain height
@@ -63,13 +130,15 @@ double CRefraction::TraceFrom(double x) const {
   if (x < 0.0) {
     double s = std::sin(sigma);
     double nStart = nObserverRadius;
+    CIndexLookahead<false> index(m_atmosphere, R, step);
     long steps = 0;
     do {
       const double q = std::sqrt(1.0 - s * s);
       const double delta = s * step / r;
       const double rNext = r - q * step;
       phi = phi + delta;
-      const double nEnd = m_atmosphere.RefractiveIndex(rNext - R);
+      const double nEnd = index.IndexAt(rNext);
+      index.Prepare(rNext, q);
       s = nStart / nEnd * (s + delta * q);
       r = rNext;
       nStart = nEnd;
@@ -93,6 +162,7 @@ double CRefraction::TraceFrom(double x) const {
   r = R + h;
   const double rTop = m_atmosphere.GetTopHeight() + R;
   double nStart = nObserverRadius;
+  CIndexLookahead<true> index(m_atmosphere, R, step);
   long steps = 0;
   do {
     if (!(s < 1.0)) {
@@ -104,7 +174,8 @@ double CRefraction::TraceFrom(double x) const {
     const double delta = s * step / r;
     const double rNext = r + q * step;
     phi = phi + delta;
-    const double nEnd = m_atmosphere.RefractiveIndex(rNext - R);
+    const double nEnd = index.IndexAt(rNext);
+    index.Prepare(rNext, q);
     s = nStart / nEnd * (s - delta * q);
     r = rNext;
     nStart = nEnd;

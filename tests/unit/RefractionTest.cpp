@@ -119,6 +119,42 @@ TEST(TrueElevation, CarryingTheIndexOverIsBitIdenticalToThePlainTrace) {
   EXPECT_EQ(compared, 8 * 23);
 }
 
+// The index evaluated a step ahead is used only where the step ends exactly
+// where it was guessed: a dense sweep of elevations and air states, every one
+// compared to the bit with the plain trace.
+TEST(TrueElevation, TheIndexEvaluatedAheadChangesNoBitOverADenseSweep) {
+  struct Air {
+    double referenceKm, temperatureK, pressureKPa, observerKm;
+  };
+  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 253.0, 105.0, 0.8}, {2.0, 290.0, 79.0, 4.5},
+                      {0.0, 303.0, 101.0, 20.0}};
+  int compared = 0;
+  for (const auto& air : airs) {
+    CRefraction fast;
+    plain::Model plainModel;
+    fast.SetReferenceHeight(air.referenceKm);
+    fast.SetPressure(air.pressureKPa);
+    fast.SetTemperature(air.temperatureK);
+    fast.SetObserverHeight(air.observerKm);
+    plainModel.atmosphere.SetReferenceHeight(air.referenceKm);
+    plainModel.atmosphere.SetPressure(air.pressureKPa);
+    plainModel.atmosphere.SetTemperature(air.temperatureK);
+    plainModel.observerHeight = air.observerKm;
+    // Elevations from -5 to 90 degrees at irregular spacing, denser near 0.
+    for (int i = 0; i < 60; ++i) {
+      const double u = (i * 0.6180339887498949) - static_cast<int>(i * 0.6180339887498949);
+      const double degrees = i % 3 == 0 ? -5.0 + 95.0 * u : -2.0 + 4.0 * u * u;
+      const double x = degrees * kDegToRad;
+      const double a = fast.TrueElevation(x);
+      const double b = plain::TrueElevation(plainModel, x);
+      ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "observer " << air.observerKm << " km, apparent " << degrees
+                                                   << " deg: " << a << " against " << b;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 4 * 60);
+}
+
 TEST(TrueElevation, RemembersTracesOnlyUntilTheAirOrHeightChanges) {
   CRefraction r;
   plain::Model model;
