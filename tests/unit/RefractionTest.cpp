@@ -83,12 +83,24 @@ TEST(TrueElevation, MovesInFineStairsOfOneStep) {
   EXPECT_NEAR(largestJump, 7.7e-6, 0.3e-6);
 }
 
+// One air state given to the program's trace and to the plain trace alike.
+struct Air {
+  double referenceKm, temperatureK, pressureKPa, observerKm;
+  void ApplyTo(CRefraction& fast, plain::Model& plainModel) const {
+    fast.SetReferenceHeight(referenceKm);
+    fast.SetPressure(pressureKPa);
+    fast.SetTemperature(temperatureK);
+    fast.SetObserverHeight(observerKm);
+    plainModel.atmosphere.SetReferenceHeight(referenceKm);
+    plainModel.atmosphere.SetPressure(pressureKPa);
+    plainModel.atmosphere.SetTemperature(temperatureK);
+    plainModel.observerHeight = observerKm;
+  }
+};
+
 // The carried-over index must give exactly the plain trace's bits, for every
 // kind of ray: rising, grazing, descending, meeting the ground, and trapped.
 TEST(TrueElevation, CarryingTheIndexOverIsBitIdenticalToThePlainTrace) {
-  struct Air {
-    double referenceKm, temperatureK, pressureKPa, observerKm;
-  };
   const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 273.0, 101.2928, 1.0},   {0.0, 303.0, 95.0, 2.2},
                       {1.5, 250.0, 85.0, 0.3},     {12.0, 213.0, 20.0, 35.0},     {35.0, 213.0, 110.0, 0.0},
                       {0.0, 333.0, 10.0, 11.0},    {0.5, 273.0, 101.2928, 0.5}};
@@ -98,14 +110,7 @@ TEST(TrueElevation, CarryingTheIndexOverIsBitIdenticalToThePlainTrace) {
   for (const auto& air : airs) {
     CRefraction fast;
     plain::Model plainModel;
-    fast.SetReferenceHeight(air.referenceKm);
-    fast.SetPressure(air.pressureKPa);
-    fast.SetTemperature(air.temperatureK);
-    fast.SetObserverHeight(air.observerKm);
-    plainModel.atmosphere.SetReferenceHeight(air.referenceKm);
-    plainModel.atmosphere.SetPressure(air.pressureKPa);
-    plainModel.atmosphere.SetTemperature(air.temperatureK);
-    plainModel.observerHeight = air.observerKm;
+    air.ApplyTo(fast, plainModel);
     for (double degrees : apparentDegrees) {
       const double x = degrees * kDegToRad;
       const double a = fast.TrueElevation(x);
@@ -123,23 +128,13 @@ TEST(TrueElevation, CarryingTheIndexOverIsBitIdenticalToThePlainTrace) {
 // where it was guessed: a dense sweep of elevations and air states, every one
 // compared to the bit with the plain trace.
 TEST(TrueElevation, TheIndexEvaluatedAheadChangesNoBitOverADenseSweep) {
-  struct Air {
-    double referenceKm, temperatureK, pressureKPa, observerKm;
-  };
   const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 253.0, 105.0, 0.8}, {2.0, 290.0, 79.0, 4.5},
                       {0.0, 303.0, 101.0, 20.0}};
   int compared = 0;
   for (const auto& air : airs) {
     CRefraction fast;
     plain::Model plainModel;
-    fast.SetReferenceHeight(air.referenceKm);
-    fast.SetPressure(air.pressureKPa);
-    fast.SetTemperature(air.temperatureK);
-    fast.SetObserverHeight(air.observerKm);
-    plainModel.atmosphere.SetReferenceHeight(air.referenceKm);
-    plainModel.atmosphere.SetPressure(air.pressureKPa);
-    plainModel.atmosphere.SetTemperature(air.temperatureK);
-    plainModel.observerHeight = air.observerKm;
+    air.ApplyTo(fast, plainModel);
     // Elevations from -5 to 90 degrees at irregular spacing, denser near 0.
     for (int i = 0; i < 60; ++i) {
       const double u = (i * 0.6180339887498949) - static_cast<int>(i * 0.6180339887498949);
@@ -247,9 +242,6 @@ TEST(TrappedRays, EndAsNoRayAndTheSearchesStillReturnAngles) {
 }
 
 TEST(NoRay, NeverEscapesFromTheSearches) {
-  struct Air {
-    double referenceKm, temperatureK, pressureKPa, observerKm;
-  };
   const Air airs[] = {{0.0, 213.0, 110.0, 0.0}, {0.0, 333.0, 10.0, 35.0}, {35.0, 213.0, 110.0, 0.0},
                       {20.0, 250.0, 60.0, 3.0}};
   for (const auto& air : airs) {

@@ -267,14 +267,6 @@ void CMainDlg::ReadInputs() {
   tarvek::ReadInputs(*this, f);
 }
 
-void CMainDlg::ComputeZoneCorrection() {
-  const ZoneCorrections zc = tarvek::ComputeZoneCorrection(
-      UpDown(IDC_ZONE_SPIN)->GetPos(), m_pDaylight->isChecked(), UpDown(IDC_YEAR_SPIN)->GetPos(),
-      UpDown(IDC_MONTH_SPIN)->GetPos(), UpDown(IDC_DAY_SPIN)->GetPos(), m_dLatitude);
-  m_nStdZoneCorrection = zc.standard;
-  m_nZoneCorrection = zc.withSummerTime;
-}
-
 void CMainDlg::ComputeSystemTimeZone() {
   const ZoneCorrections zc =
       ComputeSystemZoneCorrection(UpDown(IDC_YEAR_SPIN)->GetPos(), UpDown(IDC_MONTH_SPIN)->GetPos(),

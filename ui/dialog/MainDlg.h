@@ -80,7 +80,6 @@ class CMainDlg : public QDialog, public CSunCalculation {
   // settings file.
   void ReadInputs();
   void SetCurrentDateTime();
-  void ComputeZoneCorrection();
   void ComputeSystemTimeZone();
   void LoadSettings();
   void SaveSettings();
