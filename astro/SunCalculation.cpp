@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "astro/Constants.h"
 #include "astro/Truncate.h"
@@ -124,7 +125,7 @@ double CSunCalculation::ElevationAt(double dayFraction) {
 }
 
 double CSunCalculation::FindElevationExtremum(double a, double b, double tolerance) {
-  const double savedDayFraction = m_dDayFraction;
+  const CBorrowedMoment borrowed(*this, CBorrowedMoment::kDayFraction);
   for (;;) {
     // One pass: eleven samples a, a + d, ... reached by repeated addition.
     const double d = (b - a) * 0.1;
@@ -150,19 +151,17 @@ double CSunCalculation::FindElevationExtremum(double a, double b, double toleran
       break;
     }
     if (!reversal) {
-      m_dDayFraction = savedDayFraction;
       return -1.0;
     }
     if (!(std::fabs(2.0 * d) > tolerance)) {
       break;
     }
   }
-  m_dDayFraction = savedDayFraction;
   return b;
 }
 
 double CSunCalculation::FindElevationCrossing(double target, double a, double b, double tolerance) {
-  const double savedDayFraction = m_dDayFraction;
+  const CBorrowedMoment borrowed(*this, CBorrowedMoment::kDayFraction);
   const double ea = ElevationAt(a);
   const double eb = ElevationAt(b);
   // +1 when the elevation rises from a to b, -1 when it falls; not a number
@@ -176,44 +175,89 @@ double CSunCalculation::FindElevationCrossing(double target, double a, double b,
       a = m;
     }
   } while (std::fabs(b - a) > tolerance);
-  m_dDayFraction = savedDayFraction;
   return a;
 }
 
-void CSunCalculation::ComputeDayEvents() {
-  const double savedDayFraction = m_dDayFraction;
-  const double savedElevation = m_dElevation;
-  const double savedAzimuth = m_dAzimuth;
+SkyEvents CSunCalculation::SkyDay(const DayEvents& day, double topAtLowest, double topAtHighest,
+                                  double horizonTarget, double twilightThreshold) {
+  const double tMin = day.lowestSun;
+  const double tMax = day.highestSun;
+  SkyEvents sky;
+  sky.twilightThreshold = twilightThreshold;
+  if (day.highestElevation <= horizonTarget) {
+    sky.horizon = HorizonContact::kStaysBelow;
+  } else if (day.lowestElevation >= horizonTarget) {
+    sky.horizon = HorizonContact::kStaysAbove;
+  }
+  // The polar test looks at the horizontal plane, the crossings at the
+  // observation horizon.
+  if (topAtLowest * topAtHighest >= 0.0) {
+    sky.kind = topAtHighest >= 0.0 ? DayKind::kPolarDay : DayKind::kPolarNight;
+    sky.twilightStart = sky.sunrise = sky.sunset = sky.twilightEnd = kNoEvent;
+    return sky;
+  }
+  sky.sunrise = FindElevationCrossing(horizonTarget, tMin, tMax, kDaySearchTolerance);
+  sky.sunset = FindElevationCrossing(horizonTarget, tMax, tMin + 1, kDaySearchTolerance);
+  // Twilight lasts the whole night when the top of the rim at the lowest sun
+  // does not go below the threshold.
+  if (!(day.lowestElevation + kSolarRadius < twilightThreshold)) {
+    sky.kind = DayKind::kTwilightAllNight;
+    sky.twilightStart = sky.twilightEnd = kNoEvent;
+    return sky;
+  }
+  sky.twilightStart = FindElevationCrossing(twilightThreshold, tMin, sky.sunrise, kDaySearchTolerance);
+  sky.twilightEnd = FindElevationCrossing(twilightThreshold, sky.sunset, tMin + 1.0, kDaySearchTolerance);
+  return sky;
+}
+
+namespace {
+
+// The calculation's rise and set members for one sky: the moments, or the
+// marker in the rise member for a polar night and in the set member for a
+// polar day, the other member holding the matching culmination.
+void StoreRiseAndSet(const SkyEvents& sky, const DayEvents& day, double& rise, double& set) {
+  switch (sky.kind) {
+    case DayKind::kPolarDay:
+      set = kNoEvent;
+      rise = UnusedMoment(day.lowestSun);
+      break;
+    case DayKind::kPolarNight:
+      rise = kNoEvent;
+      set = UnusedMoment(day.highestSun);
+      break;
+    default:
+      rise = sky.sunrise;
+      set = sky.sunset;
+      break;
+  }
+}
+
+}  // namespace
+
+DayEvents CSunCalculation::ComputeDayEvents() {
+  const CBorrowedMoment borrowed(*this, CBorrowedMoment::kPosition);
+  DayEvents day;
 
   // The culminations; a failed search's -1.0 serves as a moment like any other.
-  const double tMin = FindElevationExtremum(kMidnightWindowStart, kMidnightWindowEnd, kDaySearchTolerance);
-  const double tMax = FindElevationExtremum(kNoonWindowStart, kNoonWindowEnd, kDaySearchTolerance);
+  day.lowestSun = FindElevationExtremum(kMidnightWindowStart, kMidnightWindowEnd, kDaySearchTolerance);
+  day.highestSun = FindElevationExtremum(kNoonWindowStart, kNoonWindowEnd, kDaySearchTolerance);
+  day.lowestElevation = ElevationAt(day.lowestSun);
+  day.highestElevation = ElevationAt(day.highestSun);
 
   // The top of the geometric rim at both culminations.
-  const double eMin = ElevationAt(tMin) + kSolarRadius;
-  const double eMax = ElevationAt(tMax) + kSolarRadius;
+  const double eMin = day.lowestElevation + kSolarRadius;
+  const double eMax = day.highestElevation + kSolarRadius;
+  const double radius = m_refraction.GetSolarRadius();
 
-  // Without refraction. The polar test looks at the horizontal plane, the
-  // crossings at the observation horizon.
-  if (eMin * eMax >= 0.0) {
-    if (eMax >= 0.0) {
-      m_dSunset = kNoEvent;  // polar day
-      m_dSunrise = UnusedMoment(tMin);
-    } else {
-      m_dSunrise = kNoEvent;  // polar night
-      m_dSunset = UnusedMoment(tMax);
-    }
-  } else {
-    const double target = m_dHorizonAngle - m_refraction.GetSolarRadius();
-    m_dSunrise = FindElevationCrossing(target, tMin, tMax, kDaySearchTolerance);
-    m_dSunset = FindElevationCrossing(target, tMax, tMin + 1, kDaySearchTolerance);
-  }
+  // Without refraction.
+  day.airless = SkyDay(day, eMin, eMax, m_dHorizonAngle - radius, m_dTwilightLimit);
+  StoreRiseAndSet(day.airless, day, m_dSunrise, m_dSunset);
 
   // With refraction: the lowest true elevation that can be seen, and the true
   // elevation seen at the observation horizon.
   const double lowest = m_refraction.MinimalApparentElevation();
   const double lowestTrue = m_refraction.TrueElevation(lowest);
-  const double horizonTrue = m_refraction.TrueElevation(m_dHorizonAngle);
+  day.horizonTrue = m_refraction.TrueElevation(m_dHorizonAngle);
 
   // Apparent top of the rim at both culminations; a point below the lowest
   // visible true elevation keeps its geometric value (only its sign counts).
@@ -226,23 +270,72 @@ void CSunCalculation::ComputeDayEvents() {
     aMax = m_refraction.ApparentElevation(eMax, lowest, eMax + kFiveDegrees, m_refraction.GetTolerance());
   }
 
-  if (aMin * aMax >= 0.0) {
-    if (aMax >= 0.0) {
-      m_dSunsetRefr = kNoEvent;  // polar day
-      m_dSunriseRefr = UnusedMoment(tMin);
-    } else {
-      m_dSunriseRefr = kNoEvent;  // polar night
-      m_dSunsetRefr = UnusedMoment(tMax);
-    }
-  } else {
-    const double target = horizonTrue - m_refraction.GetSolarRadius();
-    m_dSunriseRefr = FindElevationCrossing(target, tMin, tMax, kDaySearchTolerance);
-    m_dSunsetRefr = FindElevationCrossing(target, tMax, tMin + 1, kDaySearchTolerance);
+  // The refracted twilight threshold starts from the true elevation seen at the
+  // horizontal; where no ray leaves horizontally, from the lowest one that does.
+  double horizontalTrue = m_refraction.TrueElevation(0.0);
+  if (horizontalTrue == NO_RAY) {
+    horizontalTrue = lowestTrue;
   }
+  day.refracted = SkyDay(day, aMin, aMax, day.horizonTrue - radius, horizontalTrue + m_dTwilightLimit);
+  StoreRiseAndSet(day.refracted, day, m_dSunriseRefr, m_dSunsetRefr);
+  return day;
+}
 
-  m_dDayFraction = savedDayFraction;
-  m_dElevation = savedElevation;
-  m_dAzimuth = savedAzimuth;
+RimAngles CSunCalculation::ComputeRimAngles(double horizonTrue) const {
+  const double radius = m_refraction.GetSolarRadius();
+  const double e = m_dElevation;
+  const double horizon = m_dHorizonAngle;
+  RimAngles rim;
+  // Without air: the geometric edges against the horizon angle.
+  for (auto [angle, edge] : {std::pair{&rim.airless.bottom, e - radius}, std::pair{&rim.airless.top, e + radius}}) {
+    angle->visible = edge > horizon;
+    if (angle->visible) angle->degrees = (edge - horizon) * kRadToDeg;
+  }
+  // With refraction: the edges against the true elevation seen at the horizon,
+  // their angles the apparent elevations searched from the horizon up to 90
+  // degrees.
+  for (auto [angle, edge] :
+       {std::pair{&rim.refracted.bottom, e - radius}, std::pair{&rim.refracted.top, e + radius}}) {
+    angle->visible = edge > horizonTrue;
+    if (angle->visible) {
+      angle->degrees = (m_refraction.ApparentElevation(edge, horizon, kRightAngle, 1e-07) - horizon) * kRadToDeg;
+    }
+  }
+  return rim;
+}
+
+CalculationResults CSunCalculation::ComputeResults() {
+  CalculationResults results;
+  results.day = ComputeDayEvents();
+  m_dHorizonTrue = results.day.horizonTrue;
+  results.rim = ComputeRimAngles(m_dHorizonTrue);
+  return results;
+}
+
+std::string_view DayKindName(DayKind kind) {
+  switch (kind) {
+    case DayKind::kPolarDay:
+      return "polar_day";
+    case DayKind::kPolarNight:
+      return "polar_night";
+    case DayKind::kTwilightAllNight:
+      return "twilight_all_night";
+    case DayKind::kOrdinary:
+      break;
+  }
+  return "ordinary";
+}
+
+std::string_view HorizonContactName(HorizonContact contact) {
+  switch (contact) {
+    case HorizonContact::kStaysBelow:
+      return "stays_below";
+    case HorizonContact::kStaysAbove:
+      return "stays_above";
+    case HorizonContact::kCrosses:
+      break;
+  }
+  return "crosses";
 }
 
 }  // namespace tarvek

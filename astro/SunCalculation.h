@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+#include "astro/DayEvents.h"
 #include "atmosphere/Refraction.h"
 
 namespace tarvek {
@@ -30,6 +31,25 @@ namespace tarvek {
 // control). Each part carries its own sign and the parts are added, so -10.5
 // degrees is (-10, -30, 0) and -0.5 degree is (0, -30, 0).
 double DmsToRadians(std::int64_t degrees, std::int64_t minutes, std::int64_t seconds);
+
+// The rim of the sun above the observation horizon in one sky.
+struct RimAngle {
+  bool visible = false;  // above the horizon reference (strictly)
+  double degrees = 0.0;  // angle above the observation horizon, where visible
+};
+struct SkyRim {
+  RimAngle bottom;
+  RimAngle top;
+};
+struct RimAngles {
+  SkyRim airless;
+  SkyRim refracted;
+};
+
+struct CalculationResults {
+  RimAngles rim;
+  DayEvents day;
+};
 
 class CSunCalculation {
  public:
@@ -71,15 +91,31 @@ class CSunCalculation {
   // search within the tolerance of one end. m_dDayFraction is restored.
   double FindElevationCrossing(double target, double a, double b, double tolerance);
 
-  // Sunrise and sunset of the entered date, without and with refraction, into
-  // m_dSunrise, m_dSunset, m_dSunriseRefr and m_dSunsetRefr: moments, or -1 in
-  // the rise member for a polar night and in the set member for a polar day.
-  // The other member of a polar pair never holds -1: it is given the moment of
-  // the matching culmination (the lower one on a polar day, the upper one in a
-  // polar night), or 0 where that search found none (at the poles). Needs a
-  // horizon angle whose ray leaves the atmosphere.
+  // The day of the entered date as a value (see DayEvents), and sunrise and
+  // sunset without and with refraction into m_dSunrise, m_dSunset,
+  // m_dSunriseRefr and m_dSunsetRefr: moments, or -1 in the rise member for a
+  // polar night and in the set member for a polar day. The other member of a
+  // polar pair never holds -1: it is given the moment of the matching
+  // culmination (the lower one on a polar day, the upper one in a polar
+  // night), or 0 where that search found none (at the poles).
+  // The refracted twilight threshold is the true elevation seen at apparent
+  // elevation 0 plus the twilight limit; where no ray leaves at 0 (an observer
+  // high in the air), the true elevation of the lowest apparent elevation that
+  // has a ray takes its place.
+  // Needs a horizon angle whose ray leaves the atmosphere.
   // m_dDayFraction, m_dElevation and m_dAzimuth are restored.
-  void ComputeDayEvents();
+  DayEvents ComputeDayEvents();
+
+  // The angles of the bottom and the top of the rim above the observation
+  // horizon at the entered moment (m_dElevation), without air and with
+  // refraction; horizonTrue is the true elevation seen at the horizon.
+  RimAngles ComputeRimAngles(double horizonTrue) const;
+
+  // Everything a report shows beyond the entered position: the rim angles and
+  // the day's events. Sets m_dHorizonTrue. Expects ComputeSunPosition for the
+  // entered moment; m_dDayFraction, m_dElevation and m_dAzimuth are as they
+  // were afterwards.
+  CalculationResults ComputeResults();
 
   // The calculation members, in their order of declaration.
   std::int32_t m_nStdZoneCorrection = 0;  // hours, local standard time to UT; -("GMT+")
@@ -111,6 +147,42 @@ class CSunCalculation {
  private:
   // Elevation of the sun's centre at another moment of the same date.
   double ElevationAt(double dayFraction);
+  // Sunrise, sunset and twilight of one sky. The rim's top at the two
+  // culminations (apparent with refraction) decides the polar kinds; the
+  // crossings of the geometric centre with the targets give the moments.
+  SkyEvents SkyDay(const DayEvents& day, double topAtLowest, double topAtHighest, double horizonTarget,
+                   double twilightThreshold);
+};
+
+// Keeps the entered moment while a search borrows the calculation state. On
+// leaving its scope it puts back the day fraction and, for kPosition, also the
+// elevation and the azimuth computed for it; the other solar members then
+// describe the last moment a search tried.
+class CBorrowedMoment {
+ public:
+  enum Keep { kDayFraction, kPosition };
+  CBorrowedMoment(CSunCalculation& calc, Keep keep)
+      : m_calc(calc),
+        m_keep(keep),
+        m_dayFraction(calc.m_dDayFraction),
+        m_elevation(calc.m_dElevation),
+        m_azimuth(calc.m_dAzimuth) {}
+  ~CBorrowedMoment() {
+    m_calc.m_dDayFraction = m_dayFraction;
+    if (m_keep == kPosition) {
+      m_calc.m_dElevation = m_elevation;
+      m_calc.m_dAzimuth = m_azimuth;
+    }
+  }
+  CBorrowedMoment(const CBorrowedMoment&) = delete;
+  CBorrowedMoment& operator=(const CBorrowedMoment&) = delete;
+
+ private:
+  CSunCalculation& m_calc;
+  Keep m_keep;
+  double m_dayFraction;
+  double m_elevation;
+  double m_azimuth;
 };
 
 }  // namespace tarvek

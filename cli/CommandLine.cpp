@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -103,7 +104,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   CSunCalculation calc;
   ReadInputs(calc, FieldsFromSettings(settings.values));
   CStringResultList report;
-  if (!CheckAndShowResults(calc, report, messages)) {
+  const std::optional<CalculationResults> results = CheckAndShowResults(calc, report, messages);
+  if (!results) {
     return kExitRefused;
   }
 
@@ -124,6 +126,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     j["sunset_refr"] = calc.m_dSunsetRefr;
     j["horizon_true"] = calc.m_dHorizonTrue;
     j["minimal_apparent_elevation"] = calc.m_refraction.MinimalApparentElevation();
+    j["day_kind"] = DayKindName(results->day.airless.kind);
+    j["day_kind_refr"] = DayKindName(results->day.refracted.kind);
+    j["horizon_contact"] = HorizonContactName(results->day.airless.horizon);
+    j["horizon_contact_refr"] = HorizonContactName(results->day.refracted.horizon);
     j["report"] = report.Lines();
     out << j.dump(2) << '\n';
     return kExitOk;

@@ -29,16 +29,18 @@ bool CheckTimeZone(const CSunCalculation& calc, IMessageSink& messages) {
   return true;
 }
 
-bool CheckAndShowResults(CSunCalculation& calc, IResultList& list, IMessageSink& messages) {
+std::optional<CalculationResults> CheckAndShowResults(CSunCalculation& calc, IResultList& list,
+                                                      IMessageSink& messages) {
   if (!CheckHorizonAngles(calc, messages)) {
-    return false;
+    return std::nullopt;
   }
   if (!CheckTimeZone(calc, messages)) {
-    return false;
+    return std::nullopt;
   }
   calc.ComputeSunPosition();
-  ShowResults(calc, list);
-  return true;
+  const CalculationResults results = calc.ComputeResults();
+  ShowResults(calc, results, list);
+  return results;
 }
 
 }  // namespace tarvek

@@ -2,6 +2,8 @@
 // solar position and the report.
 #pragma once
 
+#include <optional>
+
 #include "astro/SunCalculation.h"
 #include "report/Messages.h"
 #include "report/Report.h"
@@ -19,10 +21,12 @@ bool CheckHorizonAngles(const CSunCalculation& calc, IMessageSink& messages);
 // truncated toward zero, with the sign of a correction).
 bool CheckTimeZone(const CSunCalculation& calc, IMessageSink& messages);
 
-// The checks, then the solar position for the entered moment and the report.
-// Returns false when a check refused the calculation: then nothing is
-// computed and the list keeps the previous report. On true the caller saves
-// the settings.
-bool CheckAndShowResults(CSunCalculation& calc, IResultList& list, IMessageSink& messages);
+// The checks, then the solar position for the entered moment, the rim angles
+// and the day's events, and last the report, which only formats them.
+// Returns nothing when a check refused the calculation: then nothing is
+// computed and the list keeps the previous report. With results the caller
+// saves the settings.
+std::optional<CalculationResults> CheckAndShowResults(CSunCalculation& calc, IResultList& list,
+                                                      IMessageSink& messages);
 
 }  // namespace tarvek

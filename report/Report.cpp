@@ -56,83 +56,55 @@ std::string StateLine(const CSunCalculation& c, double radius, double horizonRef
   return texts.night;
 }
 
+std::string RimText(const RimAngle& angle) { return angle.visible ? AngleText(angle.degrees) : kNotVisible; }
+
 // Polar lines, or twilight lasting the whole night, or the morning and evening
-// lines, for one half with its rise and set moments and twilight threshold.
-void AddDayEvents(CSunCalculation& c, IResultList& list, double rise, double set, double threshold,
-                  const HalfTexts& texts) {
-  if (rise == kNoEvent) {
-    list.AddString(texts.polarNight);
-    return;
+// lines, for one sky.
+void AddDayEvents(const SkyEvents& sky, IResultList& list, const HalfTexts& texts) {
+  switch (sky.kind) {
+    case DayKind::kPolarNight:
+      list.AddString(texts.polarNight);
+      return;
+    case DayKind::kPolarDay:
+      list.AddString(texts.polarDay);
+      return;
+    case DayKind::kTwilightAllNight:
+      list.AddString("   - Twilight lasts whole night.");
+      list.AddString("   - Moment of sunrise:  " + TimeText(sky.sunrise));
+      list.AddString("   - Moment of sunset:  " + TimeText(sky.sunset));
+      return;
+    case DayKind::kOrdinary:
+      break;
   }
-  if (set == kNoEvent) {
-    list.AddString(texts.polarDay);
-    return;
-  }
-  const double savedDayFraction = c.m_dDayFraction;
-  const double savedElevation = c.m_dElevation;
-  const double savedAzimuth = c.m_dAzimuth;
-
-  const double lowestSun = c.FindElevationExtremum(kMidnightWindowStart, kMidnightWindowEnd, kDaySearchTolerance);
-  c.m_dDayFraction = lowestSun;
-  c.ComputeSunPosition();
-  const double lowestElevation = c.m_dElevation;
-
-  if (!(lowestElevation + kSolarRadius < threshold)) {
-    list.AddString("   - Twilight lasts whole night.");
-    list.AddString("   - Moment of sunrise:  " + TimeText(rise));
-    list.AddString("   - Moment of sunset:  " + TimeText(set));
-  } else {
-    const double morning = c.FindElevationCrossing(threshold, lowestSun, rise, kDaySearchTolerance);
-    list.AddString("   - Start of morning twilight ... Sunrise (top of the rim):  " + TimeText(morning) + " ... " +
-                   TimeText(rise));
-    const double evening = c.FindElevationCrossing(threshold, set, lowestSun + 1.0, kDaySearchTolerance);
-    list.AddString(texts.evening + TimeText(set) + " ... " + TimeText(evening));
-  }
-
-  c.m_dDayFraction = savedDayFraction;
-  c.m_dElevation = savedElevation;
-  c.m_dAzimuth = savedAzimuth;
+  list.AddString("   - Start of morning twilight ... Sunrise (top of the rim):  " + TimeText(sky.twilightStart) +
+                 " ... " + TimeText(sky.sunrise));
+  list.AddString(texts.evening + TimeText(sky.sunset) + " ... " + TimeText(sky.twilightEnd));
 }
 
 }  // namespace
 
-void ShowResults(CSunCalculation& c, IResultList& list) {
+void ShowResults(const CSunCalculation& c, const CalculationResults& results, IResultList& list) {
   const double radius = c.m_refraction.GetSolarRadius();
   list.ResetContent();
   list.AddString("Azimuth: " + AngleText(c.m_dAzimuth * kRadToDeg));
 
-  // Without refraction.
-  const double e = c.m_dElevation;
-  const double horizon = c.m_dHorizonAngle;
+  // Without refraction: the rim against the horizon angle.
   list.AddString("Results without atmospherical refraction:");
   list.AddString("  - Solar rim data - angles above observation horizon:");
   list.AddString(RimHeader());
-  const std::string bottom = (e - radius > horizon) ? AngleText((e - radius - horizon) * kRadToDeg) : kNotVisible;
-  const std::string top = (e + radius > horizon) ? AngleText((e + radius - horizon) * kRadToDeg) : kNotVisible;
-  list.AddString("       angle             " + bottom + std::string(29, ' ') + top);
-  list.AddString(StateLine(c, radius, horizon, kWithoutRefraction));
-  c.ComputeDayEvents();
-  AddDayEvents(c, list, c.m_dSunrise, c.m_dSunset, c.m_dTwilightLimit, kWithoutRefraction);
+  list.AddString("       angle             " + RimText(results.rim.airless.bottom) + std::string(29, ' ') +
+                 RimText(results.rim.airless.top));
+  list.AddString(StateLine(c, radius, c.m_dHorizonAngle, kWithoutRefraction));
+  AddDayEvents(results.day.airless, list, kWithoutRefraction);
 
-  // With refraction: the rim against the true elevation seen at the horizon,
-  // its angles as apparent elevations searched from the horizon up to 90 degrees.
+  // With refraction: the rim against the true elevation seen at the horizon.
   list.AddString("Results considering atmospherical refraction:");
-  c.m_dHorizonTrue = c.m_refraction.TrueElevation(horizon);
-  const double zeroTrue = c.m_refraction.TrueElevation(0.0);
-  const double horizonTrue = c.m_dHorizonTrue;
-  const std::string bottomRefr =
-      (e - radius > horizonTrue)
-          ? AngleText((c.m_refraction.ApparentElevation(e - radius, horizon, kRightAngle, 1e-07) - horizon) * kRadToDeg)
-          : kNotVisible;
-  const std::string topRefr =
-      (e + radius > horizonTrue)
-          ? AngleText((c.m_refraction.ApparentElevation(e + radius, horizon, kRightAngle, 1e-07) - horizon) * kRadToDeg)
-          : kNotVisible;
   list.AddString("  - Solar rim data - angles above observation horizon:");
   list.AddString(RimHeader());
-  list.AddString("       angle            " + bottomRefr + std::string(30, ' ') + topRefr);
-  list.AddString(StateLine(c, radius, horizonTrue, kWithRefraction));
-  AddDayEvents(c, list, c.m_dSunriseRefr, c.m_dSunsetRefr, zeroTrue + c.m_dTwilightLimit, kWithRefraction);
+  list.AddString("       angle            " + RimText(results.rim.refracted.bottom) + std::string(30, ' ') +
+                 RimText(results.rim.refracted.top));
+  list.AddString(StateLine(c, radius, results.day.horizonTrue, kWithRefraction));
+  AddDayEvents(results.day.refracted, list, kWithRefraction);
 }
 
 }  // namespace tarvek

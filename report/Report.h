@@ -35,11 +35,11 @@ class CStringResultList : public IResultList {
   std::vector<std::string> m_lines;
 };
 
-// Writes the report of the calculation state into the list. Expects
-// m_dElevation and m_dAzimuth computed for the entered moment and a horizon
-// angle whose ray leaves the atmosphere (the checks before it ensure both).
-// Calls ComputeDayEvents once and sets m_dHorizonTrue; m_dDayFraction,
-// m_dElevation and m_dAzimuth are as they were afterwards.
-void ShowResults(CSunCalculation& calc, IResultList& list);
+// Writes the report of a calculation into the list: the entered position from
+// the calculation state (m_dElevation, m_dAzimuth, the horizon angle and the
+// twilight limit), the rim angles and the day's events from the results that
+// CSunCalculation::ComputeResults gave for that state. Only formats: it
+// computes nothing.
+void ShowResults(const CSunCalculation& calc, const CalculationResults& results, IResultList& list);
 
 }  // namespace tarvek

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "astro/Constants.h"
 #include "astro/SunCalculation.h"
@@ -180,6 +182,154 @@ TEST(DayEvents, AtThePoleTheMidnightSunDecides) {
       EXPECT_NE(c.m_dSunsetRefr, kNoEvent) << k.name;
     }
   }
+}
+
+// The day as a value carries what the calculation's members carry, and names
+// the kind of day in each sky.
+TEST(DayEvents, TheValueNamesTheKindOfDayInEachSky) {
+  struct Case {
+    const char* name;
+    int year, month, day, latitude, twilightDegrees;
+    DayKind airless, refracted;
+  };
+  const Case cases[] = {
+      {"ordinary day at 45 N", 2000, 1, 1, 45, -10, DayKind::kOrdinary, DayKind::kOrdinary},
+      {"polar night at 80 N", 2000, 1, 1, 80, -10, DayKind::kPolarNight, DayKind::kPolarNight},
+      {"polar day at 80 N", 2003, 6, 21, 80, -10, DayKind::kPolarDay, DayKind::kPolarDay},
+      {"twilight all night at 60 N with limit -6 only with refraction", 2003, 6, 21, 60, -6, DayKind::kOrdinary,
+       DayKind::kTwilightAllNight},
+      {"twilight all night at 55 N with limit -18", 2003, 6, 21, 55, -18, DayKind::kTwilightAllNight,
+       DayKind::kTwilightAllNight},
+      {"an ordinary night at 50 N with limit -6", 2003, 6, 21, 50, -6, DayKind::kOrdinary, DayKind::kOrdinary},
+  };
+  for (const auto& k : cases) {
+    InputFields f = WorkedExample();
+    f.year = k.year;
+    f.month = k.month;
+    f.day = k.day;
+    f.latitudeDegrees = k.latitude;
+    f.twilightDegrees = k.twilightDegrees;
+    CSunCalculation c = StateFor(f);
+    const DayEvents day = c.ComputeDayEvents();
+    EXPECT_EQ(day.airless.kind, k.airless) << k.name;
+    EXPECT_EQ(day.refracted.kind, k.refracted) << k.name;
+    for (const auto& [sky, rise, set] : {std::tuple{day.airless, c.m_dSunrise, c.m_dSunset},
+                                         std::tuple{day.refracted, c.m_dSunriseRefr, c.m_dSunsetRefr}}) {
+      if (sky.kind == DayKind::kPolarDay || sky.kind == DayKind::kPolarNight) {
+        EXPECT_EQ(sky.sunrise, kNoEvent) << k.name;
+        EXPECT_EQ(sky.sunset, kNoEvent) << k.name;
+        EXPECT_EQ(sky.kind == DayKind::kPolarNight ? rise : set, kNoEvent) << k.name;
+      } else {
+        EXPECT_EQ(sky.sunrise, rise) << k.name;
+        EXPECT_EQ(sky.sunset, set) << k.name;
+      }
+      EXPECT_EQ(sky.twilightStart == kNoEvent, sky.kind != DayKind::kOrdinary) << k.name;
+    }
+  }
+}
+
+// Over the places of the golden reports and more, the moments of each sky come
+// in the order of the day: lowest sun, start of twilight, sunrise, highest sun,
+// sunset, end of twilight, next lowest sun, wherever they exist.
+TEST(DayEvents, TheMomentsOfADayComeInOrder) {
+  struct Place {
+    const char* name;
+    int year, month, day, latitude[3], longitude[3], zone, horizon[3], twilight;
+    const char* height;
+    const char* temperature = "0.00";
+    const char* pressure = "101.29";
+  };
+  const Place places[] = {
+      {"ordinary day", 2000, 1, 1, {45, 0, 0}, {0, 0, 0}, 0, {0, 0, 0}, -10, "0"},
+      {"Longyearbyen in March", 2003, 3, 10, {78, 13, 0}, {15, 38, 0}, 1, {0, 0, 0}, -10, "0"},
+      {"Helsinki at midsummer", 2003, 6, 21, {60, 10, 0}, {24, 56, 0}, 2, {0, 0, 0}, -6, "0"},
+      {"Buenos Aires in December", 2003, 12, 15, {-34, -36, 0}, {-58, -22, 0}, -3, {0, 0, 0}, -10, "0"},
+      {"mountain with a lowered horizon", 2003, 8, 10, {46, 1, 30}, {7, 44, 55}, 1, {-1, -30, 0}, -10, "3000"},
+      {"twilight ending after midnight", 2003, 6, 21, {57, 0, 0}, {-5, 0, 0}, 1, {0, 0, 0}, -10, "0"},
+      {"twilight starting before midnight", 2003, 6, 21, {57, 0, 0}, {60, 0, 0}, 2, {0, 0, 0}, -10, "0"},
+      {"observer at 11 km", 2000, 6, 21, {45, 0, 0}, {0, 0, 0}, 0, {1, 0, 0}, -18, "11000", "-56.50", "22.632"},
+  };
+  for (const auto& p : places) {
+    InputFields f = WorkedExample();
+    f.year = p.year, f.month = p.month, f.day = p.day;
+    f.latitudeDegrees = p.latitude[0], f.latitudeMinutes = p.latitude[1], f.latitudeSeconds = p.latitude[2];
+    f.longitudeDegrees = p.longitude[0], f.longitudeMinutes = p.longitude[1], f.longitudeSeconds = p.longitude[2];
+    f.zoneHoursEast = p.zone;
+    f.horizonDegrees = p.horizon[0], f.horizonMinutes = p.horizon[1], f.horizonSeconds = p.horizon[2];
+    f.twilightDegrees = p.twilight;
+    f.heightText = p.height;
+    f.referenceHeightText = p.height;
+    f.temperatureText = p.temperature;
+    f.pressureText = p.pressure;
+    CSunCalculation c = StateFor(f);
+    ASSERT_NE(c.m_refraction.TrueElevation(c.m_dHorizonAngle), NO_RAY) << p.name << ": Calculate would refuse it";
+    const DayEvents day = c.ComputeDayEvents();
+    for (const SkyEvents& sky : {day.airless, day.refracted}) {
+      std::vector<double> moments{day.lowestSun};
+      for (double t : {sky.twilightStart, sky.sunrise, day.highestSun, sky.sunset, sky.twilightEnd}) {
+        if (t != kNoEvent) moments.push_back(t);
+      }
+      moments.push_back(day.lowestSun + 1.0);
+      for (std::size_t i = 1; i < moments.size(); ++i) {
+        EXPECT_LT(moments[i - 1], moments[i]) << p.name << ", moment " << i << " of " << DayKindName(sky.kind);
+      }
+    }
+  }
+}
+
+// An observer at 11 km with the air given there sees no ray at apparent
+// elevation 0: the refracted twilight threshold starts from the lowest
+// apparent elevation that has one, so morning twilight starts well before
+// sunrise instead of at it.
+TEST(DayEvents, WithoutARayAtTheHorizontalTwilightStartsFromTheLowestRay) {
+  InputFields f = WorkedExample();
+  f.year = 2000, f.month = 6, f.day = 21;
+  f.horizonDegrees = 1;
+  f.twilightDegrees = -18;
+  f.heightText = "11000.0";
+  f.referenceHeightText = "11000.0";
+  f.temperatureText = "-56.50";
+  f.pressureText = "22.632";
+  CSunCalculation c = StateFor(f);
+  ASSERT_EQ(c.m_refraction.TrueElevation(0.0), NO_RAY);
+  const DayEvents day = c.ComputeDayEvents();
+  const double lowestTrue = c.m_refraction.TrueElevation(c.m_refraction.MinimalApparentElevation());
+  EXPECT_EQ(day.refracted.twilightThreshold, lowestTrue + c.m_dTwilightLimit);
+  ASSERT_EQ(day.refracted.kind, DayKind::kOrdinary);
+  EXPECT_GT((day.refracted.sunrise - day.refracted.twilightStart) * 24, 1.5);
+  EXPECT_GT((day.refracted.twilightEnd - day.refracted.sunset) * 24, 1.5);
+}
+
+// A horizon raised above the sun's whole path, and one lowered below it.
+TEST(DayEvents, TheValueSaysWhenTheRimNeverCrossesTheHorizon) {
+  InputFields raised = WorkedExample();
+  raised.month = 12, raised.day = 21;
+  raised.latitudeDegrees = 60;
+  raised.horizonDegrees = 8;
+  CSunCalculation c = StateFor(raised);
+  DayEvents day = c.ComputeDayEvents();
+  EXPECT_EQ(day.airless.horizon, HorizonContact::kStaysBelow);
+  EXPECT_EQ(day.refracted.horizon, HorizonContact::kStaysBelow);
+
+  InputFields lowered = WorkedExample();
+  lowered.year = 2003, lowered.month = 6, lowered.day = 21;
+  lowered.latitudeDegrees = 65;
+  lowered.heightText = lowered.referenceHeightText = "5000.0";
+  lowered.horizonDegrees = -2;
+  lowered.twilightDegrees = -3;
+  c = StateFor(lowered);
+  day = c.ComputeDayEvents();
+  // The top of the rim dips below the horizontal plane but never below the
+  // horizon; the twilight limit lies at or below the horizon, so such a day is
+  // always one of twilight all night.
+  EXPECT_EQ(day.airless.kind, DayKind::kTwilightAllNight);
+  EXPECT_EQ(day.airless.horizon, HorizonContact::kStaysAbove);
+  EXPECT_EQ(day.airless.sunrise, day.lowestSun) << "the rising search ends where it starts";
+
+  c = StateFor(WorkedExample());
+  day = c.ComputeDayEvents();
+  EXPECT_EQ(day.airless.horizon, HorizonContact::kCrosses);
+  EXPECT_EQ(day.refracted.horizon, HorizonContact::kCrosses);
 }
 
 }  // namespace
