@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "astro/Constants.h"
-#include "astro/Truncate.h"
+#include "numeric/Truncate.h"
 
 namespace tarvek {
 
@@ -111,6 +111,11 @@ void CSunCalculation::ComputeSunPosition() {
 
 namespace {
 
+// Every search over the day narrows its interval at most this often. An
+// interval of finite moments reaches neighbouring doubles long before, so the
+// bound only ends a search that could not end by its tolerance.
+constexpr int kMaxSearchSteps = 2200;
+
 // The value given to the unused member of a polar pair: the moment of the
 // culmination, or local midnight where that search found none (at the poles),
 // so that it never holds the marker.
@@ -126,7 +131,10 @@ double CSunCalculation::ElevationAt(double dayFraction) {
 
 double CSunCalculation::FindElevationExtremum(double a, double b, double tolerance) {
   const CBorrowedMoment borrowed(*this, CBorrowedMoment::kDayFraction);
-  for (;;) {
+  for (int pass = 0;; ++pass) {
+    if (pass == kMaxSearchSteps) {
+      return -1.0;  // a window or a tolerance that is not a finite, positive number
+    }
     // One pass: eleven samples a, a + d, ... reached by repeated addition.
     const double d = (b - a) * 0.1;
     double p0 = a;
@@ -167,6 +175,7 @@ double CSunCalculation::FindElevationCrossing(double target, double a, double b,
   // +1 when the elevation rises from a to b, -1 when it falls; not a number
   // when both are equal, which makes every step move a.
   const double direction = (eb - ea) / std::fabs(eb - ea);
+  int halvings = 0;
   do {
     const double m = (b - a) * 0.5 + a;
     if ((ElevationAt(m) - target) * direction > 0.0) {
@@ -174,7 +183,7 @@ double CSunCalculation::FindElevationCrossing(double target, double a, double b,
     } else {
       a = m;
     }
-  } while (std::fabs(b - a) > tolerance);
+  } while (std::fabs(b - a) > tolerance && ++halvings < kMaxSearchSteps);
   return a;
 }
 

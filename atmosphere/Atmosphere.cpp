@@ -6,23 +6,23 @@ namespace tarvek {
 
 CAtmosphere::CAtmosphere()
     : m_strName("Earth"),
-      m_dRadius(6378.4),
-      m_dHydrostaticConstant(34.16),
+      m_dRadius(kPlanetRadiusKm),
+      m_dHydrostaticConstant(kHydrostaticConstant),
       m_dReferenceHeight(0.0),
-      m_dTropopauseTemperature(201.5),
-      m_dTopHeight(40.0),
-      m_dTropopauseHeight(11.0),
-      m_dCoefficientParameter(14000.0),
-      m_dLapseRate(-6.5),
-      m_dTemperature(273.0),
-      m_dPressure(101.2928),
+      m_dTropopauseTemperature(kTropopauseTemperatureK),
+      m_dTopHeight(kTopOfAirKm),
+      m_dTropopauseHeight(kTropopauseHeightKm),
+      m_dCoefficientParameter(kWavenumber),
+      m_dLapseRate(kLapseRate),
+      m_dTemperature(kFirstTemperatureK),
+      m_dPressure(kFirstPressureKPa),
       m_dTropopauseRefractivity(0.0),
       m_dBaseRefractivity(0.0),
       m_dRefractivityCoefficient(0.0),
       m_dExponent(-m_dHydrostaticConstant / m_dLapseRate - 1.0),
       m_dIsothermalDecay(-m_dHydrostaticConstant / m_dTropopauseTemperature),
       m_dLapseOverTemperature(0.0) {
-  SetCoefficientParameter(14000.0);
+  SetCoefficientParameter(kWavenumber);
 }
 
 void CAtmosphere::SetPressure(double pressureKPa) {

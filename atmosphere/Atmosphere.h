@@ -13,12 +13,33 @@
 // The model is a single, fixed profile: the real air near the ground, with its
 // inversions and ducts, bends light near the horizon by amounts that scatter
 // around the model's value by several arc minutes.
+//
+// Sources. The layers follow the standard atmosphere of the ICAO and the U.S.
+// Standard Atmosphere 1976 below 20 km: a troposphere cooling 6.5 K per km up
+// to the tropopause at 11 km, isothermal above it; the isothermal temperature
+// here is the one the lapse rate reaches from 0 degrees Celsius at the surface
+// (273 - 71.5 = 201.5 K), and the model ends at 40 km. The refractivity of dry
+// air is N = K P / T with K = 776.2 + 4.36e-8 w^2 K per kPa: the dry-air
+// coefficient of Smith and Weintraub (77.6 K per hPa) with a dispersion term in
+// the wavenumber w of the light. The barometric law carries the air up and down
+// with the hydrostatic constant g M / R of dry air.
 #pragma once
 
 #include <cmath>
 #include <string>
 
 namespace tarvek {
+
+// The planet and its air, each figure once.
+inline constexpr double kPlanetRadiusKm = 6378.4;          // R, the planet's radius, km
+inline constexpr double kHydrostaticConstant = 34.16;      // g M / R of dry air, K per km
+inline constexpr double kLapseRate = -6.5;                 // troposphere's temperature gradient, K per km
+inline constexpr double kTropopauseHeightKm = 11.0;        // bottom of the isothermal layer, km
+inline constexpr double kTropopauseTemperatureK = 201.5;   // temperature of the isothermal layer, K
+inline constexpr double kTopOfAirKm = 40.0;                // top of the atmosphere: n is exactly 1 at and above, km
+inline constexpr double kWavenumber = 14000.0;             // w, wavenumber of the light, per cm (about 0.71 um)
+inline constexpr double kFirstTemperatureK = 273.0;        // the air before any is set: 0 degrees Celsius
+inline constexpr double kFirstPressureKPa = 101.2928;      // and the standard pressure at sea level, kPa
 
 class CAtmosphere {
  public:
@@ -43,6 +64,10 @@ class CAtmosphere {
 
   double GetRadius() const { return m_dRadius; }        // planet radius R, km
   double GetTopHeight() const { return m_dTopHeight; }  // top of the atmosphere H, km
+
+  double GetReferenceHeight() const { return m_dReferenceHeight; }  // km
+  double GetTemperature() const { return m_dTemperature; }          // K
+  double GetPressure() const { return m_dPressure; }                // kPa
 
   double GetBaseRefractivity() const { return m_dBaseRefractivity; }
   double GetTropopauseRefractivity() const { return m_dTropopauseRefractivity; }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "astro/Constants.h"
+#include "numeric/Angles.h"
 
 namespace tarvek {
 
@@ -14,6 +14,13 @@ namespace {
 constexpr long kMaxTraceSteps = 1000000;
 
 bool IsNoRay(double value) { return value == NO_RAY || std::isnan(value); }
+
+// Every bisection halves its interval at most this often. Any interval of
+// finite doubles reaches neighbouring doubles in fewer halvings (the doubles
+// span about 2100 binary orders of magnitude), so the bound never cuts short a
+// search that would end by its tolerance; it only ends one that could not (an
+// interval or a tolerance that is not a finite, positive number).
+constexpr int kMaxHalvings = 2200;
 
 // The refractive index at the end of each step of a trace, evaluated one step
 // ahead of need.
@@ -84,13 +91,13 @@ class CIndexLookahead {
 }  // namespace
 
 CRefraction::CRefraction()
-    : m_dSolarRadius(kSolarRadius),
-      m_dMinElevation(1.7453292522222223e-07),
-      m_dTolerance(1.7453292522222223e-08),
+    : m_dSolarRadius(kSolarDiscRadius),
+      m_dMinElevation(kLeastTracedElevation),
+      m_dTolerance(kMinimalElevationTolerance),
       m_dGroundHeight(0.0),
       m_atmosphere(),
-      m_dSunDistance(149598500.0),
-      m_dStep(0.05),
+      m_dSunDistance(kSunDistanceKm),
+      m_dStep(kTraceStepKm),
       m_dObserverHeight(0.0) {}
 
 // Each step moves the ray straight over the path length. Along a straight
@@ -230,6 +237,7 @@ double CRefraction::ApparentElevation(double t, double a, double b, double eps) 
   }
   const double tb = TrueElevation(b);
   // NO_RAY takes part in the comparisons as the number 1945, above any target.
+  int halvings = 0;
   if (tb > ta) {
     do {
       const double m = (b - a) * 0.5 + a;
@@ -238,7 +246,7 @@ double CRefraction::ApparentElevation(double t, double a, double b, double eps) 
       } else {
         a = m;
       }
-    } while (std::fabs(a - b) > eps);
+    } while (std::fabs(a - b) > eps && ++halvings < kMaxHalvings);
   } else {
     do {
       const double m = (b - a) * 0.5 + a;
@@ -247,29 +255,37 @@ double CRefraction::ApparentElevation(double t, double a, double b, double eps) 
       } else {
         b = m;
       }
-    } while (std::fabs(a - b) > eps);
+    } while (std::fabs(a - b) > eps && ++halvings < kMaxHalvings);
   }
   return a + eps * 0.5;
 }
 
 double CRefraction::MinimalApparentElevation() const {
-  // Bracket in whole degrees: u has a ray, u - 1 degree has none.
+  // Bracket in whole degrees: u has a ray, u - 1 degree has none. The steps
+  // stop at the zenith and the nadir: only values outside every admitted input
+  // (not a number, an air that traps every ray) find no bracket there.
   double u;
   if (TrueElevation(0.0) == NO_RAY) {
     double e = kDegToRad;
     while (TrueElevation(e) == NO_RAY) {
       e = e + kDegToRad;
+      if (!(e < kRightAngle)) {
+        return NO_RAY;
+      }
     }
     u = e;
   } else {
     double e = -kDegToRad;
     while (TrueElevation(e) != NO_RAY) {
       e = e - kDegToRad;
+      if (!(e > -kRightAngle)) {
+        return NO_RAY;
+      }
     }
     u = e + kDegToRad;
   }
   double l = u - kDegToRad;
-  while (u - l > m_dTolerance) {
+  for (int halvings = 0; u - l > m_dTolerance && halvings < kMaxHalvings; ++halvings) {
     const double m = (u - l) * 0.5 + l;
     if (TrueElevation(m) == NO_RAY) {
       l = m;

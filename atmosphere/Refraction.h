@@ -30,8 +30,21 @@
 #pragma once
 
 #include "atmosphere/Atmosphere.h"
+#include "numeric/Angles.h"
 
 namespace tarvek {
+
+// The trace's figures, each once.
+inline constexpr double kSunDistanceKm = 149598500.0;  // D, the sun's distance from the planet's surface, km
+inline constexpr double kTraceStepKm = 0.05;           // path length of one straight step of the trace, km
+// The angular radius of the solar disc, 0.265 degree, which the model hands to
+// those who ask for it (the same number the sun's position uses).
+inline constexpr double kSolarDiscRadius = 0.265 * kDegToRad;
+// An apparent elevation of smaller magnitude than 1e-5 degree is traced at
+// +1e-5 degree, rad: a ray at exactly 0 would never gain height.
+inline constexpr double kLeastTracedElevation = 1.7453292522222223e-07;
+// The tolerance of MinimalApparentElevation, 1e-6 degree, rad.
+inline constexpr double kMinimalElevationTolerance = 1.7453292522222223e-08;
 
 // The value that the refraction operations return for a ray that does not
 // leave the atmosphere.
@@ -83,7 +96,9 @@ class CRefraction {
 
   // The lowest apparent elevation (rad) whose ray still leaves the atmosphere:
   // the lowest horizon an observer at this height can see past the planet's
-  // limb, no more than GetTolerance() above the true limit. Never NO_RAY.
+  // limb, no more than GetTolerance() above the true limit. NO_RAY only when no
+  // elevation between the nadir and the zenith has a ray, which no admitted
+  // input gives (a height or an air that is not a number does).
   double MinimalApparentElevation() const;
 
  private:

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "astro/Truncate.h"
+#include "numeric/Truncate.h"
 #include "report/Text.h"
 
 namespace tarvek {

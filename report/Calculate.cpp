@@ -1,10 +1,60 @@
 #include "report/Calculate.h"
 
+#include <cmath>
+
 #include "astro/Constants.h"
-#include "astro/Truncate.h"
+#include "numeric/Truncate.h"
 #include "report/AngleText.h"
 
 namespace tarvek {
+
+namespace {
+
+// The largest magnitude of an angle entered as degrees, minutes and seconds
+// whose degrees may reach d: d degrees, 59 minutes and 59 seconds.
+constexpr double MaxDms(double d) { return d + 59.0 / 60.0 + 59.0 / 3600.0; }
+
+struct ValueRange {
+  const char* name;
+  double value;
+  double lower, upper;
+};
+
+}  // namespace
+
+bool CheckInputValues(const CSunCalculation& calc, IMessageSink& messages) {
+  const CRefraction& r = calc.m_refraction;
+  CSunCalculation first;  // the day numbers of 1900-01-01 and 2100-12-31
+  first.ComputeDayNumber(1900, 1, 1);
+  const double firstDay = first.m_nDayNumber;
+  first.ComputeDayNumber(2100, 12, 31);
+  const double lastDay = first.m_nDayNumber;
+  const ValueRange ranges[] = {
+      {"day number", static_cast<double>(calc.m_nDayNumber), firstDay, lastDay},
+      {"day fraction", calc.m_dDayFraction, 0.0, 1.0},
+      {"zone correction", static_cast<double>(calc.m_nZoneCorrection), -13.0, 13.0},
+      {"standard zone correction", static_cast<double>(calc.m_nStdZoneCorrection), -12.0, 12.0},
+      {"latitude", calc.m_dLatitude * kRadToDeg, -90.0, 90.0},
+      {"longitude", calc.m_dLongitude * kRadToDeg, -MaxDms(180.0), MaxDms(180.0)},
+      {"horizon angle", calc.m_dHorizonAngle * kRadToDeg, -MaxDms(60.0), MaxDms(60.0)},
+      {"twilight limit", calc.m_dTwilightLimit * kRadToDeg, -18.0, 0.0},
+      {"observer's height (km)", r.GetObserverHeight(), 0.0, 35.0},
+      {"height of temperature and pressure (km)", r.GetAtmosphere().GetReferenceHeight(), 0.0, 35.0},
+      {"temperature (K)", r.GetAtmosphere().GetTemperature(), 213.0, 333.0},
+      {"pressure (kPa)", r.GetAtmosphere().GetPressure(), 10.0, 110.0},
+  };
+  for (const ValueRange& range : ranges) {
+    // A tenth of a millionth of the range absorbs the rounding of the
+    // conversions (90 degrees as radians and back).
+    const double slack = (range.upper - range.lower) * 1e-7;
+    if (!(std::isfinite(range.value) && range.value >= range.lower - slack && range.value <= range.upper + slack)) {
+      messages.Show(IDS_INPUT_NOT_COMPUTABLE,
+                    FormatMessageText(IDS_INPUT_NOT_COMPUTABLE, range.name, range.lower, range.upper));
+      return false;
+    }
+  }
+  return true;
+}
 
 bool CheckHorizonAngles(const CSunCalculation& calc, IMessageSink& messages) {
   if (calc.m_refraction.TrueElevation(calc.m_dHorizonAngle) == NO_RAY) {
@@ -31,6 +81,9 @@ bool CheckTimeZone(const CSunCalculation& calc, IMessageSink& messages) {
 
 std::optional<CalculationResults> CheckAndShowResults(CSunCalculation& calc, IResultList& list,
                                                       IMessageSink& messages) {
+  if (!CheckInputValues(calc, messages)) {
+    return std::nullopt;
+  }
   if (!CheckHorizonAngles(calc, messages)) {
     return std::nullopt;
   }

@@ -10,6 +10,14 @@
 
 namespace tarvek {
 
+// Refuses, with message 140 naming the quantity and its admitted range, a
+// calculation state whose inputs are not finite numbers within the ranges the
+// fields and the settings file admit: the date, the clock time, the zone
+// corrections, the latitude (at most 90 degrees either way), the longitude,
+// the horizon angle, the twilight limit, the heights, the temperature and the
+// pressure. The searches are defined only for such values. Writes nothing.
+bool CheckInputValues(const CSunCalculation& calc, IMessageSink& messages);
+
 // Refuses, with message 106, a horizon angle whose ray does not leave the
 // atmosphere (naming the lowest usable angle), and with message 107 a twilight
 // limit above the horizon angle (equal passes). Only the first failing test
@@ -21,7 +29,7 @@ bool CheckHorizonAngles(const CSunCalculation& calc, IMessageSink& messages);
 // truncated toward zero, with the sign of a correction).
 bool CheckTimeZone(const CSunCalculation& calc, IMessageSink& messages);
 
-// The checks, then the solar position for the entered moment, the rim angles
+// The checks (input values, horizon angles, time zone), then the solar position for the entered moment, the rim angles
 // and the day's events, and last the report, which only formats them.
 // Returns nothing when a check refused the calculation: then nothing is
 // computed and the list keeps the previous report. With results the caller

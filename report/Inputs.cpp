@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "astro/TimeZone.h"
-#include "astro/Truncate.h"
+#include "numeric/Truncate.h"
 #include "report/Text.h"
 
 namespace tarvek {

@@ -42,6 +42,7 @@ enum MessageId : int {
   IDS_SETTINGS_NOT_ALL_READ = 127,
   IDS_SETTINGS_NOT_WRITTEN = 128,
   IDS_ZONE_INCONSISTENT = 129,
+  IDS_INPUT_NOT_COMPUTABLE = 140,
 };
 
 // The text of a message, UTF-8, with its printf-style placeholders; empty for a

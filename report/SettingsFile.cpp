@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "astro/TimeZone.h"
-#include "astro/Truncate.h"
+#include "numeric/Truncate.h"
 #include "report/Text.h"
 
 namespace tarvek {

@@ -20,8 +20,8 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/sanitize && ctest --output-on-failure -j "$jobs")
 
-echo "== settings reader under libFuzzer (clang), for a bounded time"
+echo "== settings reader and whole calculation under libFuzzer (clang), for a bounded time"
 cmake -G Ninja -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DTARVEK_FUZZ=ON -DTARVEK_BUILD_UI=OFF \
   -DTARVEK_BUILD_BENCH=OFF -DTARVEK_BUILD_HELP=OFF >/dev/null
-cmake --build build/fuzz --target settings_fuzzer
-(cd build/fuzz && ctest --output-on-failure -R '^SettingsFuzzer$')
+cmake --build build/fuzz --target settings_fuzzer calculation_fuzzer
+(cd build/fuzz && ctest --output-on-failure -R '^(Settings|Calculation)Fuzzer$')

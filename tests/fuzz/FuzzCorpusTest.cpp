@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CalculationProperty.h"
 #include "SettingsProperty.h"
 
 namespace fs = std::filesystem;
@@ -24,4 +25,16 @@ TEST(SettingsFuzzCorpus, EveryKeptInputReadsBack) {
     }
   }
   EXPECT_GE(inputs, 10);
+}
+
+TEST(CalculationFuzzCorpus, EveryKeptInputIsRefusedOrReported) {
+  for (const auto& entry : fs::directory_iterator(TARVEK_FUZZ_DIR "/calculation-regressions")) {
+    if (!entry.is_regular_file() || entry.path().filename() == ".gitkeep") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string bytes = s.str();
+    EXPECT_TRUE(tarvek::fuzz::CalculationHolds(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+        << entry.path();
+  }
 }

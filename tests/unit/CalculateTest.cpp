@@ -1,6 +1,7 @@
 // The checks of Calculate, the string table, and the form of the report.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,67 @@ TEST(Report, TwilightLimitAtTheHorizonPutsTwilightAtSunriseAndSunset) {
   const std::string morning = list.Lines()[6];
   const std::string rise = TimeText(c.m_dSunrise);
   EXPECT_EQ(morning, "   - Start of morning twilight ... Sunrise (top of the rim):  " + rise + " ... " + rise);
+}
+
+// The core refuses what it cannot compute before any search: values that
+// are not numbers, and values outside what the fields and the settings file
+// admit, however they reached the state.
+TEST(CheckInputValues, RefusesWhatTheSearchesCannotUse) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    void (*spoil)(CSunCalculation&, double nan, double inf);
+    const char* named;
+  };
+  const Case cases[] = {
+      {"height not a number", [](CSunCalculation& c, double n, double) { c.m_refraction.SetObserverHeight(n); },
+       "observer's height"},
+      {"temperature infinite", [](CSunCalculation& c, double, double i) { c.m_refraction.SetTemperature(i); },
+       "temperature"},
+      {"pressure of none", [](CSunCalculation& c, double, double) { c.m_refraction.SetPressure(0.0); }, "pressure"},
+      {"reference height of 36 km",
+       [](CSunCalculation& c, double, double) { c.m_refraction.SetReferenceHeight(36.0); }, "height of temperature"},
+      {"latitude 90 59 15", [](CSunCalculation& c, double, double) { c.m_dLatitude = DmsToRadians(90, 59, 15); },
+       "latitude"},
+      {"longitude not a number", [](CSunCalculation& c, double n, double) { c.m_dLongitude = n; }, "longitude"},
+      {"horizon beyond 61 degrees", [](CSunCalculation& c, double, double) { c.m_dHorizonAngle = 1.1; },
+       "horizon angle"},
+      {"twilight limit above 0", [](CSunCalculation& c, double, double) { c.m_dTwilightLimit = 0.01; },
+       "twilight limit"},
+      {"day fraction not a number", [](CSunCalculation& c, double n, double) { c.m_dDayFraction = n; },
+       "day fraction"},
+      {"a date after 2100", [](CSunCalculation& c, double, double) { c.ComputeDayNumber(2101, 1, 1); },
+       "day number"},
+  };
+  for (const Case& k : cases) {
+    CSunCalculation c;
+    ReadInputs(c, Ordinary());
+    k.spoil(c, nan, inf);
+    CRecorder messages;
+    CStringResultList list;
+    list.AddString("previous report");
+    EXPECT_FALSE(CheckAndShowResults(c, list, messages)) << k.name;
+    ASSERT_EQ(messages.shown.size(), 1u) << k.name;
+    EXPECT_EQ(messages.shown[0].id, IDS_INPUT_NOT_COMPUTABLE) << k.name;
+    EXPECT_NE(messages.shown[0].text.find(k.named), std::string::npos) << k.name << ": " << messages.shown[0].text;
+    EXPECT_EQ(list.Lines(), std::vector<std::string>{"previous report"}) << k.name;
+  }
+  // The edges of the admitted box still calculate.
+  InputFields edge = Ordinary();
+  edge.latitudeDegrees = -90;
+  edge.longitudeDegrees = 180, edge.longitudeMinutes = 59, edge.longitudeSeconds = 59;
+  edge.zoneHoursEast = 12;
+  edge.heightText = "35000.00";
+  edge.referenceHeightText = "35000.00";
+  edge.temperatureText = "-60.00";
+  edge.pressureText = "10.00";
+  edge.twilightDegrees = -18;
+  edge.horizonDegrees = -10;
+  CSunCalculation c;
+  ReadInputs(c, edge);
+  CRecorder messages;
+  EXPECT_TRUE(CheckInputValues(c, messages)) << (messages.shown.empty() ? "" : messages.shown[0].text);
 }
 
 }  // namespace

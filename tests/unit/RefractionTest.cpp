@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "astro/Constants.h"
@@ -258,6 +259,19 @@ TEST(NoRay, NeverEscapesFromTheSearches) {
     EXPECT_TRUE(std::isfinite(found));
     EXPECT_NE(r.TrueElevation(found), NO_RAY);
   }
+}
+
+// A height or an air that is not a number has no ray at any elevation: the
+// search for the lowest visible horizon stops at the zenith instead of
+// climbing for ever, and the apparent-elevation search ends.
+TEST(MinimalApparentElevation, EndsWhenNoElevationHasARay) {
+  CRefraction r;
+  r.SetObserverHeight(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(r.MinimalApparentElevation(), NO_RAY);
+  EXPECT_EQ(r.ApparentElevation(0.1, -0.1, 0.2, 1e-07), 0.2) << "no bound has a ray: the upper bound";
+  CRefraction p;
+  p.SetPressure(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(p.MinimalApparentElevation(), NO_RAY);
 }
 
 }  // namespace

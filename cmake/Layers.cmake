@@ -1,0 +1,16 @@
+# The computing core is built in layers, each a static library that may use
+# only the layers below it:
+#
+#   numeric  <  atmosphere  <  astro  <  report  <  cli, ui
+#
+# A layer's headers are reached as "<layer>/Header.h" through an include
+# folder of its own that holds only that layer, so a target sees exactly the
+# layers it links: atmosphere/ cannot include astro/, and nothing in the core
+# finds a Qt header (the core links no Qt). scripts/check-layers.sh checks the
+# include lines of every source file against the same order.
+function(tarvek_layer_includes target layer)
+  set(root ${CMAKE_BINARY_DIR}/layers/${layer})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${layer} ${root}/${layer} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()

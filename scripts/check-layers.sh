@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Fails when a source file of a layer includes a layer above it, or when the
+# computing core includes a Qt header. The layers, lowest first:
+#   numeric < atmosphere < astro < report < cli
+# ui/ and the tests sit above all of them.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+declare -A allowed=(
+  [numeric]="numeric"
+  [atmosphere]="numeric atmosphere"
+  [astro]="numeric atmosphere astro"
+  [report]="numeric atmosphere astro report"
+  [cli]="numeric atmosphere astro report cli"
+)
+status=0
+for layer in "${!allowed[@]}"; do
+  [[ -d $layer ]] || continue
+  while IFS= read -r line; do
+    file=${line%%:*}
+    included=$(sed -E 's/.*#include +"([^/"]+)\/.*/\1/' <<<"${line#*:}")
+    if [[ " ${allowed[$layer]} " != *" $included "* ]]; then
+      echo "$file includes $included/, above its layer $layer: ${line#*:}" >&2
+      status=1
+    fi
+  done < <(grep -rnE '^\s*#\s*include\s+"[^/"]+/' --include='*.h' --include='*.cpp' "$layer" | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+  if [[ $layer != cli ]] && grep -rnE '^\s*#\s*include\s+<Q' --include='*.h' --include='*.cpp' "$layer" >&2; then
+    echo "the computing core ($layer/) includes a Qt header" >&2
+    status=1
+  fi
+done
+if ((status == 0)); then echo "every layer includes only itself and the layers below it"; fi
+exit $status
