@@ -115,6 +115,12 @@ class NumberScanner {
     return true;
   }
 
+  // Where the next read begins: the position after any white space.
+  std::size_t NextAt() {
+    SkipSpace();
+    return m_pos;
+  }
+
  private:
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
   void SkipSpace() {
@@ -134,7 +140,76 @@ bool ReadIntegers(NumberScanner& scan, int* values, int count) {
 
 bool InRange(double v, double lower, double upper) { return v >= lower && v <= upper; }
 
+// How many numbers each group reads, and whether they are reals, in the order
+// the groups are read.
+struct GroupShape {
+  int count;
+  bool real;
+};
+constexpr GroupShape kGroupShapes[kSettingsGroups] = {
+    {3, false}, {3, false}, {1, false}, {3, false}, {3, false}, {3, false},
+    {1, true},  {1, false}, {1, true},  {1, true},  {1, true},  {1, false},
+};
+
+// Finds where the first group that was not accepted began. Every group before
+// it was accepted, so it read all its numbers: reading them again the same way
+// stops exactly where that group started.
+void NoteFirstFailure(std::string_view content, SettingsReadResult& result) {
+  int group = 0;
+  while (group < kSettingsGroups && result.accepted[group]) ++group;
+  if (group == kSettingsGroups) return;
+  NumberScanner scan(content);
+  for (int g = 0; g < group; ++g) {
+    for (int i = 0; i < kGroupShapes[g].count; ++i) {
+      int integer;
+      double real;
+      if (kGroupShapes[g].real) {
+        scan.ReadReal(real);
+      } else {
+        scan.ReadInteger(integer);
+      }
+    }
+  }
+  const std::size_t at = scan.NextAt();
+  SettingsFailure& failure = result.firstFailure;
+  failure.group = group;
+  failure.atEnd = at == content.size();
+  if (failure.atEnd) {
+    // Only white space is left: the group would be on the line after the last.
+    const bool openLine = !content.empty() && content.back() != '\n';
+    failure.line = 1 + static_cast<int>(std::count(content.begin(), content.end(), '\n')) + (openLine ? 1 : 0);
+    return;
+  }
+  const std::size_t lastBreak = content.substr(0, at).rfind('\n');
+  const std::size_t begin = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+  failure.line = 1 + static_cast<int>(std::count(content.begin(), content.begin() + begin, '\n'));
+  std::size_t end = content.find('\n', begin);
+  if (end == std::string_view::npos) end = content.size();
+  if (end > begin && content[end - 1] == '\r') --end;
+  failure.text = std::string(content.substr(begin, end - begin));
+}
+
 }  // namespace
+
+const char* SettingsGroupContent(int group) {
+  static constexpr const char* kContent[kSettingsGroups] = {
+      "the date: year month day, whole numbers, a real date from 1900 1 1 to 2100 12 31",
+      "the time: hour minute second, whole numbers from 0 to 23, 0 to 59, 0 to 59",
+      "the time zone: whole hours east of Greenwich, from -12 to 12",
+      "the latitude: degrees minutes seconds, whole numbers from -90 to 90, -59 to 59, -59 to 59 "
+      "(south negative, on every part)",
+      "the longitude: degrees minutes seconds, whole numbers from -180 to 180, -59 to 59, -59 to 59 "
+      "(west negative, on every part)",
+      "the horizon angle: degrees minutes seconds, whole numbers from -60 to 60, -59 to 59, -59 to 59",
+      "the observer's height: metres, a decimal number from 0 to 35000",
+      "the twilight limit: whole degrees from -18 to 0",
+      "the height of temperature and pressure: metres, a decimal number from 0 to 35000",
+      "the temperature: degrees Celsius, a decimal number from -60 to 60",
+      "the pressure: kPa, a decimal number from 10 to 110",
+      "the daylight-saving box: 1 (checked) or 0 (clear)",
+  };
+  return group >= 0 && group < kSettingsGroups ? kContent[group] : "";
+}
 
 SettingsReadResult ParseSettings(std::string_view content) {
   SettingsReadResult result;
@@ -194,6 +269,7 @@ SettingsReadResult ParseSettings(std::string_view content) {
     v.daylightSaving = one;
     ok[kGroupDaylightSaving] = true;
   }
+  NoteFirstFailure(content, result);
   return result;
 }
 

@@ -57,11 +57,20 @@ enum SettingsGroup : int {
   kGroupHeight, kGroupTwilight, kGroupReferenceHeight, kGroupTemperature, kGroupPressure, kGroupDaylightSaving,
 };
 
+// Where the reading of the first group that was not accepted began.
+struct SettingsFailure {
+  int group = -1;        // that group (a SettingsGroup); -1 when every group was accepted
+  int line = 0;          // the line, counted from 1, that holds its first number
+  std::string text;      // that line without its line break
+  bool atEnd = false;    // the text ended before the group: line is the one after the last, text empty
+};
+
 struct SettingsReadResult {
   bool opened = false;                  // false: the file could not be opened (message 123)
   std::string reason;                   // why it could not be opened, in the system's words
   std::array<bool, kSettingsGroups> accepted{};  // groups read whole and within range
   SettingsValues values;                // meaningful for the accepted groups only
+  SettingsFailure firstFailure;         // after opening, the first group not accepted
   bool AllAccepted() const;             // false after opening: message 127
 };
 
@@ -71,6 +80,9 @@ SettingsReadResult ParseSettings(std::string_view content);
 // cannot be read. Only a regular file is read, and opening it never waits (a
 // FIFO of that name is refused, not waited on).
 SettingsReadResult ReadSettingsFile(const std::string& path);
+
+// What a group must hold, in words: "latitude: degrees minutes seconds, ...".
+const char* SettingsGroupContent(int group);
 
 // The twelve lines, each ending in "\n". Integers are written as signed 16-bit
 // numbers.

@@ -1,6 +1,7 @@
 // The settings file's access: a save that is whole or nothing, that replaces
 // only a regular file the user may write, that follows no link planted by
-// someone else and keeps owner, group and mode; and a read that never waits.
+// someone else and keeps owner, group and mode; a read that never waits; and
+// where the first group that could not be used begins.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -336,6 +337,60 @@ TEST(SettingsRead, AFileTheUserMayNotReadGivesTheSystemsReason) {
     return r.opened ? 1 : r.reason == "Permission denied" ? 0 : 2;
   });
   EXPECT_EQ(outcome, 0);
+}
+
+// The first group that was not accepted, and the line where its reading began.
+TEST(ParseSettings, NamesTheFirstGroupNotAcceptedAndItsLine) {
+  struct Case {
+    const char* name;
+    std::string content;
+    int group;
+    int line;
+    const char* text;
+    bool atEnd;
+  };
+  const std::string good = kOld;
+  auto lineReplaced = [&](int line, const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(good);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    lines[static_cast<std::size_t>(line - 1)] = text;
+    std::string joined;
+    for (const auto& l : lines) joined += l + "\n";
+    return joined;
+  };
+  const Case cases[] = {
+      {"every group accepted", good, -1, 0, "", false},
+      {"an empty file", "", kGroupDate, 1, "", true},
+      {"only white space", " \n\n", kGroupDate, 3, "", true},
+      {"eleven lines", good.substr(0, good.size() - 2), kGroupDaylightSaving, 12, "", true},
+      {"eleven lines, the last without its break", good.substr(0, good.size() - 3), kGroupDaylightSaving, 12, "",
+       true},
+      {"30 February", lineReplaced(1, "2003 2 30"), kGroupDate, 1, "2003 2 30", false},
+      {"an hour of 24", lineReplaced(2, "24 0 0"), kGroupTime, 2, "24 0 0", false},
+      {"zone 13", lineReplaced(3, "13"), kGroupZone, 3, "13", false},
+      {"a letter in line 4", lineReplaced(4, "4x 30 0"), kGroupLatitude, 4, "4x 30 0", false},
+      {"longitude 181", lineReplaced(5, "181 0 0"), kGroupLongitude, 5, "181 0 0", false},
+      {"horizon 61", lineReplaced(6, "61 0 0"), kGroupHorizon, 6, "61 0 0", false},
+      {"a height above 35000", lineReplaced(7, "35000.01"), kGroupHeight, 7, "35000.01", false},
+      {"twilight 1", lineReplaced(8, "1"), kGroupTwilight, 8, "1", false},
+      {"a reference height below 0", lineReplaced(9, "-1.0"), kGroupReferenceHeight, 9, "-1.0", false},
+      {"a temperature of 61", lineReplaced(10, "61.00"), kGroupTemperature, 10, "61.00", false},
+      {"a pressure with a comma: 101 is read, the box fails at the comma", lineReplaced(11, "101,290"),
+       kGroupDaylightSaving, 11, "101,290", false},
+      {"a pressure out of range", lineReplaced(11, "9.99"), kGroupPressure, 11, "9.99", false},
+      {"a box of 2", lineReplaced(12, "2"), kGroupDaylightSaving, 12, "2", false},
+      {"Windows line ends", "2003 6 28\r\n25 0 0\r\n", kGroupTime, 2, "25 0 0", false},
+      {"a short line shifts the rest", lineReplaced(2, "14 30"), kGroupZone, 4, "45 30 0", false},
+  };
+  for (const auto& c : cases) {
+    const SettingsReadResult r = ParseSettings(c.content);
+    EXPECT_EQ(r.firstFailure.group, c.group) << c.name;
+    EXPECT_EQ(r.firstFailure.line, c.line) << c.name;
+    EXPECT_EQ(r.firstFailure.text, c.text) << c.name;
+    EXPECT_EQ(r.firstFailure.atEnd, c.atEnd) << c.name;
+  }
+  for (int g = 0; g < kSettingsGroups; ++g) EXPECT_STRNE(SettingsGroupContent(g), "") << g;
 }
 
 }  // namespace
