@@ -367,6 +367,46 @@ TEST(Files, SeveralFilesInOneRun) {
   }
 }
 
+// Both settings-file blocks of the README are files that the reader takes
+// whole, and the sample shown is the sample file.
+TEST(Readme, SettingsBlocksAreAcceptedFiles) {
+  const std::string readme = ReadFile(fs::path(TARVEK_SOURCE_DIR) / "README.md");
+  std::vector<std::string> blocks;
+  std::istringstream lines(readme);
+  std::string block;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("    ", 0) == 0 && line.size() > 4 && (std::isdigit(static_cast<unsigned char>(line[4])) ||
+                                                          line[4] == '-')) {
+      block += line.substr(4) + "\n";
+    } else if (!block.empty()) {
+      blocks.push_back(block);
+      block.clear();
+    }
+  }
+  std::vector<std::string> settings;
+  for (const auto& b : blocks) {
+    if (std::count(b.begin(), b.end(), '\n') == 12) settings.push_back(b);
+  }
+  ASSERT_EQ(settings.size(), 2u) << "the settings file and the sample";
+  for (const auto& b : settings) {
+    EXPECT_TRUE(ParseSettings(b).AllAccepted()) << b;
+  }
+  EXPECT_EQ(settings[1], ReadFile(fs::path(TARVEK_SOURCE_DIR) / "samples" / "Tarvek.ini"));
+}
+
+TEST(Usage, HelpAndUnknownOptions) {
+  const CliRun help = RunCli({"--help"});
+  EXPECT_EQ(help.code, kExitOk);
+  for (const char* word : {"--json", "--cp1252", "FILE", "Tarvek.ini", "latitude", "pressure"}) {
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  }
+  const CliRun bad = RunCli({"--frobnicate"});
+  EXPECT_EQ(bad.code, kExitBadInput);
+  EXPECT_FALSE(bad.err.empty());
+  const CliRun both = RunCli({"x.ini", "--json", "--cp1252"});
+  EXPECT_EQ(both.code, kExitBadInput) << "JSON is always UTF-8";
+}
+
 TEST(DefaultFile, IsTarvekIniInTheWorkingFolder) {
   const TempSettings settings(kOrdinary);
   const fs::path before = fs::current_path();
