@@ -11,15 +11,19 @@ namespace tarvek {
 // Exit codes of tarvek-cli.
 enum CliExit : int {
   kExitOk = 0,
-  kExitBadInput = 2,  // usage error, settings file missing or not wholly readable
-  kExitRefused = 3,   // a check refused the calculation
+  kExitWriteFailed = 1,  // standard output could not be written
+  kExitBadInput = 2,     // usage error, settings file missing or not wholly readable
+  kExitRefused = 3,      // a check refused the calculation
 };
 
 // The input fields that the dialog would hold after loading these settings:
 // integers as positions, reals as the "%.2f" texts that the fields show.
 InputFields FieldsFromSettings(const SettingsValues& values);
 
-// Runs tarvek-cli with its arguments; writes to out and err, returns the exit code.
+// Runs tarvek-cli with its arguments; reads the settings named "-" from in,
+// writes to out and err, returns the exit code.
+int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err);
+// The same, with "-" read from the process's standard input.
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 }  // namespace tarvek

@@ -2,4 +2,4 @@
 
 #include "cli/CommandLine.h"
 
-int main(int argc, char** argv) { return tarvek::RunCommandLine(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) { return tarvek::RunCommandLine(argc, argv, std::cin, std::cout, std::cerr); }

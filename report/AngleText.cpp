@@ -35,6 +35,14 @@ const char* Separator(std::int16_t part, const char* plain, const char* padded) 
   return (part >= -9 && part <= 9) ? padded : plain;
 }
 
+// A minute or second part of a time: two digits at least, after a minus sign
+// when there is one ("07", "-07", "-44", "123").
+std::string TimePart(std::int16_t part) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%s%02d", part < 0 ? "-" : "", part < 0 ? -static_cast<int>(part) : part);
+  return buffer;
+}
+
 }  // namespace
 
 std::string FormatAngle(std::int32_t degrees, std::int32_t minutes, std::int32_t seconds) {
@@ -52,7 +60,7 @@ std::string FormatTime(std::int32_t hours, std::int32_t minutes, std::int32_t se
   const std::int16_t m = Low16(minutes);
   const std::int16_t s = Low16(seconds);
   char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%2d%s%d%s%d", h, Separator(m, ":", ":0"), m, Separator(s, ":", ":0"), s);
+  std::snprintf(buffer, sizeof buffer, "%2d:%s:%s", h, TimePart(m).c_str(), TimePart(s).c_str());
   return buffer;
 }
 

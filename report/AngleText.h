@@ -12,7 +12,9 @@
 // the report's fixed forms:
 //   FormatAngle(123, 27, 21) = "123° 27' 21''"   FormatAngle(0, 5, 0) = "  0° 05' 00''"
 //   FormatTime(6, 0, 0)      = " 6:00:00"        FormatTime(0, -15, -15) = " 0:-15:-15"
-// A part from -9 to 9 gets a "0" in front (also in front of a minus sign).
+// In an angle a part from -9 to 9 gets a "0" in front; in a time the minutes
+// and seconds take two digits at least, after their minus sign when they have
+// one: FormatTime(0, -44, -5) = " 0:-44:-05".
 // Texts are UTF-8.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 
 #include "astro/TimeZone.h"
@@ -114,6 +115,12 @@ class NumberScanner {
     return true;
   }
 
+  // Where the next read begins: the position after any white space.
+  std::size_t NextAt() {
+    SkipSpace();
+    return m_pos;
+  }
+
  private:
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
   void SkipSpace() {
@@ -133,7 +140,76 @@ bool ReadIntegers(NumberScanner& scan, int* values, int count) {
 
 bool InRange(double v, double lower, double upper) { return v >= lower && v <= upper; }
 
+// How many numbers each group reads, and whether they are reals, in the order
+// the groups are read.
+struct GroupShape {
+  int count;
+  bool real;
+};
+constexpr GroupShape kGroupShapes[kSettingsGroups] = {
+    {3, false}, {3, false}, {1, false}, {3, false}, {3, false}, {3, false},
+    {1, true},  {1, false}, {1, true},  {1, true},  {1, true},  {1, false},
+};
+
+// Finds where the first group that was not accepted began. Every group before
+// it was accepted, so it read all its numbers: reading them again the same way
+// stops exactly where that group started.
+void NoteFirstFailure(std::string_view content, SettingsReadResult& result) {
+  int group = 0;
+  while (group < kSettingsGroups && result.accepted[group]) ++group;
+  if (group == kSettingsGroups) return;
+  NumberScanner scan(content);
+  for (int g = 0; g < group; ++g) {
+    for (int i = 0; i < kGroupShapes[g].count; ++i) {
+      int integer;
+      double real;
+      if (kGroupShapes[g].real) {
+        scan.ReadReal(real);
+      } else {
+        scan.ReadInteger(integer);
+      }
+    }
+  }
+  const std::size_t at = scan.NextAt();
+  SettingsFailure& failure = result.firstFailure;
+  failure.group = group;
+  failure.atEnd = at == content.size();
+  if (failure.atEnd) {
+    // Only white space is left: the group would be on the line after the last.
+    const bool openLine = !content.empty() && content.back() != '\n';
+    failure.line = 1 + static_cast<int>(std::count(content.begin(), content.end(), '\n')) + (openLine ? 1 : 0);
+    return;
+  }
+  const std::size_t lastBreak = content.substr(0, at).rfind('\n');
+  const std::size_t begin = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+  failure.line = 1 + static_cast<int>(std::count(content.begin(), content.begin() + begin, '\n'));
+  std::size_t end = content.find('\n', begin);
+  if (end == std::string_view::npos) end = content.size();
+  if (end > begin && content[end - 1] == '\r') --end;
+  failure.text = std::string(content.substr(begin, end - begin));
+}
+
 }  // namespace
+
+const char* SettingsGroupContent(int group) {
+  static constexpr const char* kContent[kSettingsGroups] = {
+      "the date: year month day, whole numbers, a real date from 1900 1 1 to 2100 12 31",
+      "the time: hour minute second, whole numbers from 0 to 23, 0 to 59, 0 to 59",
+      "the time zone: whole hours east of Greenwich, from -12 to 12",
+      "the latitude: degrees minutes seconds, whole numbers from -90 to 90, -59 to 59, -59 to 59 "
+      "(south negative, on every part)",
+      "the longitude: degrees minutes seconds, whole numbers from -180 to 180, -59 to 59, -59 to 59 "
+      "(west negative, on every part)",
+      "the horizon angle: degrees minutes seconds, whole numbers from -60 to 60, -59 to 59, -59 to 59",
+      "the observer's height: metres, a decimal number from 0 to 35000",
+      "the twilight limit: whole degrees from -18 to 0",
+      "the height of temperature and pressure: metres, a decimal number from 0 to 35000",
+      "the temperature: degrees Celsius, a decimal number from -60 to 60",
+      "the pressure: kPa, a decimal number from 10 to 110",
+      "the daylight-saving box: 1 (checked) or 0 (clear)",
+  };
+  return group >= 0 && group < kSettingsGroups ? kContent[group] : "";
+}
 
 SettingsReadResult ParseSettings(std::string_view content) {
   SettingsReadResult result;
@@ -193,23 +269,62 @@ SettingsReadResult ParseSettings(std::string_view content) {
     v.daylightSaving = one;
     ok[kGroupDaylightSaving] = true;
   }
+  NoteFirstFailure(content, result);
   return result;
 }
+
+namespace {
+
+// The system's words for an error number.
+std::string Reason(int error) { return std::strerror(error); }
+
+// Why a file of this kind cannot be read or replaced as a settings file.
+std::string NotRegularReason(mode_t mode) {
+  return S_ISDIR(mode) ? Reason(EISDIR) : "Not a regular file";
+}
+
+}  // namespace
 
 SettingsReadResult ReadSettingsFile(const std::string& path) {
   // A settings file is a few hundred bytes; more than a mebibyte is not read.
   constexpr std::size_t kMaxBytes = 1 << 20;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    return {};
+  SettingsReadResult failed;
+  // Only a regular file is opened: opening a FIFO would wait for a writer, and
+  // opening a device may do something. The open itself never waits either, in
+  // case the name is swapped between the two looks.
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    failed.reason = Reason(errno);
+    return failed;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    failed.reason = NotRegularReason(info.st_mode);
+    return failed;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    failed.reason = Reason(errno);
+    return failed;
+  }
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    failed.reason = NotRegularReason(info.st_mode);
+    close(fd);
+    return failed;
   }
   std::string content(kMaxBytes, '\0');
-  const std::size_t n = std::fread(content.data(), 1, content.size(), file);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    return {};  // a folder, or a file that cannot be read
+  std::size_t n = 0;
+  while (n < content.size()) {
+    const ssize_t got = read(fd, content.data() + n, content.size() - n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      failed.reason = Reason(errno);
+      close(fd);
+      return failed;
+    }
+    if (got == 0) break;
+    n += static_cast<std::size_t>(got);
   }
+  close(fd);
   content.resize(n);
   return ParseSettings(content);
 }
@@ -241,55 +356,101 @@ bool WriteAll(int fd, const std::string& content) {
   return true;
 }
 
-// The plain way: truncate the file and write it. Used only where the folder
-// allows no new file beside it.
-bool WriteInPlace(const std::string& path, const std::string& content) {
-  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, content);
-  ok = (close(fd) == 0) && ok;
-  return ok;
+// The folder that holds a path's last name ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A link in a sticky folder that everyone may write may have been planted by
+// anyone: it is followed only when it belongs to this user or to the folder's
+// owner (the rule of the kernel's protected_symlinks, kept whether or not the
+// kernel applies it).
+bool MayFollowLink(const struct stat& link, const std::string& folder) {
+  struct stat dir {};
+  if (stat(folder.c_str(), &dir) != 0) return false;
+  const bool openToAll = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+  return !openToAll || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
+}
+
+// The name a save replaces: the path itself, or what its links lead to. False
+// when a link may not be followed, cannot be read, or links go round.
+bool FollowLinks(std::string& path) {
+  constexpr int kMaxLinks = 40;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return errno == ENOENT;  // a new file
+    if (!S_ISLNK(info.st_mode)) return true;
+    const std::string folder = FolderOf(path);
+    if (!MayFollowLink(info, folder)) return false;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return false;
+    target.resize(static_cast<std::size_t>(n));
+    path = target[0] == '/' ? target : folder + "/" + target;
+  }
+  return false;
 }
 
 }  // namespace
 
 bool WriteSettingsFile(const std::string& path, const std::string& content) {
-  // Through a symbolic link the file it names is replaced, and the link stays.
   std::string target = path;
-  struct stat info {};
-  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* resolved = realpath(path.c_str(), nullptr)) {
-      target = resolved;
-      std::free(resolved);
-    }
+  if (!FollowLinks(target)) return false;
+
+  struct stat old {};
+  const bool exists = lstat(target.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return false;
+  if (exists) {
+    if (!S_ISREG(old.st_mode)) return false;
+    // Only a file this user may write is replaced: the same open as a plain
+    // write, without truncating, answers that exactly (root may write any).
+    const int probe = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (probe < 0) return false;
+    struct stat opened {};
+    const bool same = fstat(probe, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == old.st_dev &&
+                      opened.st_ino == old.st_ino;
+    close(probe);
+    if (!same) return false;
+    old = opened;
   }
-  const bool exists = stat(target.c_str(), &info) == 0;
 
   std::string temporary = target + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    // A folder that takes no new file may still hold a writable settings file.
-    return (errno == EACCES || errno == EPERM) && exists && WriteInPlace(target, content);
-  }
-  // The new file keeps the old one's permissions, or gets those of a plain create.
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return false;  // the folder takes no new file: nothing is saved
   mode_t mode;
   if (exists) {
-    mode = info.st_mode & 07777;
+    // Owner and group as before where the process may set them: root both, a
+    // member of the file's group the group; otherwise the new file is ours.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+      const int groupKept = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+      static_cast<void>(groupKept);  // not a member of it: the file takes this user's group
+    }
+    mode = old.st_mode & 07777;
   } else {
     const mode_t mask = umask(0);
     umask(mask);
     mode = 0666 & ~mask;
   }
-  fchmod(fd, mode);
 
-  bool ok = WriteAll(fd, content);
+  bool ok = fchmod(fd, mode) == 0;
+  ok = ok && WriteAll(fd, content);
   ok = ok && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
   ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
     unlink(temporary.c_str());
+    return false;
   }
-  return ok;
+  // The new name on disk too, so that a crash after the save keeps it.
+  const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+  return true;
 }
 
 std::string SettingsRealText(double value) {

@@ -57,27 +57,49 @@ enum SettingsGroup : int {
   kGroupHeight, kGroupTwilight, kGroupReferenceHeight, kGroupTemperature, kGroupPressure, kGroupDaylightSaving,
 };
 
+// Where the reading of the first group that was not accepted began.
+struct SettingsFailure {
+  int group = -1;        // that group (a SettingsGroup); -1 when every group was accepted
+  int line = 0;          // the line, counted from 1, that holds its first number
+  std::string text;      // that line without its line break
+  bool atEnd = false;    // the text ended before the group: line is the one after the last, text empty
+};
+
 struct SettingsReadResult {
   bool opened = false;                  // false: the file could not be opened (message 123)
+  std::string reason;                   // why it could not be opened, in the system's words
   std::array<bool, kSettingsGroups> accepted{};  // groups read whole and within range
   SettingsValues values;                // meaningful for the accepted groups only
+  SettingsFailure firstFailure;         // after opening, the first group not accepted
   bool AllAccepted() const;             // false after opening: message 127
 };
 
 // Reads the text of a settings file.
 SettingsReadResult ParseSettings(std::string_view content);
-// Opens and reads a settings file; opened is false when it cannot be read.
+// Opens and reads a settings file; opened is false, with a reason, when it
+// cannot be read. Only a regular file is read, and opening it never waits (a
+// FIFO of that name is refused, not waited on).
 SettingsReadResult ReadSettingsFile(const std::string& path);
+
+// What a group must hold, in words: "latitude: degrees minutes seconds, ...".
+const char* SettingsGroupContent(int group);
 
 // The twelve lines, each ending in "\n". Integers are written as signed 16-bit
 // numbers.
 std::string FormatSettings(const SettingsValues& values);
 
-// Writes the content beside the file and puts it in the file's place only when
-// it is complete and on disk, so a failed save leaves the previous file whole.
-// The file keeps its permissions, and a symbolic link keeps pointing at it.
-// Where the folder allows no new file but the file itself is writable, the
-// file is rewritten in place. Returns false when nothing could be saved.
+// Writes the content to a new file beside the old one and puts it in the old
+// one's place only when it is complete and on disk: a save happens whole or not
+// at all, and a failed save leaves the previous file exactly as it was (also
+// where the folder takes no new file: then nothing is saved).
+// - Only a regular file is replaced, and only one that this user may write, as
+//   a plain write would; a device, a FIFO or a folder of that name is left alone.
+// - A symbolic link is followed, and stays a link, unless it lies in a sticky
+//   folder that everyone may write and belongs neither to this user nor to the
+//   folder's owner (such a link may have been planted by someone else).
+// - The new file keeps the old one's mode, and its owner and group where the
+//   process may set them (root keeps both, a member of the group the group).
+// Returns false when nothing was saved.
 bool WriteSettingsFile(const std::string& path, const std::string& content);
 
 // The text that a real field shows for a value read from the file ("%.2f").

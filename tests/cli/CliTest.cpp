@@ -1,10 +1,16 @@
-// tarvek-cli: the golden reports byte for byte, JSON, Windows-1252, and the
-// exit codes and messages of bad input.
+// tarvek-cli: the golden reports byte for byte, JSON, Windows-1252, the exit
+// codes and messages of bad input and of an output that cannot be written,
+// standard input, and several files in one run.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,13 +32,14 @@ struct CliRun {
   std::string err;
 };
 
-CliRun RunCli(std::vector<std::string> args) {
+CliRun RunCli(std::vector<std::string> args, const std::string& input = "") {
   args.insert(args.begin(), "tarvek-cli");
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
+  std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  const int code = RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+  const int code = RunCommandLine(static_cast<int>(argv.size()), argv.data(), in, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -60,6 +67,47 @@ class TempSettings {
   fs::path m_dir;
 };
 
+enum class Stdout { kCaptured, kFull, kClosed };
+
+struct Process {
+  int status;  // the exit status; -1 when it did not end by itself within 20 s
+  std::string out;
+  std::string err;
+};
+
+// Runs the built tarvek-cli with its standard output captured, on /dev/full,
+// or closed.
+Process RunBinary(const std::vector<std::string>& args, Stdout mode = Stdout::kCaptured) {
+  char folder[] = "/tmp/tarvek-cli-run-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return {-1, "", ""};
+  const std::string outPath = std::string(folder) + "/out";
+  const std::string errPath = std::string(folder) + "/err";
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(20);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = mode == Stdout::kFull ? open("/dev/full", O_WRONLY)
+                                          : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (err < 0 || out < 0 || nothing < 0 || dup2(err, 2) < 0 || dup2(nothing, 0) < 0) _exit(120);
+    if (mode == Stdout::kClosed) {
+      close(1);
+    } else if (dup2(out, 1) < 0) {
+      _exit(121);
+    }
+    std::vector<char*> argv{const_cast<char*>(TARVEK_CLI_BINARY)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TARVEK_CLI_BINARY, argv.data());
+    _exit(122);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  Process p{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath)};
+  fs::remove_all(folder);
+  return p;
+}
+
 const char* const kOrdinary = "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n";
 
 TEST(GoldenReports, EveryCaseGivesItsReportByteForByte) {
@@ -81,7 +129,10 @@ TEST(Json, CarriesEveryResultAsARoundTrippingNumberAndTheReport) {
   const CliRun text = RunCli({settings.Path()});
   const CliRun run = RunCli({settings.Path(), "--json"});
   ASSERT_EQ(run.code, kExitOk) << run.err;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one line";
+  EXPECT_EQ(nlohmann::ordered_json::parse(run.out).begin().key(), "file") << "the file's name comes first";
   const auto j = nlohmann::json::parse(run.out);
+  EXPECT_EQ(j["file"], settings.Path());
   for (const char* key : {"day_number", "day_fraction", "zone_correction", "latitude", "longitude", "horizon_angle",
                           "twilight_limit", "elevation", "azimuth", "sunrise", "sunset", "sunrise_refr",
                           "sunset_refr", "horizon_true", "minimal_apparent_elevation"}) {
@@ -132,35 +183,215 @@ TEST(BadInput, ClearMessagesAndExitCodes) {
     const char* name;
     const char* content;  // nullptr: no file at all
     int code;
-    int message;
+    std::string message;  // FILE stands for the file's name
   };
   const Case cases[] = {
-      {"no file", nullptr, kExitBadInput, IDS_SETTINGS_NOT_OPENED},
-      {"empty file", "", kExitBadInput, IDS_SETTINGS_NOT_ALL_READ},
+      {"no file", nullptr, kExitBadInput, "tarvek-cli: cannot read FILE: No such file or directory\n"},
+      {"empty file", "", kExitBadInput,
+       "tarvek-cli: FILE ends before line 1, which must hold " + std::string(SettingsGroupContent(0)) + "\n"},
       {"31 April", "2003 4 31\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n", kExitBadInput,
-       IDS_SETTINGS_NOT_ALL_READ},
+       "tarvek-cli: FILE, line 1 cannot be used: \"2003 4 31\"\n  line 1 must hold the date: year month day, whole "
+       "numbers, a real date from 1900 1 1 to 2100 12 31\n"},
       {"a letter in line 4", "2000 1 1\n12 0 0\n0\n4x 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n",
-       kExitBadInput, IDS_SETTINGS_NOT_ALL_READ},
+       kExitBadInput,
+       "tarvek-cli: FILE, line 4 cannot be used: \"4x 0 0\"\n  line 4 must hold " +
+           std::string(SettingsGroupContent(kGroupLatitude)) + "\n"},
+      {"a short line 2", "2000 1 1\n12 0\n0\n45 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n", kExitBadInput,
+       "tarvek-cli: FILE, line 4 cannot be used: \"45 0 0\"\n  here the numbers of line 3 are read, which must "
+       "hold the time zone: whole hours east of Greenwich, from -12 to 12\n  (the numbers do not depend on line "
+       "breaks: a line before has too few or too many numbers)\n"},
+      {"eleven lines", "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n", kExitBadInput,
+       "tarvek-cli: FILE ends before line 12, which must hold the daylight-saving box: 1 (checked) or 0 (clear)\n"},
+      {"control characters and a long line", "2000 1 1\n\t\x01" "2 0 0 0000000000000000000000000000000000000000000"
+       "0000000000000000000000000000\n", kExitBadInput,
+       "tarvek-cli: FILE, line 2 cannot be used: \"??2 0 0 " + std::string(52, '0') + "...\"\n  line 2 must hold " +
+           std::string(SettingsGroupContent(kGroupTime)) + "\n"},
       {"horizon below the limb", "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n-1 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n",
-       kExitRefused, IDS_HORIZON_TOO_LOW},
+       kExitRefused, std::string(MessageText(IDS_HORIZON_TOO_LOW).substr(0, 20))},
       {"twilight above the horizon", "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n-1 0 0\n2000.0\n0\n0.0\n0.00\n101.293\n0\n",
-       kExitRefused, IDS_TWILIGHT_ABOVE_HORIZON},
+       kExitRefused, std::string(MessageText(IDS_TWILIGHT_ABOVE_HORIZON).substr(0, 20))},
       {"zone far from the longitude", "2000 1 1\n12 0 0\n6\n45 0 0\n25 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n",
-       kExitRefused, IDS_ZONE_INCONSISTENT},
+       kExitRefused, std::string(MessageText(IDS_ZONE_INCONSISTENT).substr(0, 20))},
   };
   for (const auto& k : cases) {
     CliRun run;
+    std::string file = "/nonexistent/folder/Tarvek.ini";
     if (k.content == nullptr) {
-      run = RunCli({"/nonexistent/folder/Tarvek.ini"});
+      run = RunCli({file});
     } else {
       const TempSettings settings(k.content);
-      run = RunCli({settings.Path()});
+      file = settings.Path();
+      run = RunCli({file});
     }
     EXPECT_EQ(run.code, k.code) << k.name;
     EXPECT_TRUE(run.out.empty()) << k.name << ": nothing on standard output";
-    const std::string firstWords(MessageText(k.message).substr(0, 20));
-    EXPECT_EQ(run.err.substr(0, firstWords.size()), firstWords) << k.name << ": " << run.err;
+    std::string expected = k.message;
+    if (const auto at = expected.find("FILE"); at != std::string::npos) expected.replace(at, 4, file);
+    EXPECT_EQ(run.err.substr(0, expected.size()), expected) << k.name;
+    if (k.code == kExitBadInput) {
+      EXPECT_EQ(run.err, expected) << k.name;
+    }
   }
+}
+
+// A FIFO of that name is refused at once, not waited on (the read would wait
+// for a writer that never comes).
+TEST(BadInput, AFifoOrAFolderIsAFileThatCannotBeRead) {
+  const TempSettings settings(kOrdinary);
+  const fs::path folder = fs::path(settings.Path()).parent_path();
+  ASSERT_EQ(mkfifo((folder / "fifo.ini").c_str(), 0644), 0);
+  const Process fifo = RunBinary({(folder / "fifo.ini").string()});
+  EXPECT_EQ(fifo.status, kExitBadInput);
+  EXPECT_EQ(fifo.err, "tarvek-cli: cannot read " + (folder / "fifo.ini").string() + ": Not a regular file\n");
+  const CliRun dir = RunCli({folder.string()});
+  EXPECT_EQ(dir.code, kExitBadInput);
+  EXPECT_EQ(dir.err, "tarvek-cli: cannot read " + folder.string() + ": Is a directory\n");
+}
+
+// Standard output that cannot be written (a full disk, a closed output) is
+// an error: nothing claims success.
+TEST(Output, AFailedWriteExitsWithOneAndSaysSo) {
+  const TempSettings settings(kOrdinary);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    Stdout out;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a full disk", {settings.Path()}, Stdout::kFull, ": No space left on device\n"},
+      {"a closed output", {settings.Path()}, Stdout::kClosed, ": Bad file descriptor\n"},
+      {"JSON to a full disk", {settings.Path(), "--json"}, Stdout::kFull, ": No space left on device\n"},
+      {"help to a full disk", {"--help"}, Stdout::kFull, ": No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    const Process run = RunBinary(c.args, c.out);
+    EXPECT_EQ(run.status, kExitWriteFailed) << c.name;
+    EXPECT_EQ(run.err, std::string("tarvek-cli: the report could not be written to standard output") + c.reason)
+        << c.name;
+  }
+  // A stream that fails in process: the same status and message.
+  struct : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+  } failing;
+  std::ostream out(&failing);
+  std::ostringstream err;
+  std::istringstream in;
+  const std::string path = settings.Path();
+  const char* argv[] = {"tarvek-cli", path.c_str()};
+  EXPECT_EQ(RunCommandLine(2, argv, in, out, err), kExitWriteFailed);
+  EXPECT_EQ(err.str().substr(0, 20), "tarvek-cli: the repo");
+  const Process fine = RunBinary({settings.Path()});
+  EXPECT_EQ(fine.status, kExitOk) << "and a good output is no failure";
+  EXPECT_EQ(fine.err, "");
+}
+
+TEST(Usage, Version) {
+  const CliRun run = RunCli({"--version"});
+  EXPECT_EQ(run.code, kExitOk);
+  EXPECT_EQ(run.out, std::string("tarvek-cli ") + TARVEK_VERSION + "\n");
+}
+
+// - reads the settings from standard input.
+TEST(Files, ADashReadsStandardInput) {
+  const TempSettings settings(kOrdinary);
+  const CliRun fromFile = RunCli({settings.Path()});
+  const CliRun fromInput = RunCli({"-"}, kOrdinary);
+  EXPECT_EQ(fromInput.code, kExitOk) << fromInput.err;
+  EXPECT_EQ(fromInput.out, fromFile.out);
+  const CliRun bad = RunCli({"-"}, "2000 1 1\n12 0 0\n13\n");
+  EXPECT_EQ(bad.code, kExitBadInput);
+  EXPECT_EQ(bad.err.substr(0, 52), "tarvek-cli: standard input, line 3 cannot be used: \"");
+}
+
+// Several files in one run: each report after a line with its file's name,
+// or one JSON object a line; the status is the highest of the files'.
+TEST(Files, SeveralFilesInOneRun) {
+  const TempSettings ordinary(kOrdinary);
+  const TempSettings polar(ReadFile(fs::path(TARVEK_GOLDEN_DIR) / "polar-day.ini"));
+  const TempSettings refused("2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n-1 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n");
+  const TempSettings unreadable("2000 1 1\n");
+  const std::string reportOrdinary = RunCli({ordinary.Path()}).out;
+  const std::string reportPolar = ReadFile(fs::path(TARVEK_GOLDEN_DIR) / "polar-day.txt");
+
+  const CliRun two = RunCli({ordinary.Path(), polar.Path()});
+  EXPECT_EQ(two.code, kExitOk);
+  EXPECT_EQ(two.out, "==> " + ordinary.Path() + " <==\n" + reportOrdinary + "\n==> " + polar.Path() + " <==\n" +
+                         reportPolar);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    int code;
+    int reports;
+  };
+  const Case cases[] = {
+      {"all good", {ordinary.Path(), polar.Path(), "-"}, kExitOk, 3},
+      {"one not readable", {ordinary.Path(), unreadable.Path(), polar.Path()}, kExitBadInput, 2},
+      {"one refused after one not readable", {unreadable.Path(), refused.Path(), ordinary.Path()}, kExitRefused, 1},
+      {"one refused before one missing", {refused.Path(), "/nonexistent/Tarvek.ini"}, kExitRefused, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.files;
+    const CliRun text = RunCli(args, kOrdinary);
+    args.push_back("--json");
+    const CliRun json = RunCli(args, kOrdinary);
+    EXPECT_EQ(text.code, c.code) << c.name;
+    EXPECT_EQ(json.code, c.code) << c.name;
+    std::vector<std::string> named;
+    std::istringstream lines(json.out);
+    for (std::string line; std::getline(lines, line);) {
+      const auto j = nlohmann::json::parse(line);
+      named.push_back(j["file"].get<std::string>());
+      const std::string file = named.back();
+      std::string joined;
+      for (const auto& l : j["report"]) joined += l.get<std::string>() + "\n";
+      EXPECT_EQ(joined, file == polar.Path() ? reportPolar : reportOrdinary) << c.name << " " << file;
+    }
+    std::vector<std::string> expected;
+    for (const auto& f : c.files) {
+      if (f == ordinary.Path() || f == polar.Path() || f == "-") expected.push_back(f);
+    }
+    EXPECT_EQ(named, expected) << c.name << ": one JSON line for each report, in order";
+    EXPECT_EQ(static_cast<int>(named.size()), c.reports) << c.name;
+    std::size_t headers = 0;
+    for (std::size_t at = text.out.find("==> "); at != std::string::npos; at = text.out.find("==> ", at + 1)) {
+      ++headers;
+    }
+    EXPECT_EQ(headers, static_cast<std::size_t>(c.reports)) << c.name;
+    if (c.code == kExitRefused) {
+      EXPECT_NE(text.err.find("tarvek-cli: " + refused.Path() + ": " + std::string(MessageText(IDS_HORIZON_TOO_LOW).substr(0, 20))),
+                std::string::npos)
+          << c.name << ": a refusal names its file";
+    }
+  }
+}
+
+// Both settings-file blocks of the README are files that the reader takes
+// whole, and the sample shown is the sample file.
+TEST(Readme, SettingsBlocksAreAcceptedFiles) {
+  const std::string readme = ReadFile(fs::path(TARVEK_SOURCE_DIR) / "README.md");
+  std::vector<std::string> blocks;
+  std::istringstream lines(readme);
+  std::string block;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("    ", 0) == 0 && line.size() > 4 && (std::isdigit(static_cast<unsigned char>(line[4])) ||
+                                                          line[4] == '-')) {
+      block += line.substr(4) + "\n";
+    } else if (!block.empty()) {
+      blocks.push_back(block);
+      block.clear();
+    }
+  }
+  std::vector<std::string> settings;
+  for (const auto& b : blocks) {
+    if (std::count(b.begin(), b.end(), '\n') == 12) settings.push_back(b);
+  }
+  ASSERT_EQ(settings.size(), 2u) << "the settings file and the sample";
+  for (const auto& b : settings) {
+    EXPECT_TRUE(ParseSettings(b).AllAccepted()) << b;
+  }
+  EXPECT_EQ(settings[1], ReadFile(fs::path(TARVEK_SOURCE_DIR) / "samples" / "Tarvek.ini"));
 }
 
 TEST(Usage, HelpAndUnknownOptions) {

@@ -1,6 +1,9 @@
 // The text of angles and times: truncation toward zero and the fixed forms.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 #include "report/AngleText.h"
 #include "report/Text.h"
 
@@ -27,7 +30,17 @@ TEST(TimeText, SplitsAndFormatsDayFractions) {
     EXPECT_EQ(SecondsOf(c.t), c.s) << c.name;
     EXPECT_EQ(TimeText(c.t), c.text) << c.name;
   }
-  EXPECT_EQ(FormatTime(0, -5, -3), " 0:0-5:0-3") << "the zero goes in front of a minus sign";
+  const std::pair<std::array<int, 3>, const char*> parts[] = {
+      {{0, -5, -3}, " 0:-05:-03"},   // the sign goes before the two digits
+      {{0, -44, -5}, " 0:-44:-05"},
+      {{-1, -20, -5}, "-1:-20:-05"},
+      {{0, -10, 0}, " 0:-10:00"},
+      {{0, 5, 3}, " 0:05:03"},       // a positive single digit as always
+      {{2, 100, 9}, " 2:100:09"},    // two digits are a minimum
+  };
+  for (const auto& [p, text] : parts) {
+    EXPECT_EQ(FormatTime(p[0], p[1], p[2]), text);
+  }
 }
 
 TEST(AngleText, SplitsAndFormatsDegrees) {

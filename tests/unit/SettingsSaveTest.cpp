@@ -1,0 +1,397 @@
+// The settings file's access: a save that is whole or nothing, that replaces
+// only a regular file the user may write, that follows no link planted by
+// someone else and keeps owner, group and mode; a read that never waits; and
+// where the first group that could not be used begins.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/SettingsFile.h"
+
+namespace tarvek {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kOld = "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n";
+const std::string kNew = "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n";
+
+// Another user for the tests that need two: "nobody".
+constexpr uid_t kOther = 65534;
+constexpr gid_t kOtherGroup = 65534;
+
+bool IsRoot() { return geteuid() == 0; }
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+struct stat Lstat(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+// Runs the action in a child process, as the given user when the test runs as
+// root (and as this user otherwise), and returns what it returned; -1 when
+// the child did not end normally within ten seconds.
+int AsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<int()>& action) {
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(10);
+    if (IsRoot() && (setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
+      _exit(100);
+    }
+    _exit(action());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+int AsOther(const std::function<int()>& action) { return AsUser(kOther, kOtherGroup, {}, action); }
+
+// A fresh folder of its own under the system's temporary folder.
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "tarvek-save-XXXXXX").string();
+    m_path = mkdtemp(pattern.data());
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(m_path, ignored);
+  }
+  const fs::path& Path() const { return m_path; }
+  fs::path operator/(const char* name) const { return m_path / name; }
+
+ private:
+  fs::path m_path;
+};
+
+// A small tmpfs mounted on a folder of its own, and filled up so that no
+// page is free. Mounted() is false where mounting is not allowed.
+class FullTmpfs {
+ public:
+  FullTmpfs() {
+    m_mounted =
+        mount("tarvek-test", m_folder.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
+    if (!m_mounted) {
+      m_error = errno;
+      return;
+    }
+    WriteFile(m_folder / kSettingsFileName, kOld);
+    const int fd = open((m_folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string page(4096, 'f');
+    while (fd >= 0 && write(fd, page.data(), page.size()) > 0) {
+    }
+    std::size_t chunk = page.size();
+    while (fd >= 0 && chunk > 0) {  // the last page to its end
+      if (write(fd, page.data(), chunk) <= 0) chunk /= 2;
+    }
+    if (fd >= 0) close(fd);
+  }
+  ~FullTmpfs() {
+    if (m_mounted) umount(m_folder.Path().c_str());
+  }
+  bool Mounted() const { return m_mounted; }
+  int Error() const { return m_error; }
+  const fs::path& Path() const { return m_folder.Path(); }
+
+ private:
+  Folder m_folder;
+  bool m_mounted = false;
+  int m_error = 0;
+};
+
+// Where a new file cannot be made beside the old one, or cannot be written
+// whole, nothing is saved and the old file stays exactly as it was.
+TEST(SettingsSave, AFolderThatTakesNoNewFileKeepsTheFileExactlyAsItWas) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root: the folder is made unwritable for another user";
+  // The user may write the file but not the folder, and may not make a file
+  // grow: the plain rewrite of the old file would leave it empty.
+  const Folder folder;
+  const fs::path file = folder / kSettingsFileName;
+  WriteFile(file, kOld);
+  ASSERT_EQ(chown(file.c_str(), kOther, kOtherGroup), 0);
+  fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  const int saved = AsOther([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 2;
+    return WriteSettingsFile(file.string(), kNew) ? 1 : 0;
+  });
+  EXPECT_EQ(saved, 0) << "nothing is saved";
+  EXPECT_EQ(ReadAll(file), kOld);
+  EXPECT_EQ(Names(folder.Path()), std::set<std::string>{kSettingsFileName});
+}
+
+TEST(SettingsSave, AFullDiskKeepsTheFileExactlyAsItWas) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  struct Case {
+    const char* name;
+    bool folderWritable;
+  };
+  for (const Case c : {Case{"the folder takes no new file", false}, Case{"a new file cannot be written", true}}) {
+    const FullTmpfs disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (" << std::strerror(disk.Error()) << ")";
+    const fs::path file = disk.Path() / kSettingsFileName;
+    ASSERT_EQ(chown(file.c_str(), kOther, kOtherGroup), 0);
+    if (c.folderWritable) {
+      ASSERT_EQ(chown(disk.Path().c_str(), kOther, kOtherGroup), 0);
+    }
+    const auto before = Names(disk.Path());
+    const std::string longer = kNew + std::string(8192, ' ');
+    const int saved = AsOther([&] { return WriteSettingsFile(file.string(), longer) ? 1 : 0; });
+    EXPECT_EQ(saved, 0) << c.name;
+    EXPECT_EQ(ReadAll(file), kOld) << c.name;
+    EXPECT_EQ(Names(disk.Path()), before) << c.name << ": nothing is left beside it";
+  }
+}
+
+// Someone else plants Tarvek.ini in a folder that everyone may write (mode
+// 1777) as a link to a file of the user who saves there.
+TEST(SettingsSave, ALinkInAStickyFolderIsFollowedOnlyWhenItsOwnerIsTrusted) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root: the link is planted by another user";
+  struct Case {
+    const char* name;
+    uid_t folderOwner;
+    bool linkByOther;  // else made by the user who saves (root)
+    bool followed;
+  };
+  const Case cases[] = {
+      {"a link planted by another user", 0, true, false},
+      {"a link the user made", 0, false, true},
+      {"a link of the folder's owner", kOther, true, true},
+  };
+  for (const auto& c : cases) {
+    const Folder shared;
+    const Folder mine;
+    const fs::path victim = mine / "mine.ini";
+    WriteFile(victim, kOld);
+    ASSERT_EQ(chown(shared.Path().c_str(), c.folderOwner, c.folderOwner == 0 ? 0 : kOtherGroup), 0);
+    ASSERT_EQ(chmod(shared.Path().c_str(), 01777), 0);
+    fs::permissions(mine.Path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+    const fs::path link = shared / kSettingsFileName;
+    auto plant = [&] { return symlink(victim.c_str(), link.c_str()) == 0 ? 0 : 1; };
+    ASSERT_EQ(c.linkByOther ? AsOther(plant) : plant(), 0) << c.name;
+
+    EXPECT_EQ(WriteSettingsFile(link.string(), kNew), c.followed) << c.name;
+    EXPECT_EQ(ReadAll(victim), c.followed ? kNew : kOld) << c.name;
+    EXPECT_TRUE(fs::is_symlink(link)) << c.name << ": the link stays a link";
+    EXPECT_EQ(Names(shared.Path()), std::set<std::string>{kSettingsFileName}) << c.name;
+  }
+}
+
+// Tarvek.ini as, or as a link to, something that is not a regular file.
+TEST(SettingsSave, ReplacesNothingButARegularFile) {
+  struct Case {
+    const char* name;
+    std::function<bool(const fs::path&)> make;  // makes the thing; false where it cannot be made
+    bool viaLink;
+  };
+  auto fifo = [](const fs::path& p) { return mkfifo(p.c_str(), 0644) == 0; };
+  auto device = [](const fs::path& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; };
+  auto folder = [](const fs::path& p) { return fs::create_directory(p); };
+  const Case cases[] = {
+      {"a FIFO", fifo, false},       {"a link to a FIFO", fifo, true},
+      {"a device", device, false},   {"a link to a device", device, true},
+      {"a folder", folder, false},   {"a link to a folder", folder, true},
+  };
+  for (const auto& c : cases) {
+    const Folder dir;
+    const fs::path file = dir / kSettingsFileName;
+    const fs::path thing = c.viaLink ? dir / "thing" : file;
+    if (!c.make(thing)) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": cannot be made here (" << std::strerror(errno) << ")\n";
+      continue;
+    }
+    if (c.viaLink) fs::create_symlink("thing", file);
+    const auto type = Lstat(thing).st_mode & S_IFMT;
+    EXPECT_FALSE(WriteSettingsFile(file.string(), kNew)) << c.name;
+    EXPECT_EQ(Lstat(thing).st_mode & S_IFMT, type) << c.name << " stays what it was";
+    EXPECT_EQ(c.viaLink, fs::is_symlink(file)) << c.name;
+    EXPECT_EQ(Names(dir.Path()).size(), c.viaLink ? 2u : 1u) << c.name << ": nothing is left beside it";
+  }
+}
+
+// A file the user may not write is not replaced, as a plain write would not
+// write it; a file the user may write keeps its owner, group and mode where
+// the process may set them.
+TEST(SettingsSave, KeepsOwnerGroupAndModeAndRefusesAFileTheUserMayNotWrite) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root: files of other users and groups";
+  struct Case {
+    const char* name;
+    mode_t mode;
+    gid_t fileGroup;
+    bool saverIsOther;          // else root saves
+    std::vector<gid_t> groups;  // the saver's supplementary groups
+    bool saved;
+  };
+  constexpr gid_t kUsers = 100;
+  const Case cases[] = {
+      {"a file of mode 0444", 0444, kOtherGroup, true, {}, false},
+      {"root saves another user's file", 0640, kOtherGroup, false, {}, true},
+      {"a member of the file's group saves it", 0664, kUsers, true, {kUsers}, true},
+  };
+  for (const auto& c : cases) {
+    const Folder folder;
+    const fs::path file = folder / kSettingsFileName;
+    WriteFile(file, kOld);
+    ASSERT_EQ(chown(folder.Path().c_str(), kOther, kOtherGroup), 0);
+    ASSERT_EQ(chown(file.c_str(), kOther, c.fileGroup), 0);
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    auto save = [&] { return WriteSettingsFile(file.string(), kNew) ? 1 : 0; };
+    const int saved = c.saverIsOther ? AsUser(kOther, kOtherGroup, c.groups, save) : save();
+    EXPECT_EQ(saved, c.saved ? 1 : 0) << c.name;
+    EXPECT_EQ(ReadAll(file), c.saved ? kNew : kOld) << c.name;
+    const struct stat after = Lstat(file);
+    EXPECT_EQ(after.st_uid, kOther) << c.name;
+    EXPECT_EQ(after.st_gid, c.fileGroup) << c.name;
+    EXPECT_EQ(after.st_mode & 07777, c.mode) << c.name;
+    EXPECT_EQ(Names(folder.Path()).size(), 1u) << c.name;
+  }
+}
+
+// A save replaces the file: a hard link to it keeps the old content.
+TEST(SettingsSave, ReplacesTheFileSoAHardLinkKeepsTheOldContent) {
+  const Folder folder;
+  const fs::path file = folder / kSettingsFileName;
+  WriteFile(file, kOld);
+  fs::create_hard_link(file, folder / "copy.ini");
+  ASSERT_TRUE(WriteSettingsFile(file.string(), kNew));
+  EXPECT_EQ(ReadAll(file), kNew);
+  EXPECT_EQ(ReadAll(folder / "copy.ini"), kOld);
+}
+
+// Reading never waits and reads only a regular file; what cannot be read says
+// why in the system's words.
+TEST(SettingsRead, OnlyARegularFileIsReadAndNothingWaits) {
+  const Folder folder;
+  ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
+  fs::create_directory(folder / "folder");
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a FIFO", (folder / "fifo").string(), "Not a regular file"},
+      {"a device", "/dev/null", "Not a regular file"},
+      {"a folder", (folder / "folder").string(), "Is a directory"},
+      {"no file", (folder / "none").string(), "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    // In a child, so that a read that waits ends the child, not the test.
+    const int outcome = AsUser(geteuid(), getegid(), {}, [&] {
+      const SettingsReadResult r = ReadSettingsFile(c.path);
+      return r.opened ? 1 : r.reason == c.reason ? 0 : 2;
+    });
+    EXPECT_EQ(outcome, 0) << c.name << " (1: read, 2: another reason, -1: it waited)";
+  }
+}
+
+TEST(SettingsRead, AFileTheUserMayNotReadGivesTheSystemsReason) {
+  const Folder folder;
+  const fs::path file = folder / kSettingsFileName;
+  WriteFile(file, kOld);
+  fs::permissions(file, fs::perms::none);
+  fs::permissions(folder.Path(), fs::perms::others_exec, fs::perm_options::add);
+  const int outcome = AsOther([&] {
+    const SettingsReadResult r = ReadSettingsFile(file.string());
+    return r.opened ? 1 : r.reason == "Permission denied" ? 0 : 2;
+  });
+  EXPECT_EQ(outcome, 0);
+}
+
+// The first group that was not accepted, and the line where its reading began.
+TEST(ParseSettings, NamesTheFirstGroupNotAcceptedAndItsLine) {
+  struct Case {
+    const char* name;
+    std::string content;
+    int group;
+    int line;
+    const char* text;
+    bool atEnd;
+  };
+  const std::string good = kOld;
+  auto lineReplaced = [&](int line, const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(good);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    lines[static_cast<std::size_t>(line - 1)] = text;
+    std::string joined;
+    for (const auto& l : lines) joined += l + "\n";
+    return joined;
+  };
+  const Case cases[] = {
+      {"every group accepted", good, -1, 0, "", false},
+      {"an empty file", "", kGroupDate, 1, "", true},
+      {"only white space", " \n\n", kGroupDate, 3, "", true},
+      {"eleven lines", good.substr(0, good.size() - 2), kGroupDaylightSaving, 12, "", true},
+      {"eleven lines, the last without its break", good.substr(0, good.size() - 3), kGroupDaylightSaving, 12, "",
+       true},
+      {"30 February", lineReplaced(1, "2003 2 30"), kGroupDate, 1, "2003 2 30", false},
+      {"an hour of 24", lineReplaced(2, "24 0 0"), kGroupTime, 2, "24 0 0", false},
+      {"zone 13", lineReplaced(3, "13"), kGroupZone, 3, "13", false},
+      {"a letter in line 4", lineReplaced(4, "4x 30 0"), kGroupLatitude, 4, "4x 30 0", false},
+      {"longitude 181", lineReplaced(5, "181 0 0"), kGroupLongitude, 5, "181 0 0", false},
+      {"horizon 61", lineReplaced(6, "61 0 0"), kGroupHorizon, 6, "61 0 0", false},
+      {"a height above 35000", lineReplaced(7, "35000.01"), kGroupHeight, 7, "35000.01", false},
+      {"twilight 1", lineReplaced(8, "1"), kGroupTwilight, 8, "1", false},
+      {"a reference height below 0", lineReplaced(9, "-1.0"), kGroupReferenceHeight, 9, "-1.0", false},
+      {"a temperature of 61", lineReplaced(10, "61.00"), kGroupTemperature, 10, "61.00", false},
+      {"a pressure with a comma: 101 is read, the box fails at the comma", lineReplaced(11, "101,290"),
+       kGroupDaylightSaving, 11, "101,290", false},
+      {"a pressure out of range", lineReplaced(11, "9.99"), kGroupPressure, 11, "9.99", false},
+      {"a box of 2", lineReplaced(12, "2"), kGroupDaylightSaving, 12, "2", false},
+      {"Windows line ends", "2003 6 28\r\n25 0 0\r\n", kGroupTime, 2, "25 0 0", false},
+      {"a short line shifts the rest", lineReplaced(2, "14 30"), kGroupZone, 4, "45 30 0", false},
+  };
+  for (const auto& c : cases) {
+    const SettingsReadResult r = ParseSettings(c.content);
+    EXPECT_EQ(r.firstFailure.group, c.group) << c.name;
+    EXPECT_EQ(r.firstFailure.line, c.line) << c.name;
+    EXPECT_EQ(r.firstFailure.text, c.text) << c.name;
+    EXPECT_EQ(r.firstFailure.atEnd, c.atEnd) << c.name;
+  }
+  for (int g = 0; g < kSettingsGroups; ++g) EXPECT_STRNE(SettingsGroupContent(g), "") << g;
+}
+
+}  // namespace
+}  // namespace tarvek
