@@ -20,6 +20,10 @@
 //  - with data-show="settings": the element holds the settings file that
 //    Calculate writes after the calculation.
 // Every <pre> of the guide shows an example unless its class is "syntax".
+//
+// A message quoted whole is marked data-message="NUMBER": its text is that
+// message of the string table, line breaks and runs of blanks counting as one
+// blank, and any number standing where the message has a placeholder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,6 +162,38 @@ bool Calculate(const std::string& settings, Output& output) {
   return true;
 }
 
+std::string Collapsed(std::string_view text) {
+  std::string collapsed;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+    if (!blank) {
+      collapsed += c;
+    } else if (!collapsed.empty() && collapsed.back() != ' ') {
+      collapsed += ' ';
+    }
+  }
+  if (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+  return collapsed;
+}
+
+// Whether a shown text is message id with numbers in its placeholders.
+bool IsMessage(const std::string& shown, int id) {
+  const std::string format = Collapsed(MessageText(id));
+  if (format.empty()) return false;
+  std::string pattern;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%') {
+      i = format.find_first_not_of("0123456789.l", i + 1);  // at the conversion letter
+      pattern += "-?[0-9]+(\\.[0-9]+)?";
+      if (i == std::string::npos) break;
+      continue;
+    }
+    if (std::string_view("\\^$.|?*+()[]{}").find(format[i]) != std::string_view::npos) pattern += '\\';
+    pattern += format[i];
+  }
+  return std::regex_match(Collapsed(shown), std::regex(pattern));
+}
+
 bool IsNumberCharacter(char c) { return (c >= '0' && c <= '9') || c == ':' || c == '.' || c == '-'; }
 
 // Whether the text stands in the line, not glued to further digits.
@@ -227,6 +263,18 @@ std::vector<std::string> CheckDocuments(const std::vector<Document>& documents) 
       }
       ++shown[use.name];
       CheckUse(use, outputs[use.name], problems);
+    }
+    static const std::regex quoted(R"re(<([a-z]+)\b[^>]*\bdata-message="([0-9]+)"[^>]*>)re");
+    for (auto it = std::sregex_iterator(doc.text.begin(), doc.text.end(), quoted); it != std::sregex_iterator();
+         ++it) {
+      const std::string where = Where(doc, static_cast<std::size_t>(it->position()));
+      const std::size_t start = static_cast<std::size_t>(it->position() + it->length());
+      const std::size_t end = doc.text.find("</" + (*it)[1].str() + ">", start);
+      std::string text;
+      if (!Decode(doc.text.substr(start, end == std::string::npos ? 0 : end - start), text, problems, where)) continue;
+      if (!IsMessage(text, std::stoi((*it)[2].str()))) {
+        problems.push_back(where + ": \"" + text + "\" is not message " + (*it)[2].str());
+      }
     }
     static const std::regex pre(R"(<pre\b([^>]*)>)");
     for (auto it = std::sregex_iterator(doc.text.begin(), doc.text.end(), pre); it != std::sregex_iterator(); ++it) {
@@ -314,6 +362,18 @@ TEST(GuideExamples, TheCheckerFindsEveryKindOfDrift) {
       {"<pre data-example=\"first\" data-show=\"settings\">2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n"
        "0.00\n101.290\n0\n</pre>",
        ""},
+      {"<p><span data-message=\"111\">Wrong value for day. According to the given values of year and month,<br>"
+       "the days must be integers between 1 and 30.</span></p>",
+       ""},
+      {"<p><span data-message=\"106\">According to the actual parmeters, the angle of horizon has to be greater "
+       "then -0.9181  (0&deg;55'5'')</span></p>",
+       ""},
+      {"<p><span data-message=\"106\">According to the actual parameters, the angle of horizon has to be greater "
+       "then -0.9181  (0&deg;55'5'')</span></p>",
+       "is not message 106"},
+      {"<p><span data-message=\"109\">Wrong value for month. Please insert an integer between 1 and 12.</span></p>",
+       "is not message 109"},
+      {"<p><span data-message=\"117\">Wrong value.</span></p>", "is not message 117"},
       {"<pre data-example=\"first\" data-show=\"settings\">2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n"
        "0.00\n101.29\n0\n</pre>",
        "the settings file reads"},
