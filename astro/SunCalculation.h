@@ -15,7 +15,8 @@
 //
 // Nothing here touches a window: a calculation can run with the inputs set
 // directly. The members are public because the dialog, the report and the
-// command line fill and read them directly, exactly as the program defines them.
+// command line fill and read them directly: their names, types and order are
+// the calculation's contract, and tarvek-cli --json prints them.
 // Not re-entrant: the searches move m_dDayFraction and put it back.
 #pragma once
 

@@ -24,7 +24,7 @@ struct ZoneCorrections {
 
 // The zone correction from the GMT+ value z (hours east of Greenwich), the
 // daylight-saving box, the date and the latitude (radians, north positive).
-// With the box checked, summer time runs by the program's own calendar rule,
+// With the box checked, summer time runs by a fixed calendar rule,
 // on whole days: from the last Sunday of March up to the Saturday before the
 // last Sunday of September in the northern hemisphere (latitude 0 included),
 // and the rest of the year south of the equator. A date without a weekday

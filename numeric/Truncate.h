@@ -1,4 +1,5 @@
-// Truncation toward zero as the program's arithmetic defines it.
+// Truncation toward zero through a 64-bit integer, the way the processor's
+// truncating conversion works, and the low bits of integers.
 #pragma once
 
 #include <cmath>

@@ -7,7 +7,7 @@ namespace tarvek {
 
 namespace {
 
-// The texts are the program's own, misspellings included; "\n" is a line break,
+// Every text stands word for word as the dialog shows it, misspellings included; "\n" is a line break,
 // while the "/n" of message 128 is two ordinary characters.
 constexpr std::array<std::pair<int, std::string_view>, 29> kMessages{{
     {101, "&About Tarvek..."},

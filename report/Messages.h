@@ -1,5 +1,6 @@
 // Tarvek's string table: every message the program shows, by number (101 to
-// 129), exactly as the program words them, and a sink through which the
+// 129, and 140 for values the calculation cannot use), word for word with
+// their misspellings, and a sink through which the
 // computing code hands a message to whoever shows it (a message box in the
 // dialog, standard error on the command line, a recorder in the tests).
 #pragma once

@@ -9,6 +9,7 @@
 
 #include "astro/Constants.h"
 #include "atmosphere/Refraction.h"
+#include "ExactCompare.h"
 #include "PlainTrace.h"
 
 namespace tarvek {
@@ -116,9 +117,9 @@ TEST(TrueElevation, CarryingTheIndexOverIsBitIdenticalToThePlainTrace) {
       const double x = degrees * kDegToRad;
       const double a = fast.TrueElevation(x);
       const double b = plain::TrueElevation(plainModel, x);
-      ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+      ASSERT_SAME_BITS(b, a)
           << "air " << air.referenceKm << " km " << air.temperatureK << " K " << air.pressureKPa << " kPa, observer "
-          << air.observerKm << " km, apparent " << degrees << " deg: " << a << " against " << b;
+          << air.observerKm << " km, apparent " << degrees << " deg";
       ++compared;
     }
   }
@@ -143,8 +144,7 @@ TEST(TrueElevation, TheIndexEvaluatedAheadChangesNoBitOverADenseSweep) {
       const double x = degrees * kDegToRad;
       const double a = fast.TrueElevation(x);
       const double b = plain::TrueElevation(plainModel, x);
-      ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "observer " << air.observerKm << " km, apparent " << degrees
-                                                   << " deg: " << a << " against " << b;
+      ASSERT_SAME_BITS(b, a) << "observer " << air.observerKm << " km, apparent " << degrees << " deg";
       ++compared;
     }
   }
@@ -159,23 +159,23 @@ TEST(TrueElevation, RemembersTracesOnlyUntilTheAirOrHeightChanges) {
   EXPECT_EQ(r.TrueElevation(x), first);
   r.SetPressure(80.0);
   model.atmosphere.SetPressure(80.0);
-  EXPECT_EQ(r.TrueElevation(x), plain::TrueElevation(model, x));
+  EXPECT_SAME_BITS(plain::TrueElevation(model, x), r.TrueElevation(x));
   r.SetTemperature(250.0);
   model.atmosphere.SetTemperature(250.0);
-  EXPECT_EQ(r.TrueElevation(x), plain::TrueElevation(model, x));
+  EXPECT_SAME_BITS(plain::TrueElevation(model, x), r.TrueElevation(x));
   r.SetReferenceHeight(0.7);
   model.atmosphere.SetReferenceHeight(0.7);
-  EXPECT_EQ(r.TrueElevation(x), plain::TrueElevation(model, x));
+  EXPECT_SAME_BITS(plain::TrueElevation(model, x), r.TrueElevation(x));
   r.SetObserverHeight(0.7);
   model.observerHeight = 0.7;
-  EXPECT_EQ(r.TrueElevation(x), plain::TrueElevation(model, x));
-  EXPECT_EQ(r.TrueElevation(0.0), plain::TrueElevation(model, 0.0));
-  EXPECT_EQ(r.TrueElevation(kTenToMinus6Degree), plain::TrueElevation(model, kTenToMinus6Degree))
+  EXPECT_SAME_BITS(plain::TrueElevation(model, x), r.TrueElevation(x));
+  EXPECT_SAME_BITS(plain::TrueElevation(model, 0.0), r.TrueElevation(0.0));
+  EXPECT_SAME_BITS(plain::TrueElevation(model, kTenToMinus6Degree), r.TrueElevation(kTenToMinus6Degree))
       << "one remembered trace serves every elevation raised to the minimum";
   for (int i = 0; i < 100; ++i) {  // more elevations than are remembered
     r.TrueElevation(i * 0.01);
   }
-  EXPECT_EQ(r.TrueElevation(x), plain::TrueElevation(model, x));
+  EXPECT_SAME_BITS(plain::TrueElevation(model, x), r.TrueElevation(x));
 }
 
 TEST(ApparentElevation, FindsTheHorizonOfTheTrueSunAndStaysInItsBracket) {
@@ -272,6 +272,32 @@ TEST(MinimalApparentElevation, EndsWhenNoElevationHasARay) {
   CRefraction p;
   p.SetPressure(std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(p.MinimalApparentElevation(), NO_RAY);
+}
+
+// Apparent to true and back: the apparent elevation searched for the true
+// elevation of an apparent one comes back within the search's tolerance plus
+// the stairs of the stepped trace, across air states, heights and elevations.
+// The stairs are about 7.7e-6 rad where the number of steps changes; where the
+// descending rays of a high observer meet the horizontal ray they reach
+// 2.4e-5 rad (12 km, 288 K at the ground).
+TEST(ApparentElevation, RoundTripsTheTrueElevation) {
+  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 213.0, 110.0, 1.0}, {3.0, 333.0, 60.0, 3.0},
+                      {0.0, 288.0, 101.325, 12.0}, {35.0, 213.0, 10.0, 35.0}};
+  for (const auto& air : airs) {
+    CRefraction r;
+    plain::Model unused;
+    air.ApplyTo(r, unused);
+    const double lowest = r.MinimalApparentElevation();
+    for (double degrees : {-2.0, -0.5, 0.0, 0.3, 1.0, 4.0, 20.0, 60.0, 89.0}) {
+      const double apparent = degrees * kDegToRad;
+      if (apparent <= lowest) continue;
+      const double t = r.TrueElevation(apparent);
+      ASSERT_NE(t, NO_RAY);
+      const double back = r.ApparentElevation(t, lowest, kRightAngle, 1e-07);
+      EXPECT_NEAR(back, apparent, 1e-07 + 3e-5)
+          << "observer " << air.observerKm << " km, " << air.temperatureK << " K, apparent " << degrees << " deg";
+    }
+  }
 }
 
 }  // namespace

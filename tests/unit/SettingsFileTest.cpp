@@ -13,13 +13,14 @@
 #include <string>
 
 #include "report/SettingsFile.h"
+#include "ExampleSettings.h"
 
 namespace tarvek {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kGood = "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n";
+const std::string kGood = test::kExampleSettingsText;
 
 std::string Accepted(const SettingsReadResult& r) {
   std::string s;

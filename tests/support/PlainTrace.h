@@ -1,5 +1,6 @@
-// The ray trace in its plain form, written out step by step as the program
-// defines it: both ends of every step evaluate the refractive index. The
+// The ray trace in its plain form, written out step by step: straight steps
+// of 0.05 km, Snell's law across the change of index at every step, and both
+// ends of every step evaluate the refractive index. The
 // program's own trace carries the index of one step's end to the next step's
 // start; the tests compare the two bit for bit.
 #pragma once
