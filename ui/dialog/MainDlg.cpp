@@ -19,6 +19,7 @@
 #include "ui/dialog/AboutDlg.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/SunIcon.h"
+#include "ui/helpviewer/HelpFolders.h"
 #include "ui/helpviewer/HelpViewer.h"
 
 namespace tarvek {
@@ -450,34 +451,19 @@ void CMainDlg::OnSysCommand(unsigned command) {
   if ((command & 0xFFF0u) == static_cast<unsigned>(IDM_ABOUTBOX)) OnAbout();
 }
 
-namespace {
-
-// A help file is looked up by its bare name in the working folder; the test
-// keeps no file open.
-bool CanOpenForReading(const char* fileName) {
-  std::FILE* file = std::fopen(fileName, "r");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
-}
-
-}  // namespace
-
-void CMainDlg::OnUserGuide() {
-  if (!CanOpenForReading(kUsersGuideFile)) {
-    Message(IDS_GUIDE_MISSING);
+void CMainDlg::OpenHelpFile(const char* fileName, int missingMessage) {
+  const QStringList folders = HelpFolders();
+  const QString path = FindHelpFile(QString::fromLatin1(fileName), folders);
+  if (path.isEmpty()) {
+    Message(missingMessage, folders.value(0).toUtf8().constData(), folders.value(1).toUtf8().constData());
     return;
   }
-  m_helpViewer(QString::fromLatin1(kUsersGuideFile));
+  m_helpViewer(path);
 }
 
-void CMainDlg::OnShowCities() {
-  if (!CanOpenForReading(kCitiesFile)) {
-    Message(IDS_CITIES_MISSING);
-    return;
-  }
-  m_helpViewer(QString::fromLatin1(kCitiesFile));
-}
+void CMainDlg::OnUserGuide() { OpenHelpFile(kUsersGuideFile, IDS_GUIDE_MISSING); }
+
+void CMainDlg::OnShowCities() { OpenHelpFile(kCitiesFile, IDS_CITIES_MISSING); }
 
 void CMainDlg::done(int result) {
   // Closing checks no field and saves nothing.

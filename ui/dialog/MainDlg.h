@@ -121,6 +121,9 @@ class CMainDlg : public QDialog, public CSunCalculation {
   void BuildMenu();
   bool RunFieldCheck(int editId);
   bool CheckDate();
+  // Shows the help file found first in the working folder, then in the
+  // installed data folder; names both folders when it is in neither.
+  void OpenHelpFile(const char* fileName, int missingMessage);
   template <typename... Args>
   void Message(int id, Args... args);
 
