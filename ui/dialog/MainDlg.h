@@ -110,6 +110,7 @@ class CMainDlg : public QDialog, public CSunCalculation {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct FieldCheck {
@@ -132,6 +133,10 @@ class CMainDlg : public QDialog, public CSunCalculation {
   QMap<QObject*, int> m_editIds;
   QMap<int, FieldCheck> m_checks;
   QListWidget* m_pList = nullptr;
+  QWidget* m_pClient = nullptr;
+  QRect m_listRect;  // the list and "Exit" at the template's size
+  QRect m_exitRect;
+  QSize m_templateSize;
   QCheckBox* m_pDaylight = nullptr;
   QMenuBar* m_pMenuBar = nullptr;
   QAction* m_pUserGuide = nullptr;
