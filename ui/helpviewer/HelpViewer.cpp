@@ -282,7 +282,8 @@ QWidget* OpenHelpWindow(const QString& chmPath) {
     }
     if (HelpIndex::Words(searchField->text()).isEmpty()) searchStatus->clear();
     else if (pages.isEmpty()) searchStatus->setText(QObject::tr("No page holds these words."));
-    else searchStatus->setText(QObject::tr("%n page(s) hold these words:", nullptr, int(pages.size())));
+    else if (pages.size() == 1) searchStatus->setText(QObject::tr("1 page holds these words:"));
+    else searchStatus->setText(QObject::tr("%1 pages hold these words:").arg(pages.size()));
   };
   QObject::connect(searchField, &QLineEdit::textChanged, searchResults, runSearch);
   auto showResult = [browser, searchField, findField, findText](QListWidgetItem* item) {
