@@ -180,7 +180,8 @@ QMap<int, QWidget*> CreateDialogItems(const DialogTemplate& dialogTemplate, QWid
           // two screen pixels, and the scroll bars inside it cover its last
           // line. A frame as wide as the pixel grid keeps them on whole
           // pixels; the room inside the line takes the list's own ground.
-          auto* style = new GridFrameStyle(units.grid, list);
+          // Owned by the client, which deletes it after the list.
+          auto* style = new GridFrameStyle(units.grid, client);
           list->setStyle(style);
           list->horizontalScrollBar()->setStyle(style);
           list->verticalScrollBar()->setStyle(style);
