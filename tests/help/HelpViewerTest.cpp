@@ -285,14 +285,16 @@ class HelpViewerTest : public QObject {
   void pageReadableUnderDarkPalette() {
     const QPalette original = QApplication::palette();
     QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
     dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
     dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
     QApplication::setPalette(dark);
     QWidget* window = tarvek::OpenHelpWindow(HelpFile(QStringLiteral("TarvekHelp.chm")));
+    const QImage image = window != nullptr && QTest::qWaitForWindowExposed(window)
+                             ? PageOf(window)->viewport()->grab().toImage()
+                             : QImage();
     QApplication::setPalette(original);
-    QVERIFY(window != nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    const QImage image = PageOf(window)->viewport()->grab().toImage();
+    QVERIFY(!image.isNull());
     const QColor ground = image.pixelColor(image.width() - 3, image.height() - 3);
     QVERIFY2(ground.lightnessF() > 0.9, qPrintable(ground.name()));
     int darkPixels = 0;
