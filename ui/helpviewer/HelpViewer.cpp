@@ -314,6 +314,7 @@ QWidget* OpenHelpWindow(const QString& chmPath) {
     const QRect room = screen->availableGeometry();
     const QSize size(std::min(1100, room.width() * 9 / 10), std::min(760, room.height() * 9 / 10));
     window->resize(size);
+    splitter->setSizes({size.width() * 27 / 100, size.width() - size.width() * 27 / 100});
     window->move(room.x() + (room.width() - size.width()) / 2, room.y() + (room.height() - size.height()) / 2);
   } else {
     window->resize(1100, 760);
