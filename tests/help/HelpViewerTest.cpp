@@ -3,6 +3,10 @@
 // other window, can be opened again and again without keeping files open, and
 // shows nothing for a file that is not a compiled help file.
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QStyleFactory>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -15,6 +19,9 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+#include "ui/helpviewer/ChmArchive.h"
+#include "ui/helpviewer/HelpFolders.h"
+#include "ui/helpviewer/HelpIndex.h"
 #include "ui/helpviewer/HelpViewer.h"
 
 namespace {
@@ -95,7 +102,7 @@ class HelpViewerTest : public QObject {
     QVERIFY(window->parentWidget() == nullptr);
     QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(window->windowTitle(), title);
-    QVERIFY(window->width() >= 800 && window->height() >= 600);
+    QVERIFY(window->width() >= 400 && window->height() >= 300);
     QTextBrowser* page = PageOf(window);
     QVERIFY(page != nullptr);
     QCOMPARE(page->source().path(), QStringLiteral("/index.htm"));
@@ -254,6 +261,194 @@ class HelpViewerTest : public QObject {
     tarvek::ShowHelpWindow(path);
     QVERIFY(HelpWindows().isEmpty());
     QCOMPARE(OpenDescriptors(), before);
+  }
+
+  // The window fits the room the screen offers, also at a scale factor of 2
+  // (the suite runs this test once more with QT_SCALE_FACTOR=2).
+  void windowFitsTheScreen() {
+    QWidget* window = tarvek::OpenHelpWindow(HelpFile(QStringLiteral("TarvekHelp.chm")));
+    QVERIFY(window != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect room = window->screen()->availableGeometry();
+    QVERIFY2(room.contains(window->frameGeometry()),
+             qPrintable(QStringLiteral("window %1x%2 at %3,%4, room %5x%6")
+                            .arg(window->frameGeometry().width())
+                            .arg(window->frameGeometry().height())
+                            .arg(window->frameGeometry().x())
+                            .arg(window->frameGeometry().y())
+                            .arg(room.width())
+                            .arg(room.height())));
+    QVERIFY(window->width() >= room.width() / 2 || window->width() >= 1100);
+  }
+
+  // Under a dark palette the page keeps a light ground under its dark text.
+  void pageReadableUnderDarkPalette() {
+    const QPalette original = QApplication::palette();
+    QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    QApplication::setPalette(dark);
+    QWidget* window = tarvek::OpenHelpWindow(HelpFile(QStringLiteral("TarvekHelp.chm")));
+    const QImage image = window != nullptr && QTest::qWaitForWindowExposed(window)
+                             ? PageOf(window)->viewport()->grab().toImage()
+                             : QImage();
+    QApplication::setPalette(original);
+    QVERIFY(!image.isNull());
+    const QColor ground = image.pixelColor(image.width() - 3, image.height() - 3);
+    QVERIFY2(ground.lightnessF() > 0.9, qPrintable(ground.name()));
+    int darkPixels = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+      for (int x = 0; x < image.width(); x += 2) darkPixels += image.pixelColor(x, y).lightnessF() < 0.35 ? 1 : 0;
+    }
+    QVERIFY2(darkPixels > 50, "no text drawn on the page");
+  }
+
+  // Ctrl+F opens the find field; typing finds the text in the page shown,
+  // F3 goes on to the next place, and a text the page lacks is not found.
+  void findInPage() {
+    QWidget* window = tarvek::OpenHelpWindow(HelpFile(QStringLiteral("TarvekHelp.chm")));
+    QVERIFY(window != nullptr);
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTextBrowser* page = PageOf(window);
+    page->setSource(QUrl(QStringLiteral("chm:///refraction.htm")));
+    auto* field = window->findChild<QLineEdit*>(QLatin1String(tarvek::kHelpFindFieldName));
+    QVERIFY(field != nullptr);
+    QVERIFY(!field->isVisible());
+    QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(field->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, QStringLiteral("REFRACTION"));
+    const QTextCursor first = page->textCursor();
+    QCOMPARE(first.selectedText().toLower(), QStringLiteral("refraction"));
+    QTest::keyClick(field, Qt::Key_F3);
+    const QTextCursor second = page->textCursor();
+    QCOMPARE(second.selectedText().toLower(), QStringLiteral("refraction"));
+    QVERIFY(second.selectionStart() > first.selectionStart());
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("qzxqzx"));
+    QVERIFY(!page->textCursor().hasSelection());
+    QTest::keyClick(field, Qt::Key_Escape);
+    QTRY_VERIFY(!field->isVisible());
+  }
+
+  // The search field lists the pages that hold the words typed; choosing one
+  // shows it with the word selected.
+  void searchFieldFindsPages() {
+    QWidget* window = tarvek::OpenHelpWindow(HelpFile(QStringLiteral("TarvekHelp.chm")));
+    QVERIFY(window != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* field = window->findChild<QLineEdit*>(QLatin1String(tarvek::kHelpSearchFieldName));
+    auto* results = window->findChild<QListWidget*>(QLatin1String(tarvek::kHelpSearchResultsName));
+    QVERIFY(field != nullptr && results != nullptr);
+    QTest::keyClicks(field, QStringLiteral("tarvek.ini"));
+    QStringList titles;
+    for (int row = 0; row < results->count(); ++row) titles << results->item(row)->text();
+    QVERIFY2(titles.contains(QStringLiteral("The settings file Tarvek.ini")), qPrintable(titles.join(", ")));
+    const int row = titles.indexOf(QStringLiteral("The settings file Tarvek.ini"));
+    results->scrollToItem(results->item(row));
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      results->visualItemRect(results->item(row)).center());
+    QTextBrowser* page = PageOf(window);
+    QCOMPARE(page->source().path(), QStringLiteral("/settings.htm"));
+    QCOMPARE(page->textCursor().selectedText().toLower(), QStringLiteral("tarvek"));
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("qzxqzx"));
+    QCOMPARE(results->count(), 0);
+  }
+
+  void indexWords_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("file name") << "Tarvek.ini" << QStringList{"tarvek", "ini"};
+    QTest::newRow("angle") << "45°30' N" << QStringList{"45", "30", "n"};
+    QTest::newRow("letters beyond ASCII") << "Über Ångström" << QStringList{"über", "ångström"};
+    QTest::newRow("nothing but signs") << " -- . , " << QStringList{};
+  }
+  void indexWords() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QCOMPARE(tarvek::HelpIndex::Words(text), words);
+  }
+
+  // The index holds every page; several words find the pages that hold all
+  // of them; the beginning of a word finds the word.
+  void indexFindsPages() {
+    const std::optional<tarvek::ChmArchive> archive = tarvek::ChmArchive::Load(HelpFile(QStringLiteral("TarvekHelp.chm")));
+    QVERIFY(archive.has_value());
+    const tarvek::HelpIndex index = tarvek::HelpIndex::Build(*archive);
+    QVERIFY(index.PageCount() >= 10);
+    auto titles = [&index](const QString& query) {
+      QStringList found;
+      for (const tarvek::HelpPage& page : index.Find(query)) found << page.title;
+      return found;
+    };
+    QVERIFY(titles(QStringLiteral("Tarvek.ini")).contains(QStringLiteral("The settings file Tarvek.ini")));
+    QVERIFY(titles(QStringLiteral("refract")).contains(QStringLiteral("The model atmosphere and the ray trace")));
+    QCOMPARE(titles(QStringLiteral("qzxqzx")), QStringList{});
+    QCOMPARE(titles(QStringLiteral("  ")), QStringList{});
+    const QStringList polar = titles(QStringLiteral("polar"));
+    const QStringList pressure = titles(QStringLiteral("pressure"));
+    const QStringList both = titles(QStringLiteral("polar pressure"));
+    QVERIFY(!polar.isEmpty() && !pressure.isEmpty());
+    QStringList expected;
+    for (const QString& title : polar) {
+      if (pressure.contains(title)) expected << title;
+    }
+    QCOMPARE(both, expected);
+    QVERIFY(both.size() < polar.size() || both.size() < pressure.size());
+  }
+
+  // A help file is taken from the working folder first, then from the
+  // installed data folder; a folder or a missing file is passed over.
+  void findHelpFile_data() {
+    QTest::addColumn<QString>("inWorking");  // "file", "folder" or ""
+    QTest::addColumn<QString>("inData");
+    QTest::addColumn<int>("expected");  // index of the folder found, -1 for none
+    QTest::newRow("working folder only") << "file" << "" << 0;
+    QTest::newRow("data folder only") << "" << "file" << 1;
+    QTest::newRow("both: the working folder wins") << "file" << "file" << 0;
+    QTest::newRow("neither") << "" << "" << -1;
+    QTest::newRow("a folder of that name is passed over") << "folder" << "file" << 1;
+    QTest::newRow("only a folder of that name") << "" << "folder" << -1;
+  }
+  void findHelpFile() {
+    QFETCH(QString, inWorking);
+    QFETCH(QString, inData);
+    QFETCH(int, expected);
+    QTemporaryDir working;
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/tarvek")));
+    const QString data = tarvek::InstalledDataFolder(prefix.filePath(QStringLiteral("bin")));
+    QCOMPARE(data, QDir::cleanPath(prefix.filePath(QStringLiteral("share/tarvek"))));
+    const QStringList folders{working.path(), data};
+    const QString name = QStringLiteral("TarvekHelp.chm");
+    auto place = [&name](const QString& folder, const QString& what) {
+      if (what == QLatin1String("file")) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ITSF");
+      } else if (what == QLatin1String("folder")) {
+        QVERIFY(QDir(folder).mkdir(name));
+      }
+    };
+    place(folders[0], inWorking);
+    place(folders[1], inData);
+    const int before = OpenDescriptors();
+    const QString found = tarvek::FindHelpFile(name, folders);
+    QCOMPARE(found, expected < 0 ? QString() : QDir(folders[expected]).filePath(name));
+    QCOMPARE(OpenDescriptors(), before);
+  }
+
+  // The folders looked in are the working folder, then share/tarvek beside
+  // the folder of the program.
+  void helpFoldersAreWorkingThenInstalled() {
+    const QStringList folders = tarvek::HelpFolders();
+    QCOMPARE(folders.size(), 2);
+    QCOMPARE(folders[0], QDir::currentPath());
+    QCOMPARE(folders[1], QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tarvek")));
   }
 };
 

@@ -31,6 +31,8 @@ class ControlsTest : public QObject {
   void readFieldsReadNineCharacters();
   void dialogUnitsFollowTheFont_data();
   void dialogUnitsFollowTheFont();
+  void dialogUnitsKeepToThePixelGrid_data();
+  void dialogUnitsKeepToThePixelGrid();
   void templateBuildsControls();
   void aboutBox();
 };
@@ -193,6 +195,40 @@ void ControlsTest::dialogUnitsFollowTheFont() {
   QCOMPARE(rect.top() + rect.height(), MapDialogY(units, 26));
 }
 
+void ControlsTest::dialogUnitsKeepToThePixelGrid_data() {
+  QTest::addColumn<qreal>("ratio");
+  QTest::addColumn<int>("grid");
+  QTest::newRow("1") << qreal(1.0) << 1;
+  QTest::newRow("1.25") << qreal(1.25) << 4;
+  QTest::newRow("1.5") << qreal(1.5) << 2;
+  QTest::newRow("1.75") << qreal(1.75) << 4;
+  QTest::newRow("2") << qreal(2.0) << 1;
+  QTest::newRow("2.5") << qreal(2.5) << 2;
+  QTest::newRow("1.1 would need 10") << qreal(1.1) << 1;
+}
+
+void ControlsTest::dialogUnitsKeepToThePixelGrid() {
+  QFETCH(qreal, ratio);
+  QFETCH(int, grid);
+  QCOMPARE(PixelGrid(ratio), grid);
+  DialogBaseUnits units;
+  units.cx = 7;
+  units.cy = 13;
+  units.grid = grid;
+  for (int du = 0; du <= 322; ++du) {
+    const int x = MapDialogX(units, du);
+    const int y = MapDialogY(units, du);
+    QCOMPARE(x % grid, 0);
+    QCOMPARE(y % grid, 0);
+    // Never more than half a grid away from the exact place.
+    QVERIFY(std::abs(x * 4 - du * 7) <= 2 * grid + 2);
+    QVERIFY(std::abs(y * 8 - du * 13) <= 4 * grid + 4);
+  }
+  QCOMPARE(SnapUpToGrid(units, 1) % grid, 0);
+  QVERIFY(SnapUpToGrid(units, 1) >= 1);
+  QCOMPARE(SnapUpToGrid(units, 4 * grid), 4 * grid);
+}
+
 void ControlsTest::templateBuildsControls() {
   QWidget client;
   client.setFont(DialogFont());
@@ -218,7 +254,7 @@ void ControlsTest::templateBuildsControls() {
   QCOMPARE(latitude->text(), QStringLiteral("-45"));
   auto* list = qobject_cast<QListWidget*>(items.value(IDC_RESULTS));
   QVERIFY(!list->isSortingEnabled());
-  QCOMPARE(list->focusPolicy(), Qt::NoFocus);
+  QCOMPARE(list->focusPolicy(), Qt::ClickFocus);  // not a tab stop
   QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   QCOMPARE(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   auto* box = qobject_cast<QCheckBox*>(items.value(IDC_DAYLIGHT_SAVING));

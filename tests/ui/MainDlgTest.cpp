@@ -736,23 +736,24 @@ void MainDlgTest::helpFiles_data() {
   QTest::addColumn<bool>("cities");
   QTest::addColumn<QString>("file");
   QTest::addColumn<int>("message");
-  QTest::addColumn<QString>("messageText");
-  QTest::newRow("User's guide") << false << "TarvekHelp.chm" << 118
-                                << "Can't find \"TarvekHelp.chm\" in the folder that contains \"Tarvek.exe\"";
-  QTest::newRow("Show them") << true << "LatLonGMT.chm" << 108
-                             << "Can't find \"LatLonGMT.chm\" in the folder that contains \"Tarvek.exe\"";
+  QTest::newRow("User's guide") << false << "TarvekHelp.chm" << 118;
+  QTest::newRow("Show them") << true << "LatLonGMT.chm" << 108;
 }
 
 void MainDlgTest::helpFiles() {
   QFETCH(bool, cities);
   QFETCH(QString, file);
   QFETCH(int, message);
-  QFETCH(QString, messageText);
   auto dialog = Open();
   auto open = [&] {
     if (cities) qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_SHOW_CITIES))->click();
     else dialog->UserGuideAction()->trigger();
   };
+  // The message names both places looked in: the working folder and the data
+  // folder of an installation, <prefix>/share/tarvek beside <prefix>/bin.
+  const QString dataFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/tarvek");
+  const QString messageText = QStringLiteral("Can't find \"%1\" in the working folder (%2) or in the installed data folder (%3)")
+                                  .arg(file, QDir::currentPath(), dataFolder);
   m_messages.Clear();
   open();
   QCOMPARE(m_messages.Ids(), std::vector<int>{message});
@@ -760,11 +761,11 @@ void MainDlgTest::helpFiles() {
   QCOMPARE(m_viewed, QStringList{});
   // Present in the working folder: the viewer shows it, as often as asked.
   QVERIFY(WriteText(m_folder->File(file), "ITSF"));
+  const QString path = QDir(QDir::currentPath()).filePath(file);
   m_messages.Clear();
   for (int i = 0; i < 3; ++i) open();
   QCOMPARE(m_messages.Ids(), std::vector<int>{});
-  QCOMPARE(m_viewed, (QStringList{file, file, file}));
-  // Only the working folder counts, not where the program lies.
+  QCOMPARE(m_viewed, (QStringList{path, path, path}));
   QVERIFY(QFile::remove(m_folder->File(file)));
   open();
   QCOMPARE(m_messages.Ids(), std::vector<int>{message});

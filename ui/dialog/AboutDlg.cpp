@@ -13,7 +13,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8(about.caption));
   setWindowIcon(SunIcon());
   setFont(DialogFont());
-  const DialogBaseUnits units = BaseUnitsOf(font());
+  const DialogBaseUnits units = BaseUnitsOf(font(), devicePixelRatioF());
   const QMap<int, QWidget*> items = CreateDialogItems(about, this, units);
   setFixedSize(MapDialogX(units, about.cx), MapDialogY(units, about.cy));
   auto* ok = static_cast<QPushButton*>(items.value(IDOK));

@@ -1,6 +1,9 @@
 #include "ui/dialog/Controls.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -12,6 +15,7 @@
 #include <climits>
 
 #include "report/Inputs.h"
+#include "ui/dialog/DialogUnits.h"
 
 namespace tarvek {
 
@@ -48,6 +52,9 @@ void CUpDownCtrl::Place() {
   const QRect rect = m_pBuddy->geometry();
   int width = std::max(10, rect.height() * 3 / 5);
   if (width > rect.width() / 2) width = rect.width() / 2;
+  // Whole screen pixels at a fractional scale factor, like every other edge.
+  const int grid = PixelGrid(devicePixelRatioF());
+  width = (width + grid - 1) / grid * grid;
   setParent(m_pBuddy->parentWidget());
   m_pBuddy->setGeometry(rect.x(), rect.y(), rect.width() - width, rect.height());
   setGeometry(rect.x() + rect.width() - width, rect.y(), width, rect.height());
@@ -110,6 +117,35 @@ long ReadIntegerField(const QLineEdit* edit) { return ReadIntegerText(edit->text
 void CListBoxResults::ResetContent() { m_pList->clear(); }
 
 void CListBoxResults::AddString(const std::string& line) { m_pList->addItem(QString::fromStdString(line)); }
+
+QString ListLinesText(const QListWidget* list) {
+  bool anySelected = false;
+  for (int row = 0; row < list->count() && !anySelected; ++row) anySelected = list->item(row)->isSelected();
+  QString text;
+  for (int row = 0; row < list->count(); ++row) {
+    const QListWidgetItem* item = list->item(row);
+    if (anySelected && !item->isSelected()) continue;
+    text += item->text();
+    text += QLatin1Char('\n');
+  }
+  return text;
+}
+
+void AddCopyCommands(QListWidget* list) {
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  auto* copy = new QAction(QObject::tr("&Copy"), list);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  QObject::connect(copy, &QAction::triggered, list,
+                   [list] { QGuiApplication::clipboard()->setText(ListLinesText(list)); });
+  auto* selectAll = new QAction(QObject::tr("Select &all"), list);
+  selectAll->setShortcut(QKeySequence::SelectAll);
+  selectAll->setShortcutContext(Qt::WidgetShortcut);
+  QObject::connect(selectAll, &QAction::triggered, list, &QListWidget::selectAll);
+  list->addAction(copy);
+  list->addAction(selectAll);
+  list->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
 
 int RunModal(QDialog& dialog) {
   if (dialog.parentWidget() != nullptr) {

@@ -79,6 +79,16 @@ class CListBoxResults : public IResultList {
   QListWidget* m_pList;
 };
 
+// The text that Copy puts on the clipboard from a list: the selected lines
+// in the list's order, or every line when none is selected, each followed by
+// a line break.
+QString ListLinesText(const QListWidget* list);
+
+// Lets the user copy from a list: several lines can be selected, and a context
+// menu offers Copy (Ctrl+C) and Select all (Ctrl+A); the keys work while the
+// list has the focus, which a click gives it.
+void AddCopyCommands(QListWidget* list);
+
 // Shows a message in a modal box: one OK button, the warning icon and the
 // title "Tarvek".
 // Runs a dialog box until it ends, the way the platform's dialog boxes run:

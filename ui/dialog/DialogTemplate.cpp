@@ -6,12 +6,34 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 
 #include "ui/dialog/SunIcon.h"
 
 namespace tarvek {
+
+namespace {
+
+// The application's style with frames as wide as the pixel grid and scroll
+// bars as thick as a whole number of grid steps.
+class GridFrameStyle : public QProxyStyle {
+ public:
+  GridFrameStyle(int grid, QObject* owner) : m_nGrid(grid) { setParent(owner); }
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_DefaultFrameWidth) return m_nGrid;
+    const int value = QProxyStyle::pixelMetric(metric, option, widget);
+    if (metric == PM_ScrollBarExtent) return (value + m_nGrid - 1) / m_nGrid * m_nGrid;
+    return value;
+  }
+
+ private:
+  int m_nGrid;
+};
+
+}  // namespace
 
 const DialogTemplate& MainDialogTemplate() {
   static const DialogTemplate dialog{
@@ -147,10 +169,25 @@ QMap<int, QWidget*> CreateDialogItems(const DialogTemplate& dialogTemplate, QWid
       case ItemKind::ListBox: {
         auto* list = new QListWidget(client);
         list->setSortingEnabled(false);
-        list->setFocusPolicy(Qt::NoFocus);
+        // Not a tab stop, but a click gives it the focus, so that the keys
+        // of its commands reach it.
+        list->setFocusPolicy(Qt::ClickFocus);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         list->setUniformItemSizes(true);
+        if (units.grid > 1) {
+          // At a fractional scale factor a frame one pixel wide ends between
+          // two screen pixels, and the scroll bars inside it cover its last
+          // line. A frame as wide as the pixel grid keeps them on whole
+          // pixels; the room inside the line takes the list's own ground.
+          // Owned by the client, which deletes it after the list.
+          auto* style = new GridFrameStyle(units.grid, client);
+          list->setStyle(style);
+          list->horizontalScrollBar()->setStyle(style);
+          list->verticalScrollBar()->setStyle(style);
+          list->setAutoFillBackground(true);
+          list->setBackgroundRole(QPalette::Base);
+        }
         widget = list;
         break;
       }
@@ -190,26 +227,41 @@ QMap<int, QWidget*> CreateDialogItems(const DialogTemplate& dialogTemplate, QWid
       // wider than the template allows, the label grows on its open side
       // instead of wrapping a word out of sight.
       const QFontMetrics metrics = label->fontMetrics();
-      if (rect.height() < 2 * metrics.lineSpacing()) {
+      // A text has no frame to lose: its height is the template's, rounded
+      // up to the pixel grid, so that a second line is never cut.
+      DialogBaseUnits exact = units;
+      exact.grid = 1;
+      const QRect exactRect = MapDialogRect(exact, item.x, item.y, item.cx, item.cy);
+      rect.setHeight(std::max(rect.height(), SnapUpToGrid(units, exactRect.height())));
+      if (exactRect.height() < 2 * metrics.lineSpacing()) {
         label->setWordWrap(false);
-        const int needed = metrics.horizontalAdvance(text) + 1;
+        const int needed = SnapUpToGrid(units, metrics.horizontalAdvance(text) + 1);
         if (needed > rect.width()) {
           if (item.kind == ItemKind::StaticRight) rect.setLeft(rect.right() + 1 - needed);
           else rect.setWidth(needed);
         }
       }
     }
+    if (auto* box = qobject_cast<QCheckBox*>(widget); box != nullptr) {
+      // Its text lies to the left of the box: where the grid leaves the text
+      // too little room, the box grows to the left.
+      const int needed = SnapUpToGrid(units, box->sizeHint().width());
+      if (needed > rect.width()) rect.setLeft(rect.right() + 1 - needed);
+    }
     widget->setGeometry(rect);
     if (item.id != IDC_STATIC) {
       widget->setObjectName(QStringLiteral("item%1").arg(item.id));
       byId.insert(item.id, widget);
     }
-    if (widget->focusPolicy() != Qt::NoFocus && item.kind != ItemKind::Static &&
+    if ((widget->focusPolicy() & Qt::TabFocus) != 0 && item.kind != ItemKind::Static &&
         item.kind != ItemKind::StaticRight && item.kind != ItemKind::GroupBox && item.kind != ItemKind::Icon) {
       tabStops.push_back(widget);
     }
   }
-  // Group boxes are frames behind the controls they surround.
+  // Texts lie behind the controls, so that a text drawn over a button (the
+  // two-line label beside "Show them") never takes the button's clicks; group
+  // boxes are frames behind everything they surround.
+  for (QLabel* label : client->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) label->lower();
   for (QWidget* group : groupBoxes) group->lower();
   for (std::size_t i = 1; i < tabStops.size(); ++i) QWidget::setTabOrder(tabStops[i - 1], tabStops[i]);
   return byId;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarvek {
 
 namespace {
@@ -16,7 +19,27 @@ int MulDivRound(int x, int numerator, int denominator) {
 
 }  // namespace
 
-DialogBaseUnits BaseUnitsOf(const QFont& font) {
+int PixelGrid(qreal devicePixelRatio) {
+  if (!(devicePixelRatio > 0.0)) return 1;
+  for (int n = 1; n <= 8; ++n) {
+    const qreal device = n * devicePixelRatio;
+    if (std::fabs(device - std::round(device)) < 1e-6) return n;
+  }
+  return 1;
+}
+
+int SnapToGrid(const DialogBaseUnits& units, int pixels) {
+  const int grid = std::max(1, units.grid);
+  return grid == 1 ? pixels : MulDivRound(pixels, 1, grid) * grid;
+}
+
+int SnapUpToGrid(const DialogBaseUnits& units, int pixels) {
+  const int grid = std::max(1, units.grid);
+  const int down = pixels >= 0 ? pixels / grid * grid : -((-pixels + grid - 1) / grid * grid);
+  return down == pixels ? pixels : down + grid;
+}
+
+DialogBaseUnits BaseUnitsOf(const QFont& font, qreal devicePixelRatio) {
   const QFontMetrics metrics(font);
   const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   DialogBaseUnits units;
@@ -24,11 +47,12 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
   units.cy = metrics.height();
   if (units.cx < 1) units.cx = 1;
   if (units.cy < 1) units.cy = 1;
+  units.grid = PixelGrid(devicePixelRatio);
   return units;
 }
 
-int MapDialogX(const DialogBaseUnits& units, int x) { return MulDivRound(x, units.cx, 4); }
-int MapDialogY(const DialogBaseUnits& units, int y) { return MulDivRound(y, units.cy, 8); }
+int MapDialogX(const DialogBaseUnits& units, int x) { return SnapToGrid(units, MulDivRound(x, units.cx, 4)); }
+int MapDialogY(const DialogBaseUnits& units, int y) { return SnapToGrid(units, MulDivRound(y, units.cy, 8)); }
 
 QRect MapDialogRect(const DialogBaseUnits& units, int x, int y, int cx, int cy) {
   const int left = MapDialogX(units, x);

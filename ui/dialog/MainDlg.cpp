@@ -8,8 +8,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "astro/TimeZone.h"
 #include "report/AngleText.h"
@@ -19,6 +19,7 @@
 #include "ui/dialog/AboutDlg.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/SunIcon.h"
+#include "ui/helpviewer/HelpFolders.h"
 #include "ui/helpviewer/HelpViewer.h"
 
 namespace tarvek {
@@ -99,9 +100,9 @@ CMainDlg::CMainDlg(QWidget* parent)
   setWindowTitle(QString::fromUtf8(MainDialogTemplate().caption));
   setWindowIcon(SunIcon());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
-  m_units = BaseUnitsOf(font());
+  m_units = BaseUnitsOf(font(), devicePixelRatioF());
   BuildMenu();
   BuildControls();
 }
@@ -131,14 +132,23 @@ void CMainDlg::BuildMenu() {
 
 void CMainDlg::BuildControls() {
   const DialogTemplate& dialog = MainDialogTemplate();
-  const int menuHeight = m_pMenuBar->sizeHint().height();
+  const int menuHeight = SnapUpToGrid(m_units, m_pMenuBar->sizeHint().height());
   auto* client = new QWidget(this);
+  m_pClient = client;
   client->setGeometry(0, menuHeight, MapDialogX(m_units, dialog.cx), MapDialogY(m_units, dialog.cy));
   m_pMenuBar->setGeometry(0, 0, client->width(), menuHeight);
-  setFixedSize(client->width(), menuHeight + client->height());
+  // The template's size is the first and the smallest; a larger window gives
+  // the room to the results list.
+  const QSize templateSize(client->width(), menuHeight + client->height());
+  setMinimumSize(templateSize);
+  resize(templateSize);
 
   m_items = CreateDialogItems(dialog, client, m_units);
   m_pList = static_cast<QListWidget*>(m_items.value(IDC_RESULTS));
+  AddCopyCommands(m_pList);
+  m_listRect = m_pList->geometry();
+  m_exitRect = m_items.value(IDCANCEL)->geometry();
+  m_templateSize = templateSize;
   m_pDaylight = static_cast<QCheckBox*>(m_items.value(IDC_DAYLIGHT_SAVING));
   for (const UpDownTemplate& upDown : MainDialogUpDowns()) {
     auto* control = new CUpDownCtrl(client);
@@ -178,6 +188,20 @@ void CMainDlg::BuildControls() {
     m_editIds.insert(edit, it.key());
     edit->installEventFilter(this);
   }
+}
+
+void CMainDlg::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (m_pList == nullptr || m_templateSize.isEmpty()) return;
+  // Only the results list grows, to the right and down; "Exit", which sits
+  // beside the list's lower right end, keeps its place there. Every other
+  // control keeps the place the template gives it.
+  const int dx = std::max(0, width() - m_templateSize.width());
+  const int dy = std::max(0, height() - m_templateSize.height());
+  m_pMenuBar->setGeometry(0, 0, width(), m_pMenuBar->height());
+  m_pClient->resize(width(), height() - m_pMenuBar->height());
+  m_pList->setGeometry(m_listRect.adjusted(0, 0, dx, dy));
+  m_items.value(IDCANCEL)->setGeometry(m_exitRect.translated(dx, dy));
 }
 
 QLineEdit* CMainDlg::Edit(int id) const { return qobject_cast<QLineEdit*>(m_items.value(id)); }
@@ -450,34 +474,19 @@ void CMainDlg::OnSysCommand(unsigned command) {
   if ((command & 0xFFF0u) == static_cast<unsigned>(IDM_ABOUTBOX)) OnAbout();
 }
 
-namespace {
-
-// A help file is looked up by its bare name in the working folder; the test
-// keeps no file open.
-bool CanOpenForReading(const char* fileName) {
-  std::FILE* file = std::fopen(fileName, "r");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
-}
-
-}  // namespace
-
-void CMainDlg::OnUserGuide() {
-  if (!CanOpenForReading(kUsersGuideFile)) {
-    Message(IDS_GUIDE_MISSING);
+void CMainDlg::OpenHelpFile(const char* fileName, int missingMessage) {
+  const QStringList folders = HelpFolders();
+  const QString path = FindHelpFile(QString::fromLatin1(fileName), folders);
+  if (path.isEmpty()) {
+    Message(missingMessage, folders.value(0).toUtf8().constData(), folders.value(1).toUtf8().constData());
     return;
   }
-  m_helpViewer(QString::fromLatin1(kUsersGuideFile));
+  m_helpViewer(path);
 }
 
-void CMainDlg::OnShowCities() {
-  if (!CanOpenForReading(kCitiesFile)) {
-    Message(IDS_CITIES_MISSING);
-    return;
-  }
-  m_helpViewer(QString::fromLatin1(kCitiesFile));
-}
+void CMainDlg::OnUserGuide() { OpenHelpFile(kUsersGuideFile, IDS_GUIDE_MISSING); }
+
+void CMainDlg::OnShowCities() { OpenHelpFile(kCitiesFile, IDS_CITIES_MISSING); }
 
 void CMainDlg::done(int result) {
   // Closing checks no field and saves nothing.

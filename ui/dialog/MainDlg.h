@@ -110,6 +110,7 @@ class CMainDlg : public QDialog, public CSunCalculation {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct FieldCheck {
@@ -121,6 +122,9 @@ class CMainDlg : public QDialog, public CSunCalculation {
   void BuildMenu();
   bool RunFieldCheck(int editId);
   bool CheckDate();
+  // Shows the help file found first in the working folder, then in the
+  // installed data folder; names both folders when it is in neither.
+  void OpenHelpFile(const char* fileName, int missingMessage);
   template <typename... Args>
   void Message(int id, Args... args);
 
@@ -129,6 +133,10 @@ class CMainDlg : public QDialog, public CSunCalculation {
   QMap<QObject*, int> m_editIds;
   QMap<int, FieldCheck> m_checks;
   QListWidget* m_pList = nullptr;
+  QWidget* m_pClient = nullptr;
+  QRect m_listRect;  // the list and "Exit" at the template's size
+  QRect m_exitRect;
+  QSize m_templateSize;
   QCheckBox* m_pDaylight = nullptr;
   QMenuBar* m_pMenuBar = nullptr;
   QAction* m_pUserGuide = nullptr;

@@ -1,16 +1,20 @@
 // tarvek: the dialog program.
 //
 //   tarvek                    shows the dialog
-//   tarvek --screenshot FILE  loads the settings of the working folder, runs
+//   tarvek --help, --version  print and end
+//   tarvek --screenshot FILE [--screenshot-size WxH]
+//                             loads the settings of the working folder, runs
 //                             Calculate, saves a picture of the dialog as FILE
 //                             (PNG) and ends; messages go to standard error
+// Qt's own options (-style fusion, -platform xcb, ...) are taken by Qt.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "ui/dialog/CalcApp.h"
 #include "ui/dialog/MainDlg.h"
@@ -29,43 +33,126 @@ void Settle(int milliseconds) {
   loop.exec();
 }
 
-int Screenshot(const char* fileName) {
+int Screenshot(const QString& fileName, QSize size) {
   CStderrSink messages;
   tarvek::CMainDlg dialog;
   dialog.SetMessageSink(&messages);
   dialog.OnInitDialog();
+  if (size.isValid()) dialog.resize(size.expandedTo(dialog.minimumSize()));
   dialog.show();
   Settle(300);
   dialog.OnCalculate();
   Settle(300);
-  if (!dialog.grab().save(QString::fromLocal8Bit(fileName), "PNG")) {
-    std::fprintf(stderr, "tarvek: could not write %s\n", fileName);
+  if (!dialog.grab().save(fileName, "PNG")) {
+    std::fprintf(stderr, "tarvek: could not write %s\n", qPrintable(fileName));
     return 1;
   }
   return 0;
 }
 
+struct CommandLine {
+  QCommandLineOption screenshot{QStringLiteral("screenshot"),
+                                QStringLiteral("Load the settings of the working folder, press Calculate, save a "
+                                               "picture of the dialog as <file> (PNG) and end."),
+                                QStringLiteral("file")};
+  QCommandLineOption screenshotSize{QStringLiteral("screenshot-size"),
+                                    QStringLiteral("With --screenshot: make the window <width>x<height> pixels "
+                                                   "large first (never smaller than its first size)."),
+                                    QStringLiteral("size")};
+  QCommandLineParser parser;
+
+  CommandLine() {
+    parser.setApplicationDescription(
+        QStringLiteral("Tarvek tells where the sun stands and when it rises and sets, without air and with "
+                       "refraction.\nQt's standard options (-style fusion, -platform xcb, ...) are accepted too; "
+                       "--help-all lists them."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(screenshot);
+    parser.addOption(screenshotSize);
+  }
+};
+
+void SetNames() {
+  QCoreApplication::setApplicationName(QStringLiteral("Tarvek"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TARVEK_VERSION));
+}
+
+// --help and --version; true when one of them was asked for and printed.
+bool PrintedHelpOrVersion(QCommandLineParser& parser) {
+  // The list with Qt's own options is printed by the parser itself, which
+  // then ends the program with status 0.
+  if (parser.isSet(QStringLiteral("help-all"))) parser.process(QCoreApplication::arguments());
+  if (parser.isSet(QStringLiteral("help"))) {
+    std::fputs(qPrintable(parser.helpText()), stdout);
+    return true;
+  }
+  if (parser.isSet(QStringLiteral("version"))) {
+    std::printf("tarvek %s\n", TARVEK_VERSION);
+    return true;
+  }
+  return false;
+}
+
+int Usage(const QString& problem) {
+  std::fprintf(stderr, "tarvek: %s (tarvek --help lists the options)\n", qPrintable(problem));
+  return 2;
+}
+
+bool HasDisplay(int argc, char* argv[]) {
+  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+      std::getenv("QT_QPA_PLATFORM") != nullptr) {
+    return true;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const QString argument = QString::fromLocal8Bit(argv[i]);
+    if (argument == QLatin1String("-platform") || argument == QLatin1String("--platform") ||
+        argument.startsWith(QLatin1String("-platform=")) || argument.startsWith(QLatin1String("--platform="))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const bool screenshot = argc == 3 && std::strcmp(argv[1], "--screenshot") == 0;
-  if (argc != 1 && !screenshot) {
-    std::fprintf(stderr, "usage: tarvek\n");
-    return 2;
-  }
-  // Without any display the window system cannot start; say so plainly
-  // instead of letting it abort.
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-      std::getenv("QT_QPA_PLATFORM") == nullptr) {
+  if (!HasDisplay(argc, argv)) {
+    // Without any display the window system cannot start; say so plainly
+    // instead of letting it abort. --help and --version still work.
+    QCoreApplication core(argc, argv);
+    SetNames();
+    CommandLine commandLine;
+    // Qt's window options are unknown to a program without windows: only
+    // --help and --version are looked for.
+    (void)commandLine.parser.parse(QCoreApplication::arguments());
+    if (PrintedHelpOrVersion(commandLine.parser)) return 0;
     std::fprintf(stderr,
                  "tarvek: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                  "Start it in a graphical session, or under a virtual one: xvfb-run -a tarvek\n"
                  "For the report without a window: tarvek-cli [Tarvek.ini]\n");
     return 1;
   }
+  // Qt takes its own options out of the arguments first.
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Tarvek"));
-  if (screenshot) return Screenshot(argv[2]);
+  SetNames();
+  CommandLine commandLine;
+  QCommandLineParser& parser = commandLine.parser;
+  if (!parser.parse(QCoreApplication::arguments())) return Usage(parser.errorText());
+  if (PrintedHelpOrVersion(parser)) return 0;
+  if (!parser.positionalArguments().isEmpty()) {
+    return Usage(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst()));
+  }
+  QSize size;
+  if (parser.isSet(commandLine.screenshotSize)) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+    const QRegularExpressionMatch match = pattern.match(parser.value(commandLine.screenshotSize));
+    if (!match.hasMatch() || !parser.isSet(commandLine.screenshot)) {
+      return Usage(QStringLiteral("--screenshot-size takes <width>x<height> and goes with --screenshot"));
+    }
+    size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+  }
+  if (parser.isSet(commandLine.screenshot)) return Screenshot(parser.value(commandLine.screenshot), size);
   tarvek::CCalcApp app;
   app.InitInstance();
   return 0;

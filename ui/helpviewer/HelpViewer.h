@@ -16,13 +16,18 @@ void ShowHelpWindow(const QString& chmPath);
 
 // The same, returning the window shown (it deletes itself when closed), or
 // nullptr when the file cannot be read as a compiled help file. Its children
-// are named kHelpPageName (the QTextBrowser showing the page) and
-// kHelpContentsName (the QTreeWidget of the table of contents).
+// are named kHelpPageName (the QTextBrowser showing the page),
+// kHelpContentsName (the QTreeWidget of the table of contents) and by the
+// names below.
 QWidget* OpenHelpWindow(const QString& chmPath);
 
 inline constexpr char kHelpWindowName[] = "tarvekHelpWindow";
 inline constexpr char kHelpPageName[] = "tarvekHelpPage";
 inline constexpr char kHelpContentsName[] = "tarvekHelpContents";
+// The field of Find in page (Ctrl+F), the search field and its list of pages.
+inline constexpr char kHelpFindFieldName[] = "tarvekHelpFind";
+inline constexpr char kHelpSearchFieldName[] = "tarvekHelpSearch";
+inline constexpr char kHelpSearchResultsName[] = "tarvekHelpSearchResults";
 
 // The scheme of the addresses of pages inside a help file: "chm:///guide.htm".
 inline constexpr char kHelpScheme[] = "chm";
