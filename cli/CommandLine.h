@@ -3,8 +3,7 @@
 
 #include <iosfwd>
 
-#include "report/Inputs.h"
-#include "report/SettingsFile.h"
+#include "report/Fields.h"
 
 namespace tarvek {
 
@@ -14,10 +13,6 @@ enum CliExit : int {
   kExitBadInput = 2,  // usage error, settings file missing or not wholly readable
   kExitRefused = 3,   // a check refused the calculation
 };
-
-// The input fields that the dialog would hold after loading these settings:
-// integers as positions, reals as the "%.2f" texts that the fields show.
-InputFields FieldsFromSettings(const SettingsValues& values);
 
 // Runs tarvek-cli with its arguments; writes to out and err, returns the exit code.
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -1,5 +1,5 @@
 // Tarvek's string table: every message the program shows, by number (101 to
-// 129), exactly as the program words them, and a sink through which the
+// 131), word for word, and a sink through which the
 // computing code hands a message to whoever shows it (a message box in the
 // dialog, standard error on the command line, a recorder in the tests).
 #pragma once
@@ -42,6 +42,8 @@ enum MessageId : int {
   IDS_SETTINGS_NOT_ALL_READ = 127,
   IDS_SETTINGS_NOT_WRITTEN = 128,
   IDS_ZONE_INCONSISTENT = 129,
+  IDS_ZONE = 130,
+  IDS_LATITUDE_BEYOND_POLES = 131,
 };
 
 // The text of a message, UTF-8, with its printf-style placeholders; empty for a
