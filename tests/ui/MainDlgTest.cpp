@@ -117,6 +117,7 @@ class MainDlgTest : public QObject {
   void calculateRefusesDayMonthLacks();
   void calculateChecksEveryField_data();
   void calculateChecksEveryField();
+  void pressOnCalculateAfterRefusedCheckCalculatesNothing();
   void calculateRefusesLatitudeBeyondPole_data();
   void calculateRefusesLatitudeBeyondPole();
   void settingsRoundTripKeepsEveryFieldInPlace();
@@ -758,6 +759,37 @@ void MainDlgTest::calculateChecksEveryField() {
   for (int i = 0; i < edits.size(); ++i) QCOMPARE(Text(*dialog, edits[i]), after[i]);
   QCOMPARE(dialog->ListBox()->count(), 0);
   QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
+}
+
+// Type 5 in the pressure field and click Calculate: the press moves the focus,
+// the pressure's check refuses 5, and that press calculates nothing, whatever
+// the platform does with the release.
+void MainDlgTest::pressOnCalculateAfterRefusedCheckCalculatesNothing() {
+  auto dialog = Open();
+  m_messages.Clear();
+  auto* calculate = qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE));
+  Type(*dialog, IDC_PRESSURE, "5");
+  QTest::mouseClick(calculate, Qt::LeftButton);
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_PRESSURE});
+  QCOMPARE(Text(*dialog, IDC_PRESSURE), QStringLiteral("101.29"));
+  QCOMPARE(dialog->ListBox()->count(), 0);
+  QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
+  // The rule holds for that press only: the next click calculates.
+  QTest::qWait(10);
+  QTest::mouseClick(calculate, Qt::LeftButton);
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_PRESSURE});
+  QVERIFY(dialog->ListBox()->count() >= 13);
+  QVERIFY(QFile::exists(m_folder->File("Tarvek.ini")));
+  // A press on another control after a refused check does not hold back a
+  // later click on Calculate.
+  QFile::remove(m_folder->File("Tarvek.ini"));
+  Type(*dialog, IDC_HEIGHT, "-1");
+  QTest::mouseClick(dialog->Edit(IDC_TEMPERATURE), Qt::LeftButton);
+  QCOMPARE(m_messages.Ids(), (std::vector<int>{IDS_PRESSURE, IDS_HEIGHT}));
+  QTest::qWait(10);
+  QTest::mouseClick(calculate, Qt::LeftButton);
+  QCOMPARE(m_messages.Ids(), (std::vector<int>{IDS_PRESSURE, IDS_HEIGHT}));
+  QVERIFY(QFile::exists(m_folder->File("Tarvek.ini")));
 }
 
 void MainDlgTest::calculateRefusesLatitudeBeyondPole_data() {

@@ -1,12 +1,14 @@
 #include "ui/dialog/MainDlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -152,13 +154,16 @@ void CMainDlg::BuildControls() {
 }
 
 void CMainDlg::BindFields() {
-  // Every edit is checked when it is left.
+  // Every edit is checked when it is left; a press on Calculate is watched for
+  // a check that its focus change refused.
   for (const FieldSpec& field : FieldTable()) {
     if (field.kind == FieldKind::kSwitch) continue;
     QWidget* edit = m_items.value(kFieldControls[field.id].control);
     m_editFields.insert(edit, field.id);
     edit->installEventFilter(this);
   }
+  m_pCalculate = m_items.value(IDC_CALCULATE);
+  m_pCalculate->installEventFilter(this);
 }
 
 QLineEdit* CMainDlg::Edit(int id) const { return qobject_cast<QLineEdit*>(m_items.value(id)); }
@@ -425,8 +430,21 @@ bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
     const bool leftForAnotherControl = reason != Qt::ActiveWindowFocusReason &&
                                        reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
     if (leftForAnotherControl && m_nBusy == 0 && !m_bEnding && isVisible()) {
-      LeaveField(m_editFields.value(watched));
+      // The focus has already passed to the control the user turned to.
+      QWidget* taker = QApplication::focusWidget();
+      if (!LeaveField(m_editFields.value(watched)) && reason == Qt::MouseFocusReason) {
+        // The press that moved the focus is delivered right after this
+        // returns; it must not act on the value the user never chose.
+        m_pRefusedPressTarget = taker;
+        QTimer::singleShot(0, this, [this] { m_pRefusedPressTarget = nullptr; });
+      }
     }
+  }
+  if (watched == m_pCalculate &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    const bool refused = m_pRefusedPressTarget == watched;
+    m_pRefusedPressTarget = nullptr;
+    if (refused) return true;
   }
   return QDialog::eventFilter(watched, event);
 }

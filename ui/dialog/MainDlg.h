@@ -8,7 +8,8 @@
 //
 // A field is checked when the keyboard focus leaves it for another control of
 // the dialog. Calculate checks every field, in tab order, before it reads the
-// inputs; the first refusal stops it.
+// inputs; the first refusal stops it. A press on Calculate whose focus change
+// ends in a refused check calculates nothing, exactly as Enter in that field.
 // A focus change caused by a message box, a menu or another window taking over
 // checks nothing: the focus comes back to the same field, which is checked when
 // it is really left. No check starts while another check, a calculation or a
@@ -134,6 +135,10 @@ class CMainDlg : public QDialog, public CSunCalculation {
   QMap<int, QWidget*> m_items;
   QMap<int, CUpDownCtrl*> m_upDowns;
   QMap<QObject*, FieldId> m_editFields;
+  QWidget* m_pCalculate = nullptr;
+  // The control that a mouse press gave the focus to when that focus change
+  // ended in a refused check; cleared once that press has been delivered.
+  QObject* m_pRefusedPressTarget = nullptr;
   QListWidget* m_pList = nullptr;
   QCheckBox* m_pDaylight = nullptr;
   QMenuBar* m_pMenuBar = nullptr;
