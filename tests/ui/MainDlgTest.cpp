@@ -651,6 +651,17 @@ void MainDlgTest::minimalHorizonAngle() {
   QCOMPARE(Text(*dialog, IDC_HEIGHT), QStringLiteral("1000"));
   dialog->ReadInputs();
   QCOMPARE(dialog->m_dHorizonAngle, DmsToRadians(d, m, s));
+  // An air value that never left its field is checked before it is used.
+  m_messages.Clear();
+  dialog->UpDown(IDC_HORIZON_MINUTES_SPIN)->SetPos(0);
+  dialog->Edit(IDC_TEMPERATURE)->setText("70");
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_MINIMAL_HORIZON))->click();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_TEMPERATURE});
+  QCOMPARE(Text(*dialog, IDC_TEMPERATURE), QStringLiteral("0.00"));
+  QCOMPARE(Text(*dialog, IDC_HORIZON_MINUTES), QStringLiteral("0"));
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_MINIMAL_HORIZON))->click();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_TEMPERATURE});
+  QCOMPARE(Text(*dialog, IDC_HORIZON_MINUTES), QString::number(m));
 }
 
 void MainDlgTest::enterChecksFieldFirst_data() {

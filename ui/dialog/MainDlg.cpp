@@ -329,6 +329,14 @@ CMainDlg::HorizonParts CMainDlg::SplitHorizonAngle(double a) {
 }
 
 void CMainDlg::OnMinimalHorizonAngle() {
+  // The angle depends on the air and the observer's height: their fields are
+  // checked first, in tab order, as Calculate checks them.
+  {
+    CBusy busy(*this);
+    for (const FieldSpec& field : FieldTable()) {
+      if (field.kind == FieldKind::kReal && !CheckField(field.id)) return;
+    }
+  }
   ReadInputs();
   const double a = m_refraction.MinimalApparentElevation();
   if (!std::isfinite(a)) return;
