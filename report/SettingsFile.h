@@ -19,6 +19,9 @@
 // missing numbers from the next, and a character that cannot begin a number is
 // never skipped, so once one is met that group and all later ones fail. Each
 // group is accepted whole or not at all. Reals are read in single precision.
+// The lines, their order and every bound come from the field table
+// (report/Fields.h); a latitude line is also refused when its parts add up to
+// more than 90 degrees.
 #pragma once
 
 #include <array>
