@@ -29,9 +29,10 @@ struct InputFields {
   bool daylightSaving = true;
 };
 
-// An edit's text as a real: its first 9 characters parsed like strtod (leading
-// white space, optional sign, digits with "." as the decimal point, optional
-// exponent; a text without a number gives 0).
+// An edit's text read leniently, as far as a number reaches: its first 9
+// characters parsed like strtod (leading white space, optional sign, digits
+// with "." as the decimal point, optional exponent; a text without a number
+// gives 0). The field checks and the calculation read with ParseRealText.
 double ReadRealText(std::string_view text);
 // The same 9 characters parsed like strtol in base 10.
 long ReadIntegerText(std::string_view text);
