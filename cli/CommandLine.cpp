@@ -14,38 +14,12 @@
 #include <vector>
 
 #include "report/Calculate.h"
+#include "report/Fields.h"
 #include "report/Messages.h"
 #include "report/Report.h"
 #include "report/Text.h"
 
 namespace tarvek {
-
-InputFields FieldsFromSettings(const SettingsValues& v) {
-  InputFields f;
-  f.year = v.year;
-  f.month = v.month;
-  f.day = v.day;
-  f.hour = v.hour;
-  f.minute = v.minute;
-  f.second = v.second;
-  f.zoneHoursEast = v.zoneHoursEast;
-  f.latitudeDegrees = v.latitude[0];
-  f.latitudeMinutes = v.latitude[1];
-  f.latitudeSeconds = v.latitude[2];
-  f.longitudeDegrees = v.longitude[0];
-  f.longitudeMinutes = v.longitude[1];
-  f.longitudeSeconds = v.longitude[2];
-  f.horizonDegrees = v.horizon[0];
-  f.horizonMinutes = v.horizon[1];
-  f.horizonSeconds = v.horizon[2];
-  f.twilightDegrees = v.twilightDegrees;
-  f.heightText = SettingsRealText(v.heightMetres);
-  f.referenceHeightText = SettingsRealText(v.referenceHeightMetres);
-  f.temperatureText = SettingsRealText(v.temperatureCelsius);
-  f.pressureText = SettingsRealText(v.pressureKPa);
-  f.daylightSaving = v.daylightSaving != 0;
-  return f;
-}
 
 namespace {
 

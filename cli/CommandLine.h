@@ -3,8 +3,7 @@
 
 #include <iosfwd>
 
-#include "report/Inputs.h"
-#include "report/SettingsFile.h"
+#include "report/Fields.h"
 
 namespace tarvek {
 
@@ -15,10 +14,6 @@ enum CliExit : int {
   kExitBadInput = 2,     // usage error, settings file missing or not wholly readable
   kExitRefused = 3,      // a check refused the calculation
 };
-
-// The input fields that the dialog would hold after loading these settings:
-// integers as positions, reals as the "%.2f" texts that the fields show.
-InputFields FieldsFromSettings(const SettingsValues& values);
 
 // Runs tarvek-cli with its arguments; reads the settings named "-" from in,
 // writes to out and err, returns the exit code.

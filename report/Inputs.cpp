@@ -1,9 +1,11 @@
 #include "report/Inputs.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "astro/TimeZone.h"
 #include "numeric/Truncate.h"
+#include "report/SettingsFile.h"
 #include "report/Text.h"
 
 namespace tarvek {
@@ -26,16 +28,39 @@ long ReadIntegerText(std::string_view text) {
   return std::strtol(nine.c_str(), nullptr, 10);
 }
 
+std::optional<double> ParseRealText(std::string_view text) {
+  CNumberScanner scan(text.substr(0, 9));
+  double value = 0.0;
+  if (scan.AtEnd()) return value;
+  // A number too large for a double ("1e999") is no number either.
+  if (!scan.ReadDouble(value) || !scan.AtEnd() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<long> ParseIntegerText(std::string_view text) {
+  CNumberScanner scan(text.substr(0, 9));
+  int value = 0;
+  if (scan.AtEnd()) return 0L;
+  if (!scan.ReadInteger(value) || !scan.AtEnd()) return std::nullopt;
+  return value;
+}
+
+namespace {
+
+double RealOf(std::string_view text) { return ParseRealText(text).value_or(0.0); }
+
+}  // namespace
+
 void ReadInputs(CSunCalculation& calc, const InputFields& f) {
   calc.ComputeDayNumber(Low16(f.year), Low16(f.month), Low16(f.day));
   calc.ComputeDayFraction(Low16(f.hour), Low16(f.minute), Low16(f.second));
   calc.m_dLatitude = DmsToRadians(f.latitudeDegrees, f.latitudeMinutes, f.latitudeSeconds);
   calc.m_dLongitude = DmsToRadians(f.longitudeDegrees, f.longitudeMinutes, f.longitudeSeconds);
-  calc.m_refraction.SetReferenceHeight(ReadRealText(f.referenceHeightText) * 0.001);
-  calc.m_refraction.SetObserverHeight(ReadRealText(f.heightText) * 0.001);
+  calc.m_refraction.SetReferenceHeight(RealOf(f.referenceHeightText) * 0.001);
+  calc.m_refraction.SetObserverHeight(RealOf(f.heightText) * 0.001);
   calc.m_dHorizonAngle = DmsToRadians(f.horizonDegrees, f.horizonMinutes, f.horizonSeconds);
-  calc.m_refraction.SetPressure(ReadRealText(f.pressureText));
-  calc.m_refraction.SetTemperature(ReadRealText(f.temperatureText) + 273.0);
+  calc.m_refraction.SetPressure(RealOf(f.pressureText));
+  calc.m_refraction.SetTemperature(RealOf(f.temperatureText) + 273.0);
   calc.m_dTwilightLimit = DmsToRadians(f.twilightDegrees, 0, 0);
   const ZoneCorrections zc = ComputeZoneCorrection(Low16(f.zoneHoursEast), f.daylightSaving, Low16(f.year),
                                                    Low16(f.month), Low16(f.day), calc.m_dLatitude);

@@ -3,6 +3,7 @@
 // settings file on the command line, and the tests.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,18 +29,31 @@ struct InputFields {
   bool daylightSaving = true;
 };
 
-// An edit's text as a real: its first 9 characters parsed like strtod (leading
-// white space, optional sign, digits with "." as the decimal point, optional
-// exponent; a text without a number gives 0).
+// An edit's text read leniently, as far as a number reaches: its first 9
+// characters parsed like strtod (leading white space, optional sign, digits
+// with "." as the decimal point, optional exponent; a text without a number
+// gives 0). The field checks and the calculation read with ParseRealText.
 double ReadRealText(std::string_view text);
 // The same 9 characters parsed like strtol in base 10.
 long ReadIntegerText(std::string_view text);
+
+// An input field's text as the calculation reads it: its first 9 characters
+// must be wholly one decimal number (white space around it allowed), read with
+// the settings file's grammar (CNumberScanner) but in double precision, to the
+// very double that strtod gives. An empty or blank text is 0. Anything else
+// ("abc", "1,5", "0x7D0", "inf", "12x", and "1e999", too large for a double)
+// is no number: nullopt.
+std::optional<double> ParseRealText(std::string_view text);
+// The same for an integer field: a whole decimal number ("12.0" and "1e3" are
+// not one).
+std::optional<long> ParseIntegerText(std::string_view text);
 
 // Reads every input into the calculation state and its refraction model, in
 // this order: day number, day fraction, latitude, longitude, reference height
 // and observer height (metres to km), horizon angle, pressure, temperature
 // (Celsius to kelvin), twilight limit, and last the zone corrections (their
-// summer-time rule reads the latitude). Nothing is checked here.
+// summer-time rule reads the latitude). Real texts are read by ParseRealText;
+// one that is no number counts as 0. Nothing is checked here.
 void ReadInputs(CSunCalculation& calc, const InputFields& fields);
 
 }  // namespace tarvek

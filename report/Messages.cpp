@@ -7,9 +7,10 @@ namespace tarvek {
 
 namespace {
 
-// Every text stands word for word as the dialog shows it, misspellings included; "\n" is a line break,
+// The texts stand as written, misspellings included: a text is never corrected,
+// only added. "\n" is a line break,
 // while the "/n" of message 128 is two ordinary characters.
-constexpr std::array<std::pair<int, std::string_view>, 29> kMessages{{
+constexpr std::array<std::pair<int, std::string_view>, 31> kMessages{{
     {101, "&About Tarvek..."},
     {102, "Wrong value for degrees of latitude. Please insert an integer between %d and %d."},
     {103, "Wrong value for minutes of latitude. Please insert an integer between %d and %d."},
@@ -38,6 +39,8 @@ constexpr std::array<std::pair<int, std::string_view>, 29> kMessages{{
     {127, "Not all of the fields could be red from Tarvek.ini, or some of them were out of range. \n These fields and their relative fields have been substituted with defaults."},
     {128, "\"Tarvek.ini\" could not be open for writing. /n Initial data can't be saved!"},
     {129, "The value of GMT+ field is not consistent with the longitude value. Please change one of them."},
+    {130, "Wrong value for GMT+ field. Please insert an integer between %d and %d."},
+    {131, "Latitude out of range: its degrees, minutes and seconds add up to more than 90 degrees. \n Please insert a latitude between %d and %d degrees."},
     {140, "The %s must be a number between %g and %g: nothing was calculated."},
 }};
 

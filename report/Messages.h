@@ -1,6 +1,6 @@
 // Tarvek's string table: every message the program shows, by number (101 to
-// 129, and 140 for values the calculation cannot use), word for word with
-// their misspellings, and a sink through which the
+// 131, and 140 for values the calculation cannot use), word for word, and a
+// sink through which the
 // computing code hands a message to whoever shows it (a message box in the
 // dialog, standard error on the command line, a recorder in the tests).
 #pragma once
@@ -43,6 +43,8 @@ enum MessageId : int {
   IDS_SETTINGS_NOT_ALL_READ = 127,
   IDS_SETTINGS_NOT_WRITTEN = 128,
   IDS_ZONE_INCONSISTENT = 129,
+  IDS_ZONE = 130,
+  IDS_LATITUDE_BEYOND_POLES = 131,
   IDS_INPUT_NOT_COMPUTABLE = 140,
 };
 
@@ -51,7 +53,8 @@ enum MessageId : int {
 std::string_view MessageText(int id);
 
 // The text of a message with its placeholders filled. The formats are the
-// table's own: only numbers are ever filled in, never outside text.
+// table's own; what is filled in is numbers, the program's own names of
+// quantities (message 140) and the folders it looked in (108, 118).
 template <typename... Args>
 std::string FormatMessageText(int id, Args... args) {
   const std::string format(MessageText(id));

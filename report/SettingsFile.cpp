@@ -14,31 +14,36 @@
 
 #include "astro/TimeZone.h"
 #include "numeric/Truncate.h"
+#include "report/Fields.h"
 #include "report/Text.h"
 
 namespace tarvek {
 
 bool IsValidDate(long year, long month, long day) {
-  if (year < 1900 || year > 2100 || month < 1 || month > 12) return false;
-  return day >= 1 && day <= DaysInMonth(static_cast<int>(year), static_cast<int>(month));
+  if (!InFieldBounds(Field(kFieldYear), year) || !InFieldBounds(Field(kFieldMonth), month)) return false;
+  return InFieldBounds(Field(kFieldDay), day) && day <= DaysInMonth(static_cast<int>(year), static_cast<int>(month));
 }
 
 bool IsValidTime(long hour, long minute, long second) {
-  return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+  return InFieldBounds(Field(kFieldHour), hour) && InFieldBounds(Field(kFieldMinute), minute) &&
+         InFieldBounds(Field(kFieldSecond), second);
 }
 
 namespace {
 
-bool IsValidAngle(long degreesLimit, long degrees, long minutes, long seconds) {
-  return degrees >= -degreesLimit && degrees <= degreesLimit && minutes >= -59 && minutes <= 59 &&
-         seconds >= -59 && seconds <= 59;
+bool IsValidAngle(FieldId degreesField, long degrees, long minutes, long seconds) {
+  return InFieldBounds(Field(degreesField), degrees) &&
+         InFieldBounds(Field(static_cast<FieldId>(degreesField + 1)), minutes) &&
+         InFieldBounds(Field(static_cast<FieldId>(degreesField + 2)), seconds);
 }
 
 }  // namespace
 
-bool IsValidLatitude(long d, long m, long s) { return IsValidAngle(90, d, m, s); }
-bool IsValidLongitude(long d, long m, long s) { return IsValidAngle(180, d, m, s); }
-bool IsValidHorizon(long d, long m, long s) { return IsValidAngle(60, d, m, s); }
+bool IsValidLatitude(long d, long m, long s) {
+  return IsValidAngle(kFieldLatitudeDegrees, d, m, s) && IsLatitudeWithinPoles(d, m, s);
+}
+bool IsValidLongitude(long d, long m, long s) { return IsValidAngle(kFieldLongitudeDegrees, d, m, s); }
+bool IsValidHorizon(long d, long m, long s) { return IsValidAngle(kFieldHorizonDegrees, d, m, s); }
 
 bool SettingsReadResult::AllAccepted() const {
   for (bool ok : accepted) {
@@ -49,107 +54,116 @@ bool SettingsReadResult::AllAccepted() const {
 
 namespace {
 
-// Reads numbers from the text the way the settings formats do: white space is
-// skipped before every number; a sign or a number that breaks off is consumed
-// up to where it breaks, and the character there stays for the next read.
-class NumberScanner {
- public:
-  explicit NumberScanner(std::string_view text) : m_text(text) {}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-  bool ReadInteger(int& out) {
-    SkipSpace();
-    std::size_t i = m_pos;
-    bool negative = false;
-    if (i < m_text.size() && (m_text[i] == '+' || m_text[i] == '-')) {
-      negative = m_text[i] == '-';
-      ++i;
-    }
-    const std::size_t digitsStart = i;
-    long long magnitude = 0;
-    while (i < m_text.size() && IsDigit(m_text[i])) {
-      if (magnitude < 1'000'000'000'000LL) magnitude = magnitude * 10 + (m_text[i] - '0');
-      ++i;
-    }
-    m_pos = i;
-    if (i == digitsStart) return false;
-    // Beyond the range of an int the value saturates: out of every range.
-    long long v = negative ? -magnitude : magnitude;
-    if (v > INT_MAX) v = INT_MAX;
-    if (v < INT_MIN) v = INT_MIN;
-    out = static_cast<int>(v);
-    return true;
+}  // namespace
+
+void CNumberScanner::SkipSpace() {
+  while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
+}
+
+bool CNumberScanner::AtEnd() {
+  SkipSpace();
+  return m_pos == m_text.size();
+}
+
+bool CNumberScanner::ReadInteger(int& out) {
+  SkipSpace();
+  std::size_t i = m_pos;
+  bool negative = false;
+  if (i < m_text.size() && (m_text[i] == '+' || m_text[i] == '-')) {
+    negative = m_text[i] == '-';
+    ++i;
   }
+  const std::size_t digitsStart = i;
+  long long magnitude = 0;
+  while (i < m_text.size() && IsDigit(m_text[i])) {
+    if (magnitude < 1'000'000'000'000LL) magnitude = magnitude * 10 + (m_text[i] - '0');
+    ++i;
+  }
+  m_pos = i;
+  if (i == digitsStart) return false;
+  long long v = negative ? -magnitude : magnitude;
+  if (v > INT_MAX) v = INT_MAX;
+  if (v < INT_MIN) v = INT_MIN;
+  out = static_cast<int>(v);
+  return true;
+}
 
-  // A decimal real: [sign] digits [. digits] or [sign] . digits, then an
-  // optional exponent; converted in single precision.
-  bool ReadReal(double& out) {
-    SkipSpace();
-    const std::size_t start = m_pos;
-    std::size_t i = m_pos;
-    if (i < m_text.size() && (m_text[i] == '+' || m_text[i] == '-')) ++i;
-    std::size_t digits = 0;
+bool CNumberScanner::ScanReal(std::string& token) {
+  SkipSpace();
+  const std::size_t start = m_pos;
+  std::size_t i = m_pos;
+  if (i < m_text.size() && (m_text[i] == '+' || m_text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < m_text.size() && IsDigit(m_text[i])) { ++i; ++digits; }
+  if (i < m_text.size() && m_text[i] == '.') {
+    ++i;
     while (i < m_text.size() && IsDigit(m_text[i])) { ++i; ++digits; }
-    if (i < m_text.size() && m_text[i] == '.') {
-      ++i;
-      while (i < m_text.size() && IsDigit(m_text[i])) { ++i; ++digits; }
-    }
-    if (digits == 0) {
-      m_pos = i;
+  }
+  if (digits == 0) {
+    m_pos = i;
+    return false;
+  }
+  if (i < m_text.size() && (m_text[i] == 'e' || m_text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < m_text.size() && (m_text[j] == '+' || m_text[j] == '-')) ++j;
+    std::size_t expDigits = 0;
+    while (j < m_text.size() && IsDigit(m_text[j])) { ++j; ++expDigits; }
+    if (expDigits == 0) {
+      m_pos = j;  // an exponent that breaks off spoils the number
       return false;
     }
-    if (i < m_text.size() && (m_text[i] == 'e' || m_text[i] == 'E')) {
-      std::size_t j = i + 1;
-      if (j < m_text.size() && (m_text[j] == '+' || m_text[j] == '-')) ++j;
-      std::size_t expDigits = 0;
-      while (j < m_text.size() && IsDigit(m_text[j])) { ++j; ++expDigits; }
-      if (expDigits == 0) {
-        m_pos = j;  // an exponent that breaks off spoils the number
-        return false;
-      }
-      i = j;
+    i = j;
+  }
+  m_pos = i;
+  token.assign(m_text.substr(start, i - start));
+  return true;
+}
+
+bool CNumberScanner::ReadReal(double& out) {
+  std::string token;
+  if (!ScanReal(token)) return false;
+  const CClassicNumbers classic;
+  out = static_cast<double>(std::strtof(token.c_str(), nullptr));
+  return true;
+}
+
+bool CNumberScanner::ReadDouble(double& out) {
+  std::string token;
+  if (!ScanReal(token)) return false;
+  const CClassicNumbers classic;
+  out = std::strtod(token.c_str(), nullptr);
+  return true;
+}
+
+namespace {
+
+// Reads one line's fields, each in its own form; false when one of them could
+// not be read (the scan stops there).
+bool ReadGroup(CNumberScanner& scan, SettingsGroup group, SettingsValues& into) {
+  for (const FieldSpec& field : FieldTable()) {
+    if (field.group != group) continue;
+    const SettingsSlot slot = SlotOf(into, field.id);
+    if (field.kind == FieldKind::kReal ? !scan.ReadReal(*slot.real) : !scan.ReadInteger(*slot.integer)) {
+      return false;
     }
-    m_pos = i;
-    const std::string token(m_text.substr(start, i - start));
-    const CClassicNumbers classic;
-    out = static_cast<double>(std::strtof(token.c_str(), nullptr));
-    return true;
-  }
-
-  // Where the next read begins: the position after any white space.
-  std::size_t NextAt() {
-    SkipSpace();
-    return m_pos;
-  }
-
- private:
-  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-  void SkipSpace() {
-    while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
-  }
-
-  std::string_view m_text;
-  std::size_t m_pos = 0;
-};
-
-bool ReadIntegers(NumberScanner& scan, int* values, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (!scan.ReadInteger(values[i])) return false;
   }
   return true;
 }
 
-bool InRange(double v, double lower, double upper) { return v >= lower && v <= upper; }
-
-// How many numbers each group reads, and whether they are reals, in the order
-// the groups are read.
-struct GroupShape {
-  int count;
-  bool real;
-};
-constexpr GroupShape kGroupShapes[kSettingsGroups] = {
-    {3, false}, {3, false}, {1, false}, {3, false}, {3, false}, {3, false},
-    {1, true},  {1, false}, {1, true},  {1, true},  {1, true},  {1, false},
-};
+bool GroupInBounds(SettingsGroup group, SettingsValues& v) {
+  for (const FieldSpec& field : FieldTable()) {
+    if (field.group != group) continue;
+    const SettingsSlot slot = SlotOf(v, field.id);
+    if (!InFieldBounds(field, slot.real != nullptr ? *slot.real : *slot.integer)) return false;
+  }
+  switch (group) {
+    case kGroupDate: return IsValidDate(v.year, v.month, v.day);
+    case kGroupLatitude: return IsValidLatitude(v.latitude[0], v.latitude[1], v.latitude[2]);
+    default: return true;
+  }
+}
 
 // Finds where the first group that was not accepted began. Every group before
 // it was accepted, so it read all its numbers: reading them again the same way
@@ -158,16 +172,15 @@ void NoteFirstFailure(std::string_view content, SettingsReadResult& result) {
   int group = 0;
   while (group < kSettingsGroups && result.accepted[group]) ++group;
   if (group == kSettingsGroups) return;
-  NumberScanner scan(content);
-  for (int g = 0; g < group; ++g) {
-    for (int i = 0; i < kGroupShapes[g].count; ++i) {
-      int integer;
-      double real;
-      if (kGroupShapes[g].real) {
-        scan.ReadReal(real);
-      } else {
-        scan.ReadInteger(integer);
-      }
+  CNumberScanner scan(content);
+  for (const FieldSpec& field : FieldTable()) {
+    if (field.group >= group) break;
+    int integer;
+    double real;
+    if (field.kind == FieldKind::kReal) {
+      scan.ReadReal(real);
+    } else {
+      scan.ReadInteger(integer);
     }
   }
   const std::size_t at = scan.NextAt();
@@ -214,60 +227,14 @@ const char* SettingsGroupContent(int group) {
 SettingsReadResult ParseSettings(std::string_view content) {
   SettingsReadResult result;
   result.opened = true;
-  SettingsValues& v = result.values;
-  NumberScanner scan(content);
-  auto& ok = result.accepted;
-
-  int three[3];
-  if (ReadIntegers(scan, three, 3) && IsValidDate(three[0], three[1], three[2])) {
-    v.year = three[0], v.month = three[1], v.day = three[2];
-    ok[kGroupDate] = true;
-  }
-  if (ReadIntegers(scan, three, 3) && IsValidTime(three[0], three[1], three[2])) {
-    v.hour = three[0], v.minute = three[1], v.second = three[2];
-    ok[kGroupTime] = true;
-  }
-  int one;
-  if (scan.ReadInteger(one) && one >= -12 && one <= 12) {
-    v.zoneHoursEast = one;
-    ok[kGroupZone] = true;
-  }
-  if (ReadIntegers(scan, three, 3) && IsValidLatitude(three[0], three[1], three[2])) {
-    std::copy(three, three + 3, v.latitude);
-    ok[kGroupLatitude] = true;
-  }
-  if (ReadIntegers(scan, three, 3) && IsValidLongitude(three[0], three[1], three[2])) {
-    std::copy(three, three + 3, v.longitude);
-    ok[kGroupLongitude] = true;
-  }
-  if (ReadIntegers(scan, three, 3) && IsValidHorizon(three[0], three[1], three[2])) {
-    std::copy(three, three + 3, v.horizon);
-    ok[kGroupHorizon] = true;
-  }
-  double real;
-  if (scan.ReadReal(real) && InRange(real, 0, 35000)) {
-    v.heightMetres = real;
-    ok[kGroupHeight] = true;
-  }
-  if (scan.ReadInteger(one) && one >= -18 && one <= 0) {
-    v.twilightDegrees = one;
-    ok[kGroupTwilight] = true;
-  }
-  if (scan.ReadReal(real) && InRange(real, 0, 35000)) {
-    v.referenceHeightMetres = real;
-    ok[kGroupReferenceHeight] = true;
-  }
-  if (scan.ReadReal(real) && InRange(real, -60, 60)) {
-    v.temperatureCelsius = real;
-    ok[kGroupTemperature] = true;
-  }
-  if (scan.ReadReal(real) && InRange(real, 10, 110)) {
-    v.pressureKPa = real;
-    ok[kGroupPressure] = true;
-  }
-  if (scan.ReadInteger(one) && one >= 0 && one <= 1) {
-    v.daylightSaving = one;
-    ok[kGroupDaylightSaving] = true;
+  CNumberScanner scan(content);
+  for (int g = 0; g < kSettingsGroups; ++g) {
+    const auto group = static_cast<SettingsGroup>(g);
+    SettingsValues read = result.values;
+    if (ReadGroup(scan, group, read) && GroupInBounds(group, read)) {
+      result.values = read;
+      result.accepted[g] = true;
+    }
   }
   NoteFirstFailure(content, result);
   return result;
@@ -329,18 +296,23 @@ SettingsReadResult ReadSettingsFile(const std::string& path) {
   return ParseSettings(content);
 }
 
-std::string FormatSettings(const SettingsValues& v) {
-  char buffer[512];
+std::string FormatSettings(const SettingsValues& values) {
+  SettingsValues v = values;
+  std::string text;
   const CClassicNumbers classic;
-  std::snprintf(buffer, sizeof buffer,
-                "%hd %hd %hd\n%hd %hd %hd\n%hd\n%hd %hd %hd\n%hd %hd %hd\n%hd %hd %hd\n%0.1lf\n%hd\n%0.1lf\n"
-                "%0.2lf\n%0.3lf\n%hd\n",
-                Low16(v.year), Low16(v.month), Low16(v.day), Low16(v.hour), Low16(v.minute), Low16(v.second),
-                Low16(v.zoneHoursEast), Low16(v.latitude[0]), Low16(v.latitude[1]), Low16(v.latitude[2]),
-                Low16(v.longitude[0]), Low16(v.longitude[1]), Low16(v.longitude[2]), Low16(v.horizon[0]),
-                Low16(v.horizon[1]), Low16(v.horizon[2]), v.heightMetres, Low16(v.twilightDegrees),
-                v.referenceHeightMetres, v.temperatureCelsius, v.pressureKPa, Low16(v.daylightSaving));
-  return buffer;
+  for (const FieldSpec& field : FieldTable()) {
+    const SettingsSlot slot = SlotOf(v, field.id);
+    char number[64];
+    if (field.kind == FieldKind::kReal) {
+      std::snprintf(number, sizeof number, "%0.*f", field.decimals, *slot.real);
+    } else {
+      std::snprintf(number, sizeof number, "%hd", Low16(*slot.integer));
+    }
+    text += number;
+    const bool lastOfLine = field.id + 1 == kFieldCount || FieldTable()[field.id + 1].group != field.group;
+    text += lastOfLine ? '\n' : ' ';
+  }
+  return text;
 }
 
 namespace {

@@ -176,7 +176,8 @@ std::string Collapsed(std::string_view text) {
   return collapsed;
 }
 
-// Whether a shown text is message id with numbers in its placeholders.
+// Whether a shown text is message id with numbers in its numeric placeholders
+// and any text in its text placeholders (the folders of messages 108 and 118).
 bool IsMessage(const std::string& shown, int id) {
   const std::string format = Collapsed(MessageText(id));
   if (format.empty()) return false;
@@ -184,7 +185,7 @@ bool IsMessage(const std::string& shown, int id) {
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '%') {
       i = format.find_first_not_of("0123456789.l", i + 1);  // at the conversion letter
-      pattern += "-?[0-9]+(\\.[0-9]+)?";
+      pattern += i != std::string::npos && format[i] == 's' ? ".+?" : "-?[0-9]+(\\.[0-9]+)?";
       if (i == std::string::npos) break;
       continue;
     }

@@ -115,6 +115,12 @@ class MainDlgTest : public QObject {
   void enterChecksFieldFirst();
   void calculateRefusesDayMonthLacks_data();
   void calculateRefusesDayMonthLacks();
+  void calculateChecksEveryField_data();
+  void calculateChecksEveryField();
+  void pressOnCalculateAfterRefusedCheckCalculatesNothing();
+  void calculateRefusesLatitudeBeyondPole_data();
+  void calculateRefusesLatitudeBeyondPole();
+  void settingsRoundTripKeepsEveryFieldInPlace();
   void listMatchesCommandLine();
   void refusedCalculationSavesNothing();
   void failedSaveKeepsOldFile();
@@ -185,6 +191,7 @@ void MainDlgTest::tabOrderIsTheTemplates() {
                        IDC_REFERENCE_HEIGHT, IDC_TEMPERATURE, IDC_PRESSURE, IDC_DAYLIGHT_SAVING, IDC_CALCULATE,
                        IDCANCEL, IDC_MINIMAL_HORIZON, IDC_YEAR};
   QCOMPARE(QApplication::focusWidget(), dialog->GetDlgItem(IDC_YEAR));
+  m_messages.Clear();
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY2(QApplication::focusWidget() == dialog->GetDlgItem(order[i]),
@@ -193,7 +200,7 @@ void MainDlgTest::tabOrderIsTheTemplates() {
                             .arg(order[i])
                             .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none")));
   }
-  m_messages.Clear();
+  // Passing every field with its first value refuses none of them.
   QCOMPARE(m_messages.Ids(), std::vector<int>{});
 }
 
@@ -270,22 +277,71 @@ void MainDlgTest::leavingFieldChecks_data() {
   const QString temperature =
       "The temperature value exceeds the limits of the Earth's evironment. \n Please insert a real number between "
       "-60.0 and 60.0.";
+  auto integer = [](const char* what, int lower, int upper) {
+    return QString::fromUtf8(what).arg(lower).arg(upper);
+  };
   QTest::newRow("year 1850 puts back 1900") << int(IDC_YEAR) << "1850" << 109 << year << "1900";
   QTest::newRow("year 2150 puts back 2100") << int(IDC_YEAR) << "2150" << 109 << year << "2100";
   QTest::newRow("year 2100 passes") << int(IDC_YEAR) << "2100" << 0 << "" << "2100";
   QTest::newRow("empty month puts back 1")
       << int(IDC_MONTH) << "" << 110 << "Wrong value for month. Please insert an integer between 1 and 12." << "1";
-  QTest::newRow("empty minute shows nothing") << int(IDC_MINUTE) << "" << 0 << "" << "";
-  QTest::newRow("hour 12.9 reads as 12") << int(IDC_HOUR) << "12.9" << 0 << "" << "12.9";
+  // What is shown is what is used: an empty field reads as 0 and shows it.
+  QTest::newRow("empty minute reads as 0") << int(IDC_MINUTE) << "" << 0 << "" << "0";
+  QTest::newRow("a leading zero is dropped") << int(IDC_HOUR) << "07" << 0 << "" << "7";
+  QTest::newRow("blanks around a number") << int(IDC_LATITUDE_MINUTES) << " -7 " << 0 << "" << "-7";
   QTest::newRow("hour 24") << int(IDC_HOUR) << "24" << 112
                            << "Wrong value for hour. Please insert an integer between 0 and 23." << "23";
-  QTest::newRow("second -0.7 reads as 0") << int(IDC_SECOND) << "-0.7" << 0 << "" << "-0.7";
+  // A text that is no whole number: the message, and the position in hand
+  // (the clock's 10:20:30) comes back.
+  QTest::newRow("hour 12.9 is no whole number")
+      << int(IDC_HOUR) << "12.9" << 112 << integer("Wrong value for hour. Please insert an integer between %1 and %2.", 0, 23)
+      << "10";
+  QTest::newRow("hour abc") << int(IDC_HOUR) << "abc" << 112
+                            << integer("Wrong value for hour. Please insert an integer between %1 and %2.", 0, 23)
+                            << "10";
+  QTest::newRow("minute 12x") << int(IDC_MINUTE) << "12x" << 113
+                              << integer("Wrong value for minute. Please insert an integer between %1 and %2.", 0, 59)
+                              << "20";
+  QTest::newRow("minute 60") << int(IDC_MINUTE) << "60" << 113
+                             << integer("Wrong value for minute. Please insert an integer between %1 and %2.", 0, 59)
+                             << "59";
+  QTest::newRow("second -0.7 is no whole number")
+      << int(IDC_SECOND) << "-0.7" << 121
+      << integer("Wrong value for the seconds field of the time input. \n Please insert an integer between %1 and %2.",
+                 0, 59)
+      << "30";
+  QTest::newRow("second -1") << int(IDC_SECOND) << "-1" << 121
+                             << integer("Wrong value for the seconds field of the time input. \n Please insert an "
+                                        "integer between %1 and %2.",
+                                        0, 59)
+                             << "0";
+  QTest::newRow("zone 15 puts back 12")
+      << int(IDC_ZONE) << "15" << 130
+      << integer("Wrong value for GMT+ field. Please insert an integer between %1 and %2.", -12, 12) << "12";
+  QTest::newRow("zone abc puts back the zone in hand")
+      << int(IDC_ZONE) << "abc" << 130
+      << integer("Wrong value for GMT+ field. Please insert an integer between %1 and %2.", -12, 12) << "0";
+  QTest::newRow("zone -12 passes") << int(IDC_ZONE) << "-12" << 0 << "" << "-12";
   QTest::newRow("latitude 95 puts back 90")
       << int(IDC_LATITUDE_DEGREES) << "95" << 102
       << "Wrong value for degrees of latitude. Please insert an integer between -90 and 90." << "90";
   QTest::newRow("latitude -95 puts back -90")
       << int(IDC_LATITUDE_DEGREES) << "-95" << 102
       << "Wrong value for degrees of latitude. Please insert an integer between -90 and 90." << "-90";
+  QTest::newRow("latitude minutes 60")
+      << int(IDC_LATITUDE_MINUTES) << "60" << 103
+      << integer("Wrong value for minutes of latitude. Please insert an integer between %1 and %2.", -59, 59) << "59";
+  QTest::newRow("latitude seconds -60")
+      << int(IDC_LATITUDE_SECONDS) << "-60" << 119
+      << integer("Seconds of latitude out of range. \n Please insert an integer between %1 and %2.", -59, 59)
+      << "-59";
+  QTest::newRow("longitude 181")
+      << int(IDC_LONGITUDE_DEGREES) << "181" << 104
+      << "Wrong value for degrees of longitude. Please insert an integer between -180 and 180." << "180";
+  QTest::newRow("longitude minutes -60")
+      << int(IDC_LONGITUDE_MINUTES) << "-60" << 105
+      << integer("Wrong value for minutes of longitude. Please insert an integer between %1 and %2.", -59, 59)
+      << "-59";
   QTest::newRow("longitude seconds 60")
       << int(IDC_LONGITUDE_SECONDS) << "60" << 120
       << "Seconds of longitude out of range. \n Please insert an integer between -59 and 59." << "59";
@@ -293,21 +349,47 @@ void MainDlgTest::leavingFieldChecks_data() {
       << int(IDC_HORIZON_DEGREES) << "-61" << 114
       << "Observation horizon altitude degrees out of range. \n Please insert an integer between -60 and 60. "
       << "-60";
+  QTest::newRow("horizon minutes 60")
+      << int(IDC_HORIZON_MINUTES) << "60" << 115
+      << integer("Wrong value for observation horizon altitude minutes. \n Please insert an integer between %1 and "
+                 "%2. ",
+                 -59, 59)
+      << "59";
+  QTest::newRow("horizon seconds -60")
+      << int(IDC_HORIZON_SECONDS) << "-60" << 122
+      << integer("Wrong value for observation horizon altitude seconds. \n Please insert an integer between %1 and "
+                 "%2. ",
+                 -59, 59)
+      << "-59";
   QTest::newRow("twilight 1 puts back 0")
       << int(IDC_TWILIGHT) << "1" << 116
       << "Twilight altitude lower limit value (degrees) out of range. \n Please insert an integer between -18 and 0. "
       << "0";
-  QTest::newRow("a huge number is out of range, not a crash")
+  QTest::newRow("twilight -19 puts back -18")
+      << int(IDC_TWILIGHT) << "-19" << 116
+      << "Twilight altitude lower limit value (degrees) out of range. \n Please insert an integer between -18 and 0. "
+      << "-18";
+  QTest::newRow("1e300 is no whole number")
       << int(IDC_LONGITUDE_DEGREES) << "1e300" << 104
+      << "Wrong value for degrees of longitude. Please insert an integer between -180 and 180." << "0";
+  QTest::newRow("a huge whole number is out of range, not a crash")
+      << int(IDC_LONGITUDE_DEGREES) << "99999999999" << 104
       << "Wrong value for degrees of longitude. Please insert an integer between -180 and 180." << "180";
   QTest::newRow("pressure 5 puts back 101.29") << int(IDC_PRESSURE) << "5" << 126 << pressure << "101.29";
   QTest::newRow("pressure 120 puts back 101.29") << int(IDC_PRESSURE) << "120" << 126 << pressure << "101.29";
   QTest::newRow("empty pressure reads as 0") << int(IDC_PRESSURE) << "" << 126 << pressure << "101.29";
   QTest::newRow("pressure 10 passes") << int(IDC_PRESSURE) << "10" << 0 << "" << "10";
+  QTest::newRow("pressure nan") << int(IDC_PRESSURE) << "nan" << 126 << pressure << "101.29";
   QTest::newRow("temperature -70 puts back 0.00") << int(IDC_TEMPERATURE) << "-70" << 125 << temperature << "0.00";
   QTest::newRow("temperature 70 puts back 0.00") << int(IDC_TEMPERATURE) << "70" << 125 << temperature << "0.00";
+  QTest::newRow("temperature inf") << int(IDC_TEMPERATURE) << "inf" << 125 << temperature << "0.00";
+  QTest::newRow("temperature 1,5") << int(IDC_TEMPERATURE) << "1,5" << 125 << temperature << "0.00";
+  QTest::newRow("temperature with blanks passes") << int(IDC_TEMPERATURE) << " 7.5 " << 0 << "" << " 7.5 ";
   QTest::newRow("height -1 puts back 0.00") << int(IDC_HEIGHT) << "-1" << 124 << height << "0.00";
+  QTest::newRow("height 0x7D0 is no decimal number") << int(IDC_HEIGHT) << "0x7D0" << 124 << height << "0.00";
+  QTest::newRow("height abc") << int(IDC_HEIGHT) << "abc" << 124 << height << "0.00";
   QTest::newRow("at height 40000") << int(IDC_REFERENCE_HEIGHT) << "40000" << 124 << height << "0.00";
+  QTest::newRow("at height 12x") << int(IDC_REFERENCE_HEIGHT) << "12x" << 124 << height << "0.00";
   QTest::newRow("ten-digit height read by its first nine and refused")
       << int(IDC_HEIGHT) << "0000350010" << 124 << height << "0.00";
   QTest::newRow("the tenth character does not count")
@@ -349,6 +431,10 @@ void MainDlgTest::dayCheck_data() {
   QTest::newRow("31 April refused") << 2003 << 4 << "31" << 30 << "30";
   QTest::newRow("30 April passes") << 2003 << 4 << "30" << 0 << "30";
   QTest::newRow("a leading zero is dropped") << 2003 << 5 << "05" << 0 << "5";
+  QTest::newRow("45 in May becomes 31") << 2003 << 5 << "45" << 31 << "31";
+  QTest::newRow("45 in April becomes 30") << 2003 << 4 << "45" << 30 << "30";
+  QTest::newRow("32 in February 2004 becomes 29") << 2004 << 2 << "32" << 29 << "29";
+  QTest::newRow("day 0 becomes 1") << 2003 << 6 << "0" << 30 << "1";
 }
 
 void MainDlgTest::dayCheck() {
@@ -453,6 +539,12 @@ void MainDlgTest::leavingTimeZoneReadsInputs() {
   QCOMPARE(dialog->m_dLatitude, DmsToRadians(47, 0, 0));
   QCOMPARE(m_messages.Ids(), std::vector<int>{});
   QCOMPARE(dialog->ListBox()->count(), 0);
+  // A zone beyond 12 is refused, and the value put back is the one used.
+  Type(*dialog, IDC_ZONE, "15");
+  QTest::keyClick(dialog->Edit(IDC_ZONE), Qt::Key_Tab);
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_ZONE});
+  QCOMPARE(Text(*dialog, IDC_ZONE), QStringLiteral("12"));
+  QCOMPARE(int(dialog->m_nZoneCorrection), -12);
 }
 
 void MainDlgTest::startZone_data() {
@@ -559,6 +651,17 @@ void MainDlgTest::minimalHorizonAngle() {
   QCOMPARE(Text(*dialog, IDC_HEIGHT), QStringLiteral("1000"));
   dialog->ReadInputs();
   QCOMPARE(dialog->m_dHorizonAngle, DmsToRadians(d, m, s));
+  // An air value that never left its field is checked before it is used.
+  m_messages.Clear();
+  dialog->UpDown(IDC_HORIZON_MINUTES_SPIN)->SetPos(0);
+  dialog->Edit(IDC_TEMPERATURE)->setText("70");
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_MINIMAL_HORIZON))->click();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_TEMPERATURE});
+  QCOMPARE(Text(*dialog, IDC_TEMPERATURE), QStringLiteral("0.00"));
+  QCOMPARE(Text(*dialog, IDC_HORIZON_MINUTES), QStringLiteral("0"));
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_MINIMAL_HORIZON))->click();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_TEMPERATURE});
+  QCOMPARE(Text(*dialog, IDC_HORIZON_MINUTES), QString::number(m));
 }
 
 void MainDlgTest::enterChecksFieldFirst_data() {
@@ -628,6 +731,130 @@ void MainDlgTest::calculateRefusesDayMonthLacks() {
   QCOMPARE(Text(*dialog, IDC_DAY), QString::number(limit));
   QCOMPARE(dialog->ListBox()->count(), 0);
   QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
+}
+
+// A value that came in without the focus ever leaving its field (text
+// dropped onto it, a field left while the window was inactive) is checked by
+// Calculate all the same: every field in tab order, the first refusal speaks
+// and stops.
+void MainDlgTest::calculateChecksEveryField_data() {
+  QTest::addColumn<QList<int>>("edits");
+  QTest::addColumn<QStringList>("texts");
+  QTest::addColumn<int>("message");
+  QTest::addColumn<QStringList>("after");
+  QTest::newRow("2100 dropped onto the temperature")
+      << QList<int>{IDC_TEMPERATURE} << QStringList{"210015.00"} << int(IDS_TEMPERATURE) << QStringList{"0.00"};
+  QTest::newRow("a year never left") << QList<int>{IDC_YEAR} << QStringList{"1850"} << int(IDS_YEAR)
+                                     << QStringList{"1900"};
+  QTest::newRow("a zone never left") << QList<int>{IDC_ZONE} << QStringList{"13"} << int(IDS_ZONE)
+                                     << QStringList{"12"};
+  QTest::newRow("only the first in tab order speaks")
+      << QList<int>{IDC_PRESSURE, IDC_HEIGHT} << QStringList{"5", "40000"} << int(IDS_HEIGHT)
+      << QStringList{"5", "0.00"};
+  QTest::newRow("a second no whole number") << QList<int>{IDC_SECOND} << QStringList{"5.5"} << int(IDS_SECOND)
+                                            << QStringList{"30"};
+}
+
+void MainDlgTest::calculateChecksEveryField() {
+  QFETCH(QList<int>, edits);
+  QFETCH(QStringList, texts);
+  QFETCH(int, message);
+  QFETCH(QStringList, after);
+  auto dialog = Open();
+  m_messages.Clear();
+  // The focus stays in a field that none of the cases touches.
+  dialog->Edit(IDC_TWILIGHT)->setFocus(Qt::OtherFocusReason);
+  for (int i = 0; i < edits.size(); ++i) dialog->Edit(edits[i])->setText(texts[i]);
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{message});
+  for (int i = 0; i < edits.size(); ++i) QCOMPARE(Text(*dialog, edits[i]), after[i]);
+  QCOMPARE(dialog->ListBox()->count(), 0);
+  QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
+}
+
+// Type 5 in the pressure field and click Calculate: the press moves the focus,
+// the pressure's check refuses 5, and that press calculates nothing, whatever
+// the platform does with the release.
+void MainDlgTest::pressOnCalculateAfterRefusedCheckCalculatesNothing() {
+  auto dialog = Open();
+  m_messages.Clear();
+  auto* calculate = qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE));
+  Type(*dialog, IDC_PRESSURE, "5");
+  QTest::mouseClick(calculate, Qt::LeftButton);
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_PRESSURE});
+  QCOMPARE(Text(*dialog, IDC_PRESSURE), QStringLiteral("101.29"));
+  QCOMPARE(dialog->ListBox()->count(), 0);
+  QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
+  // The rule holds for that press only: the next click calculates.
+  QTest::qWait(10);
+  QTest::mouseClick(calculate, Qt::LeftButton);
+  QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_PRESSURE});
+  QVERIFY(dialog->ListBox()->count() >= 13);
+  QVERIFY(QFile::exists(m_folder->File("Tarvek.ini")));
+  // A press on another control after a refused check does not hold back a
+  // later click on Calculate.
+  QFile::remove(m_folder->File("Tarvek.ini"));
+  Type(*dialog, IDC_HEIGHT, "-1");
+  QTest::mouseClick(dialog->Edit(IDC_TEMPERATURE), Qt::LeftButton);
+  QCOMPARE(m_messages.Ids(), (std::vector<int>{IDS_PRESSURE, IDS_HEIGHT}));
+  QTest::qWait(10);
+  QTest::mouseClick(calculate, Qt::LeftButton);
+  QCOMPARE(m_messages.Ids(), (std::vector<int>{IDS_PRESSURE, IDS_HEIGHT}));
+  QVERIFY(QFile::exists(m_folder->File("Tarvek.ini")));
+}
+
+void MainDlgTest::calculateRefusesLatitudeBeyondPole_data() {
+  QTest::addColumn<int>("d");
+  QTest::addColumn<int>("m");
+  QTest::addColumn<int>("s");
+  QTest::addColumn<bool>("refused");
+  QTest::newRow("90 59 15") << 90 << 59 << 15 << true;
+  QTest::newRow("-90 0 -1") << -90 << 0 << -1 << true;
+  QTest::newRow("90 -1 0 is 89 59 0") << 90 << -1 << 0 << false;
+  QTest::newRow("the pole itself") << -90 << 0 << 0 << false;
+}
+
+void MainDlgTest::calculateRefusesLatitudeBeyondPole() {
+  QFETCH(int, d);
+  QFETCH(int, m);
+  QFETCH(int, s);
+  QFETCH(bool, refused);
+  auto dialog = Open();
+  m_messages.Clear();
+  dialog->UpDown(IDC_LATITUDE_DEGREES_SPIN)->SetPos(d);
+  dialog->UpDown(IDC_LATITUDE_MINUTES_SPIN)->SetPos(m);
+  dialog->UpDown(IDC_LATITUDE_SECONDS_SPIN)->SetPos(s);
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
+  if (refused) {
+    QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_LATITUDE_BEYOND_POLES});
+    QCOMPARE(m_messages.Shown()[0].text,
+             std::string("Latitude out of range: its degrees, minutes and seconds add up to more than 90 degrees. "
+                         "\n Please insert a latitude between -90 and 90 degrees."));
+    QCOMPARE(dialog->ListBox()->count(), 0);
+    QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
+  } else {
+    QCOMPARE(m_messages.Ids(), std::vector<int>{});
+    QVERIFY(dialog->ListBox()->count() > 0);
+    QVERIFY(QFile::exists(m_folder->File("Tarvek.ini")));
+  }
+}
+
+// Loaded, calculated and saved again, a file whose every value is distinct
+// and not zero comes back byte for byte: no two fields swap on the way.
+void MainDlgTest::settingsRoundTripKeepsEveryFieldInPlace() {
+  const QByteArray distinct = "2004 4 18\n9 41 23\n2\n47 12 34\n19 5 48\n3 7 11\n120.5\n-6\n250.5\n12.25\n95.250\n1\n";
+  QVERIFY(WriteText(m_folder->File("Tarvek.ini"), distinct));
+  auto dialog = Open();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  const std::pair<int, const char*> shown[] = {
+      {IDC_HEIGHT, "120.50"}, {IDC_REFERENCE_HEIGHT, "250.50"}, {IDC_TEMPERATURE, "12.25"},
+      {IDC_PRESSURE, "95.25"}, {IDC_ZONE, "2"},                   {IDC_TWILIGHT, "-6"},
+      {IDC_HORIZON_SECONDS, "11"}, {IDC_LONGITUDE_MINUTES, "5"}, {IDC_DAY, "18"}};
+  for (const auto& [id, text] : shown) QCOMPARE(Text(*dialog, id), QString::fromUtf8(text));
+  QFile::remove(m_folder->File("Tarvek.ini"));
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  QCOMPARE(ReadText(m_folder->File("Tarvek.ini")), distinct);
 }
 
 void MainDlgTest::listMatchesCommandLine() {

@@ -34,7 +34,7 @@ InputFields Ordinary() { return WorkedExampleFields(); }
 TEST(Messages, TableHoldsTheProgramsTextsExactly) {
   EXPECT_EQ(MessageText(101), "&About Tarvek...");
   EXPECT_EQ(MessageText(117), "") << "no message 117";
-  EXPECT_EQ(MessageText(130), "");
+  EXPECT_EQ(MessageText(132), "");
   for (int id = 101; id <= 129; ++id) {
     EXPECT_EQ(MessageText(id).empty(), id == 117) << id;
   }

@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 
+#include "report/Fields.h"
 #include "ui/dialog/SunIcon.h"
 
 namespace tarvek {
@@ -110,24 +111,28 @@ const DialogTemplate& AboutDialogTemplate() {
 }
 
 const std::vector<UpDownTemplate>& MainDialogUpDowns() {
+  // Each up-down's range is its field's bounds.
+  auto upDown = [](int id, int buddyId, FieldId field) {
+    return UpDownTemplate{id, buddyId, static_cast<int>(Field(field).lower), static_cast<int>(Field(field).upper)};
+  };
   static const std::vector<UpDownTemplate> upDowns{
-      {IDC_YEAR_SPIN, IDC_YEAR, 1900, 2100},
-      {IDC_MONTH_SPIN, IDC_MONTH, 1, 12},
-      {IDC_DAY_SPIN, IDC_DAY, 1, 31},
-      {IDC_HOUR_SPIN, IDC_HOUR, 0, 23},
-      {IDC_MINUTE_SPIN, IDC_MINUTE, 0, 59},
-      {IDC_SECOND_SPIN, IDC_SECOND, 0, 59},
-      {IDC_ZONE_SPIN, IDC_ZONE, -12, 12},
-      {IDC_LATITUDE_DEGREES_SPIN, IDC_LATITUDE_DEGREES, -90, 90},
-      {IDC_LATITUDE_MINUTES_SPIN, IDC_LATITUDE_MINUTES, -59, 59},
-      {IDC_LATITUDE_SECONDS_SPIN, IDC_LATITUDE_SECONDS, -59, 59},
-      {IDC_LONGITUDE_DEGREES_SPIN, IDC_LONGITUDE_DEGREES, -180, 180},
-      {IDC_LONGITUDE_MINUTES_SPIN, IDC_LONGITUDE_MINUTES, -59, 59},
-      {IDC_LONGITUDE_SECONDS_SPIN, IDC_LONGITUDE_SECONDS, -59, 59},
-      {IDC_HORIZON_DEGREES_SPIN, IDC_HORIZON_DEGREES, -60, 60},
-      {IDC_HORIZON_MINUTES_SPIN, IDC_HORIZON_MINUTES, -59, 59},
-      {IDC_HORIZON_SECONDS_SPIN, IDC_HORIZON_SECONDS, -59, 59},
-      {IDC_TWILIGHT_SPIN, IDC_TWILIGHT, -18, 0},
+      upDown(IDC_YEAR_SPIN, IDC_YEAR, kFieldYear),
+      upDown(IDC_MONTH_SPIN, IDC_MONTH, kFieldMonth),
+      upDown(IDC_DAY_SPIN, IDC_DAY, kFieldDay),
+      upDown(IDC_HOUR_SPIN, IDC_HOUR, kFieldHour),
+      upDown(IDC_MINUTE_SPIN, IDC_MINUTE, kFieldMinute),
+      upDown(IDC_SECOND_SPIN, IDC_SECOND, kFieldSecond),
+      upDown(IDC_ZONE_SPIN, IDC_ZONE, kFieldZone),
+      upDown(IDC_LATITUDE_DEGREES_SPIN, IDC_LATITUDE_DEGREES, kFieldLatitudeDegrees),
+      upDown(IDC_LATITUDE_MINUTES_SPIN, IDC_LATITUDE_MINUTES, kFieldLatitudeMinutes),
+      upDown(IDC_LATITUDE_SECONDS_SPIN, IDC_LATITUDE_SECONDS, kFieldLatitudeSeconds),
+      upDown(IDC_LONGITUDE_DEGREES_SPIN, IDC_LONGITUDE_DEGREES, kFieldLongitudeDegrees),
+      upDown(IDC_LONGITUDE_MINUTES_SPIN, IDC_LONGITUDE_MINUTES, kFieldLongitudeMinutes),
+      upDown(IDC_LONGITUDE_SECONDS_SPIN, IDC_LONGITUDE_SECONDS, kFieldLongitudeSeconds),
+      upDown(IDC_HORIZON_DEGREES_SPIN, IDC_HORIZON_DEGREES, kFieldHorizonDegrees),
+      upDown(IDC_HORIZON_MINUTES_SPIN, IDC_HORIZON_MINUTES, kFieldHorizonMinutes),
+      upDown(IDC_HORIZON_SECONDS_SPIN, IDC_HORIZON_SECONDS, kFieldHorizonSeconds),
+      upDown(IDC_TWILIGHT_SPIN, IDC_TWILIGHT, kFieldTwilight),
   };
   return upDowns;
 }

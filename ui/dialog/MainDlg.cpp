@@ -1,16 +1,21 @@
 #include "ui/dialog/MainDlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
+#include "astro/Constants.h"
 #include "astro/TimeZone.h"
 #include "report/AngleText.h"
 #include "report/Calculate.h"
@@ -26,50 +31,38 @@ namespace tarvek {
 
 namespace {
 
-constexpr double kRadiansToDegrees = 57.29577950560105;
-
-// The pressure field's first text and the text it gets back after a refused
-// value: the standard pressure at sea level.
-constexpr double kStandardPressureKPa = 101.2928;
-
 constexpr const char* kUsersGuideFile = "TarvekHelp.chm";
 constexpr const char* kCitiesFile = "LatLonGMT.chm";
 
-struct IntegerFieldRow {
-  int edit, upDown, message, lower, upper;
+// The one binding between the dialog's controls and the input fields, in the
+// fields' order: the control (an edit, or the daylight-saving box) and the
+// up-down of an integer field.
+struct FieldControl {
+  int control, upDown;
 };
-
-// The integer fields' checks: the bounds are those of their up-downs.
-constexpr IntegerFieldRow kIntegerFields[] = {
-    {IDC_YEAR, IDC_YEAR_SPIN, IDS_YEAR, 1900, 2100},
-    {IDC_MONTH, IDC_MONTH_SPIN, IDS_MONTH, 1, 12},
-    {IDC_HOUR, IDC_HOUR_SPIN, IDS_HOUR, 0, 23},
-    {IDC_MINUTE, IDC_MINUTE_SPIN, IDS_MINUTE, 0, 59},
-    {IDC_SECOND, IDC_SECOND_SPIN, IDS_SECOND, 0, 59},
-    {IDC_LATITUDE_DEGREES, IDC_LATITUDE_DEGREES_SPIN, IDS_LATITUDE_DEGREES, -90, 90},
-    {IDC_LATITUDE_MINUTES, IDC_LATITUDE_MINUTES_SPIN, IDS_LATITUDE_MINUTES, -59, 59},
-    {IDC_LATITUDE_SECONDS, IDC_LATITUDE_SECONDS_SPIN, IDS_LATITUDE_SECONDS, -59, 59},
-    {IDC_LONGITUDE_DEGREES, IDC_LONGITUDE_DEGREES_SPIN, IDS_LONGITUDE_DEGREES, -180, 180},
-    {IDC_LONGITUDE_MINUTES, IDC_LONGITUDE_MINUTES_SPIN, IDS_LONGITUDE_MINUTES, -59, 59},
-    {IDC_LONGITUDE_SECONDS, IDC_LONGITUDE_SECONDS_SPIN, IDS_LONGITUDE_SECONDS, -59, 59},
-    {IDC_HORIZON_DEGREES, IDC_HORIZON_DEGREES_SPIN, IDS_HORIZON_DEGREES, -60, 60},
-    {IDC_HORIZON_MINUTES, IDC_HORIZON_MINUTES_SPIN, IDS_HORIZON_MINUTES, -59, 59},
-    {IDC_HORIZON_SECONDS, IDC_HORIZON_SECONDS_SPIN, IDS_HORIZON_SECONDS, -59, 59},
-    {IDC_TWILIGHT, IDC_TWILIGHT_SPIN, IDS_TWILIGHT_LIMIT, -18, 0},
-};
-
-struct RealFieldRow {
-  int edit, message;
-  double lower, upper, reset;
-};
-
-// The real fields' checks; a refused value is replaced by a fixed text, not by
-// the nearer bound.
-constexpr RealFieldRow kRealFields[] = {
-    {IDC_REFERENCE_HEIGHT, IDS_HEIGHT, 0.0, 35000.0, 0.0},
-    {IDC_HEIGHT, IDS_HEIGHT, 0.0, 35000.0, 0.0},
-    {IDC_PRESSURE, IDS_PRESSURE, 10.0, 110.0, kStandardPressureKPa},
-    {IDC_TEMPERATURE, IDS_TEMPERATURE, -60.0, 60.0, 0.0},
+constexpr FieldControl kFieldControls[kFieldCount] = {
+    {IDC_YEAR, IDC_YEAR_SPIN},
+    {IDC_MONTH, IDC_MONTH_SPIN},
+    {IDC_DAY, IDC_DAY_SPIN},
+    {IDC_HOUR, IDC_HOUR_SPIN},
+    {IDC_MINUTE, IDC_MINUTE_SPIN},
+    {IDC_SECOND, IDC_SECOND_SPIN},
+    {IDC_ZONE, IDC_ZONE_SPIN},
+    {IDC_LATITUDE_DEGREES, IDC_LATITUDE_DEGREES_SPIN},
+    {IDC_LATITUDE_MINUTES, IDC_LATITUDE_MINUTES_SPIN},
+    {IDC_LATITUDE_SECONDS, IDC_LATITUDE_SECONDS_SPIN},
+    {IDC_LONGITUDE_DEGREES, IDC_LONGITUDE_DEGREES_SPIN},
+    {IDC_LONGITUDE_MINUTES, IDC_LONGITUDE_MINUTES_SPIN},
+    {IDC_LONGITUDE_SECONDS, IDC_LONGITUDE_SECONDS_SPIN},
+    {IDC_HORIZON_DEGREES, IDC_HORIZON_DEGREES_SPIN},
+    {IDC_HORIZON_MINUTES, IDC_HORIZON_MINUTES_SPIN},
+    {IDC_HORIZON_SECONDS, IDC_HORIZON_SECONDS_SPIN},
+    {IDC_HEIGHT, 0},
+    {IDC_TWILIGHT, IDC_TWILIGHT_SPIN},
+    {IDC_REFERENCE_HEIGHT, 0},
+    {IDC_TEMPERATURE, 0},
+    {IDC_PRESSURE, 0},
+    {IDC_DAYLIGHT_SAVING, 0},
 };
 
 QString RealText(double value) { return QString::asprintf("%0.2lf", value); }
@@ -105,6 +98,7 @@ CMainDlg::CMainDlg(QWidget* parent)
   m_units = BaseUnitsOf(font(), devicePixelRatioF());
   BuildMenu();
   BuildControls();
+  BindFields();
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -167,27 +161,19 @@ void CMainDlg::BuildControls() {
   connect(static_cast<QPushButton*>(m_items.value(IDC_MINIMAL_HORIZON)), &QPushButton::clicked, this,
           &CMainDlg::OnMinimalHorizonAngle);
   connect(static_cast<QPushButton*>(m_items.value(IDCANCEL)), &QPushButton::clicked, this, &QDialog::reject);
+}
 
-  // What each field runs when it is left.
-  for (const IntegerFieldRow& row : kIntegerFields) {
-    m_checks.insert(row.edit, {[this, row] {
-                      return CheckIntegerField(row.edit, row.upDown, row.message, row.lower, row.upper);
-                    }});
-  }
-  for (const RealFieldRow& row : kRealFields) {
-    m_checks.insert(row.edit,
-                    {[this, row] { return CheckRealField(row.edit, row.message, row.lower, row.upper, row.reset); }});
-  }
-  m_checks.insert(IDC_DAY, {[this] { return OnKillFocusDay(); }});
-  m_checks.insert(IDC_ZONE, {[this] {
-                    OnKillFocusTimeZone();
-                    return true;
-                  }});
-  for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it) {
-    QWidget* edit = m_items.value(it.key());
-    m_editIds.insert(edit, it.key());
+void CMainDlg::BindFields() {
+  // Every edit is checked when it is left; a press on Calculate is watched for
+  // a check that its focus change refused.
+  for (const FieldSpec& field : FieldTable()) {
+    if (field.kind == FieldKind::kSwitch) continue;
+    QWidget* edit = m_items.value(kFieldControls[field.id].control);
+    m_editFields.insert(edit, field.id);
     edit->installEventFilter(this);
   }
+  m_pCalculate = m_items.value(IDC_CALCULATE);
+  m_pCalculate->installEventFilter(this);
 }
 
 void CMainDlg::resizeEvent(QResizeEvent* event) {
@@ -205,10 +191,6 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
 }
 
 QLineEdit* CMainDlg::Edit(int id) const { return qobject_cast<QLineEdit*>(m_items.value(id)); }
-
-double CMainDlg::ReadRealField(int editId) const { return tarvek::ReadRealField(Edit(editId)); }
-
-long CMainDlg::ReadIntegerField(int editId) const { return tarvek::ReadIntegerField(Edit(editId)); }
 
 int CMainDlg::DoModal() {
   OnInitDialog();
@@ -228,23 +210,19 @@ bool CMainDlg::OnInitDialog() {
   }
 
   SetCurrentDateTime();
-  for (int id : {IDC_LATITUDE_DEGREES_SPIN, IDC_LATITUDE_MINUTES_SPIN, IDC_LATITUDE_SECONDS_SPIN,
-                 IDC_LONGITUDE_DEGREES_SPIN, IDC_LONGITUDE_MINUTES_SPIN, IDC_LONGITUDE_SECONDS_SPIN,
-                 IDC_HORIZON_DEGREES_SPIN, IDC_HORIZON_MINUTES_SPIN, IDC_HORIZON_SECONDS_SPIN}) {
-    UpDown(id)->SetPos(0);
-  }
-  UpDown(IDC_TWILIGHT_SPIN)->SetPos(-10);
-
   // The box is still clear: the field gets the computer's standard-time zone.
   ComputeSystemTimeZone();
   UpDown(IDC_ZONE_SPIN)->SetPos(-m_nZoneCorrection);
-
-  Edit(IDC_HEIGHT)->setText(RealText(0.0));
-  Edit(IDC_REFERENCE_HEIGHT)->setText(RealText(0.0));
-  // 0 degrees Celsius: the model atmosphere's own default of 273 K.
-  Edit(IDC_TEMPERATURE)->setText(RealText(0.0));
-  Edit(IDC_PRESSURE)->setText(RealText(kStandardPressureKPa));
-  m_pDaylight->setChecked(true);
+  InputFields first;
+  for (const FieldSpec& field : FieldTable()) {
+    if (field.start != FieldStart::kFixed) continue;
+    switch (field.kind) {
+      case FieldKind::kInteger: first.*field.integer = static_cast<int>(field.first); break;
+      case FieldKind::kReal: first.*field.text = RealText(field.first).toStdString(); break;
+      case FieldKind::kSwitch: first.*field.flag = field.first != 0.0; break;
+    }
+    ShowField(field, first);
+  }
 
   LoadSettings();
 
@@ -264,32 +242,29 @@ void CMainDlg::SetCurrentDateTime() {
   UpDown(IDC_SECOND_SPIN)->SetPos(time.second());
 }
 
-void CMainDlg::ReadInputs() {
+InputFields CMainDlg::CurrentFields() {
   InputFields f;
-  f.year = UpDown(IDC_YEAR_SPIN)->GetPos();
-  f.month = UpDown(IDC_MONTH_SPIN)->GetPos();
-  f.day = UpDown(IDC_DAY_SPIN)->GetPos();
-  f.hour = UpDown(IDC_HOUR_SPIN)->GetPos();
-  f.minute = UpDown(IDC_MINUTE_SPIN)->GetPos();
-  f.second = UpDown(IDC_SECOND_SPIN)->GetPos();
-  f.zoneHoursEast = UpDown(IDC_ZONE_SPIN)->GetPos();
-  f.latitudeDegrees = UpDown(IDC_LATITUDE_DEGREES_SPIN)->GetPos();
-  f.latitudeMinutes = UpDown(IDC_LATITUDE_MINUTES_SPIN)->GetPos();
-  f.latitudeSeconds = UpDown(IDC_LATITUDE_SECONDS_SPIN)->GetPos();
-  f.longitudeDegrees = UpDown(IDC_LONGITUDE_DEGREES_SPIN)->GetPos();
-  f.longitudeMinutes = UpDown(IDC_LONGITUDE_MINUTES_SPIN)->GetPos();
-  f.longitudeSeconds = UpDown(IDC_LONGITUDE_SECONDS_SPIN)->GetPos();
-  f.horizonDegrees = UpDown(IDC_HORIZON_DEGREES_SPIN)->GetPos();
-  f.horizonMinutes = UpDown(IDC_HORIZON_MINUTES_SPIN)->GetPos();
-  f.horizonSeconds = UpDown(IDC_HORIZON_SECONDS_SPIN)->GetPos();
-  f.twilightDegrees = UpDown(IDC_TWILIGHT_SPIN)->GetPos();
-  f.heightText = Edit(IDC_HEIGHT)->text().toStdString();
-  f.referenceHeightText = Edit(IDC_REFERENCE_HEIGHT)->text().toStdString();
-  f.temperatureText = Edit(IDC_TEMPERATURE)->text().toStdString();
-  f.pressureText = Edit(IDC_PRESSURE)->text().toStdString();
-  f.daylightSaving = m_pDaylight->isChecked();
-  tarvek::ReadInputs(*this, f);
+  for (const FieldSpec& field : FieldTable()) {
+    const FieldControl& c = kFieldControls[field.id];
+    switch (field.kind) {
+      case FieldKind::kInteger: f.*field.integer = UpDown(c.upDown)->GetPos(); break;
+      case FieldKind::kReal: f.*field.text = Edit(c.control)->text().toStdString(); break;
+      case FieldKind::kSwitch: f.*field.flag = m_pDaylight->isChecked(); break;
+    }
+  }
+  return f;
 }
+
+void CMainDlg::ShowField(const FieldSpec& field, const InputFields& fields) {
+  const FieldControl& c = kFieldControls[field.id];
+  switch (field.kind) {
+    case FieldKind::kInteger: UpDown(c.upDown)->SetPos(fields.*field.integer); break;
+    case FieldKind::kReal: Edit(c.control)->setText(QString::fromStdString(fields.*field.text)); break;
+    case FieldKind::kSwitch: m_pDaylight->setChecked(fields.*field.flag); break;
+  }
+}
+
+void CMainDlg::ReadInputs() { tarvek::ReadInputs(*this, CurrentFields()); }
 
 void CMainDlg::ComputeSystemTimeZone() {
   const ZoneCorrections zc =
@@ -306,7 +281,11 @@ void CMainDlg::OnComputerTime() {
   SetCurrentDateTime();
 }
 
-void CMainDlg::OnKillFocusTimeZone() { ReadInputs(); }
+bool CMainDlg::OnKillFocusTimeZone() {
+  const bool accepted = CheckField(kFieldZone);
+  ReadInputs();
+  return accepted;
+}
 
 template <typename... Args>
 void CMainDlg::Message(int id, Args... args) {
@@ -314,64 +293,74 @@ void CMainDlg::Message(int id, Args... args) {
   m_pMessages->Show(id, FormatMessageText(id, args...));
 }
 
-bool CMainDlg::CheckIntegerField(int editId, int upDownId, int messageId, int lower, int upper) {
-  // Compared as a real: a huge or unreadable number is simply out of range.
-  const double value = std::trunc(ReadRealField(editId));
-  if (value >= lower && value <= upper) return true;
-  Message(messageId, lower, upper);
-  UpDown(upDownId)->SetPos(value < lower ? lower : upper);
+bool CMainDlg::CheckField(FieldId id) {
+  const FieldSpec& field = Field(id);
+  switch (field.kind) {
+    case FieldKind::kInteger: return id == kFieldDay ? OnKillFocusDay() : CheckIntegerField(field);
+    case FieldKind::kReal: return CheckRealField(field);
+    case FieldKind::kSwitch: break;
+  }
+  return true;
+}
+
+bool CMainDlg::CheckIntegerField(const FieldSpec& field) {
+  QLineEdit* edit = Edit(kFieldControls[field.id].control);
+  CUpDownCtrl* upDown = UpDown(kFieldControls[field.id].upDown);
+  const std::optional<long> value = ParseIntegerText(edit->text().toStdString());
+  if (value && InFieldBounds(field, static_cast<double>(*value))) {
+    if (edit->text() != QString::number(*value)) upDown->SetPos(*value);
+    return true;
+  }
+  const int lower = static_cast<int>(field.lower);
+  const int upper = static_cast<int>(field.upper);
+  const long back = !value ? upDown->GetPos() : (*value < lower ? lower : upper);
+  Message(field.message, lower, upper);
+  upDown->SetPos(back);
   return false;
 }
 
-bool CMainDlg::CheckRealField(int editId, int messageId, double lower, double upper, double resetValue) {
-  const double value = ReadRealField(editId);
-  if (value >= lower && value <= upper) return true;
-  Message(messageId, lower, upper);
-  Edit(editId)->setText(RealText(resetValue));
+bool CMainDlg::CheckRealField(const FieldSpec& field) {
+  QLineEdit* edit = Edit(kFieldControls[field.id].control);
+  const std::optional<double> value = ParseRealText(edit->text().toStdString());
+  if (value && InFieldBounds(field, *value)) return true;
+  Message(field.message, field.lower, field.upper);
+  edit->setText(RealText(field.first));
   return false;
 }
 
 bool CMainDlg::OnKillFocusDay() {
-  const int month = UpDown(IDC_MONTH_SPIN)->GetPos();
-  const int year = UpDown(IDC_YEAR_SPIN)->GetPos();
-  long day = ReadIntegerField(IDC_DAY);
-  int limit = 0;
-  if ((month == 4 || month == 6 || month == 9 || month == 11) && day == 31) {
-    limit = 30;
-  } else if (month == 2) {
-    if (!IsLeapYear(year) && day > 28) limit = 28;
-    if (IsLeapYear(year) && day > 29) limit = 29;
+  // The bounds are 1 and the length of the month shown.
+  const int limit = DaysInMonth(UpDown(IDC_YEAR_SPIN)->GetPos(), UpDown(IDC_MONTH_SPIN)->GetPos());
+  QLineEdit* edit = Edit(IDC_DAY);
+  CUpDownCtrl* upDown = UpDown(IDC_DAY_SPIN);
+  const std::optional<long> value = ParseIntegerText(edit->text().toStdString());
+  if (value && *value >= 1 && *value <= limit) {
+    if (edit->text() != QString::number(*value)) upDown->SetPos(*value);
+    return true;
   }
-  if (limit != 0) {
-    Message(IDS_DAY, 1, limit);
-    day = limit;
-  }
-  UpDown(IDC_DAY_SPIN)->SetPos(day);
-  return limit == 0;
-}
-
-bool CMainDlg::CheckDate() {
-  // The day check runs only when the day field is left; a month or year
-  // changed afterwards can leave a day the month does not have.
-  const int year = UpDown(IDC_YEAR_SPIN)->GetPos();
-  const int month = UpDown(IDC_MONTH_SPIN)->GetPos();
-  const int day = UpDown(IDC_DAY_SPIN)->GetPos();
-  const int limit = DaysInMonth(year, month);
-  if (limit == 0 || day <= limit) return true;
+  const long back = !value ? std::min<long>(upDown->GetPos(), limit) : (*value < 1 ? 1 : limit);
   Message(IDS_DAY, 1, limit);
-  UpDown(IDC_DAY_SPIN)->SetPos(limit);
+  upDown->SetPos(back);
   return false;
 }
 
 CMainDlg::HorizonParts CMainDlg::SplitHorizonAngle(double a) {
   if (a == 0.0 || !std::isfinite(a)) return {0, 0, 0};
   const double sign = a / std::fabs(a);
-  const double degrees = a * kRadiansToDegrees;
+  const double degrees = a * kRadToDeg;
   return {DegreesOf(degrees), static_cast<int>(std::trunc(ArcMinutesOf(degrees) * sign)),
           static_cast<int>(std::trunc(ArcSecondsOf(degrees) * sign))};
 }
 
 void CMainDlg::OnMinimalHorizonAngle() {
+  // The angle depends on the air and the observer's height: their fields are
+  // checked first, in tab order, as Calculate checks them.
+  {
+    CBusy busy(*this);
+    for (const FieldSpec& field : FieldTable()) {
+      if (field.kind == FieldKind::kReal && !CheckField(field.id)) return;
+    }
+  }
   ReadInputs();
   const double a = m_refraction.MinimalApparentElevation();
   if (!std::isfinite(a)) return;
@@ -384,12 +373,17 @@ void CMainDlg::OnMinimalHorizonAngle() {
 void CMainDlg::OnCalculate() {
   if (m_nBusy != 0) return;
   CBusy busy(*this);
-  // Enter leaves the focus where it is: the field in hand is checked first,
-  // exactly as if it had been left, and a refused value stops the calculation.
-  if (QWidget* focus = focusWidget(); focus != nullptr && m_editIds.contains(focus)) {
-    if (!m_checks.value(m_editIds.value(focus)).run()) return;
+  // Every field is checked in tab order, exactly as if it had been left (a
+  // value may have come in without the focus ever leaving its field: Enter,
+  // text dropped onto it); the first refusal stops the calculation.
+  for (const FieldSpec& field : FieldTable()) {
+    if (!CheckField(field.id)) return;
   }
-  if (!CheckDate()) return;
+  if (!IsLatitudeWithinPoles(UpDown(IDC_LATITUDE_DEGREES_SPIN)->GetPos(), UpDown(IDC_LATITUDE_MINUTES_SPIN)->GetPos(),
+                             UpDown(IDC_LATITUDE_SECONDS_SPIN)->GetPos())) {
+    Message(IDS_LATITUDE_BEYOND_POLES, -90, 90);
+    return;
+  }
 
   ReadInputs();
   CListBoxResults list(m_pList);
@@ -404,63 +398,16 @@ void CMainDlg::LoadSettings() {
     Message(IDS_SETTINGS_NOT_OPENED);
     return;
   }
-  const SettingsValues& v = file.values;
-  const auto& ok = file.accepted;
-  auto setPositions = [this](std::initializer_list<std::pair<int, int>> positions) {
-    for (const auto& [id, value] : positions) UpDown(id)->SetPos(value);
-  };
-  if (ok[kGroupDate]) setPositions({{IDC_YEAR_SPIN, v.year}, {IDC_MONTH_SPIN, v.month}, {IDC_DAY_SPIN, v.day}});
-  if (ok[kGroupTime])
-    setPositions({{IDC_HOUR_SPIN, v.hour}, {IDC_MINUTE_SPIN, v.minute}, {IDC_SECOND_SPIN, v.second}});
-  if (ok[kGroupZone]) setPositions({{IDC_ZONE_SPIN, v.zoneHoursEast}});
-  if (ok[kGroupLatitude])
-    setPositions({{IDC_LATITUDE_DEGREES_SPIN, v.latitude[0]},
-                  {IDC_LATITUDE_MINUTES_SPIN, v.latitude[1]},
-                  {IDC_LATITUDE_SECONDS_SPIN, v.latitude[2]}});
-  if (ok[kGroupLongitude])
-    setPositions({{IDC_LONGITUDE_DEGREES_SPIN, v.longitude[0]},
-                  {IDC_LONGITUDE_MINUTES_SPIN, v.longitude[1]},
-                  {IDC_LONGITUDE_SECONDS_SPIN, v.longitude[2]}});
-  if (ok[kGroupHorizon])
-    setPositions({{IDC_HORIZON_DEGREES_SPIN, v.horizon[0]},
-                  {IDC_HORIZON_MINUTES_SPIN, v.horizon[1]},
-                  {IDC_HORIZON_SECONDS_SPIN, v.horizon[2]}});
-  if (ok[kGroupHeight]) Edit(IDC_HEIGHT)->setText(QString::fromStdString(SettingsRealText(v.heightMetres)));
-  if (ok[kGroupTwilight]) setPositions({{IDC_TWILIGHT_SPIN, v.twilightDegrees}});
-  if (ok[kGroupReferenceHeight])
-    Edit(IDC_REFERENCE_HEIGHT)->setText(QString::fromStdString(SettingsRealText(v.referenceHeightMetres)));
-  if (ok[kGroupTemperature])
-    Edit(IDC_TEMPERATURE)->setText(QString::fromStdString(SettingsRealText(v.temperatureCelsius)));
-  if (ok[kGroupPressure]) Edit(IDC_PRESSURE)->setText(QString::fromStdString(SettingsRealText(v.pressureKPa)));
-  if (ok[kGroupDaylightSaving]) m_pDaylight->setChecked(v.daylightSaving != 0);
+  const InputFields fields = FieldsFromSettings(file.values);
+  for (const FieldSpec& field : FieldTable()) {
+    if (file.accepted[field.group]) ShowField(field, fields);
+  }
   if (!file.AllAccepted()) Message(IDS_SETTINGS_NOT_ALL_READ);
 }
 
 void CMainDlg::SaveSettings() {
-  SettingsValues v;
-  v.year = UpDown(IDC_YEAR_SPIN)->GetPos();
-  v.month = UpDown(IDC_MONTH_SPIN)->GetPos();
-  v.day = UpDown(IDC_DAY_SPIN)->GetPos();
-  v.hour = UpDown(IDC_HOUR_SPIN)->GetPos();
-  v.minute = UpDown(IDC_MINUTE_SPIN)->GetPos();
-  v.second = UpDown(IDC_SECOND_SPIN)->GetPos();
-  v.zoneHoursEast = UpDown(IDC_ZONE_SPIN)->GetPos();
-  v.latitude[0] = UpDown(IDC_LATITUDE_DEGREES_SPIN)->GetPos();
-  v.latitude[1] = UpDown(IDC_LATITUDE_MINUTES_SPIN)->GetPos();
-  v.latitude[2] = UpDown(IDC_LATITUDE_SECONDS_SPIN)->GetPos();
-  v.longitude[0] = UpDown(IDC_LONGITUDE_DEGREES_SPIN)->GetPos();
-  v.longitude[1] = UpDown(IDC_LONGITUDE_MINUTES_SPIN)->GetPos();
-  v.longitude[2] = UpDown(IDC_LONGITUDE_SECONDS_SPIN)->GetPos();
-  v.horizon[0] = UpDown(IDC_HORIZON_DEGREES_SPIN)->GetPos();
-  v.horizon[1] = UpDown(IDC_HORIZON_MINUTES_SPIN)->GetPos();
-  v.horizon[2] = UpDown(IDC_HORIZON_SECONDS_SPIN)->GetPos();
-  v.heightMetres = ReadRealField(IDC_HEIGHT);
-  v.twilightDegrees = UpDown(IDC_TWILIGHT_SPIN)->GetPos();
-  v.referenceHeightMetres = ReadRealField(IDC_REFERENCE_HEIGHT);
-  v.temperatureCelsius = ReadRealField(IDC_TEMPERATURE);
-  v.pressureKPa = ReadRealField(IDC_PRESSURE);
-  v.daylightSaving = m_pDaylight->isChecked() ? 1 : 0;
-  if (!WriteSettingsFile(m_strSettingsPath, FormatSettings(v))) Message(IDS_SETTINGS_NOT_WRITTEN);
+  const SettingsValues values = SettingsFromFields(CurrentFields());
+  if (!WriteSettingsFile(m_strSettingsPath, FormatSettings(values))) Message(IDS_SETTINGS_NOT_WRITTEN);
 }
 
 void CMainDlg::OnAbout() {
@@ -495,19 +442,33 @@ void CMainDlg::done(int result) {
 }
 
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && m_editIds.contains(watched)) {
+  if (event->type() == QEvent::FocusOut && m_editFields.contains(watched)) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     const bool leftForAnotherControl = reason != Qt::ActiveWindowFocusReason &&
                                        reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
-    if (leftForAnotherControl && m_nBusy == 0 && !m_bEnding && isVisible()) RunFieldCheck(m_editIds.value(watched));
+    if (leftForAnotherControl && m_nBusy == 0 && !m_bEnding && isVisible()) {
+      // The focus has already passed to the control the user turned to.
+      QWidget* taker = QApplication::focusWidget();
+      if (!LeaveField(m_editFields.value(watched)) && reason == Qt::MouseFocusReason) {
+        // The press that moved the focus is delivered right after this
+        // returns; it must not act on the value the user never chose.
+        m_pRefusedPressTarget = taker;
+        QTimer::singleShot(0, this, [this] { m_pRefusedPressTarget = nullptr; });
+      }
+    }
+  }
+  if (watched == m_pCalculate &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    const bool refused = m_pRefusedPressTarget == watched;
+    m_pRefusedPressTarget = nullptr;
+    if (refused) return true;
   }
   return QDialog::eventFilter(watched, event);
 }
 
-bool CMainDlg::RunFieldCheck(int editId) {
-  if (!m_checks.contains(editId)) return true;
+bool CMainDlg::LeaveField(FieldId id) {
   CBusy busy(*this);
-  return m_checks.value(editId).run();
+  return id == kFieldZone ? OnKillFocusTimeZone() : CheckField(id);
 }
 
 }  // namespace tarvek

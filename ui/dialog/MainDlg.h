@@ -2,12 +2,15 @@
 // and its report, the settings file, help and About.
 //
 // The dialog owns the calculation state (it is a CSunCalculation) and the
-// refraction model in it. Every value lives in its control; handlers read and
-// write the controls directly.
+// refraction model in it. Every value lives in its control; one binding ties
+// each control to its input field (report/Fields.h), and reading, loading and
+// saving all go through it.
 //
 // A field is checked when the keyboard focus leaves it for another control of
-// the dialog, and when Enter runs Calculate while the field has the focus. A
-// focus change caused by a message box, a menu or another window taking over
+// the dialog. Calculate checks every field, in tab order, before it reads the
+// inputs; the first refusal stops it. A press on Calculate whose focus change
+// ends in a refused check calculates nothing, exactly as Enter in that field.
+// A focus change caused by a message box, a menu or another window taking over
 // checks nothing: the focus comes back to the same field, which is checked when
 // it is really left. No check starts while another check, a calculation or a
 // message is running.
@@ -23,6 +26,7 @@
 #include <string>
 
 #include "astro/SunCalculation.h"
+#include "report/Fields.h"
 #include "report/Messages.h"
 #include "ui/dialog/Controls.h"
 #include "ui/dialog/DialogUnits.h"
@@ -69,13 +73,20 @@ class CMainDlg : public QDialog, public CSunCalculation {
   void OnAbout();
   void OnSysCommand(unsigned command);
   void OnMinimalHorizonAngle();
-  void OnKillFocusTimeZone();
+  bool OnKillFocusTimeZone();
   bool OnKillFocusDay();
 
-  // The two field checks; true when the field's value may stay.
-  bool CheckIntegerField(int editId, int upDownId, int messageId, int lower, int upper);
-  bool CheckRealField(int editId, int messageId, double lower, double upper, double resetValue);
+  // A field's check, as run when the field is left and by Calculate; true when
+  // the field's value may stay. A refused value gets the field's message with
+  // its bounds, and the field gets back a value that the calculation will use:
+  // the nearer bound for a whole number outside the bounds, the up-down's
+  // position for a text that is no whole number, and the first value for a
+  // real field. An accepted integer field is rewritten as its position, so that
+  // what it shows is what is used ("" becomes 0, "07" 7).
+  bool CheckField(FieldId id);
 
+  // What the controls hold, as input fields.
+  InputFields CurrentFields();
   // Every control into the calculation state, the same way tarvek-cli reads a
   // settings file.
   void ReadInputs();
@@ -83,9 +94,6 @@ class CMainDlg : public QDialog, public CSunCalculation {
   void ComputeSystemTimeZone();
   void LoadSettings();
   void SaveSettings();
-
-  double ReadRealField(int editId) const;
-  long ReadIntegerField(int editId) const;
 
   // The controls, by id.
   QWidget* GetDlgItem(int id) const { return m_items.value(id); }
@@ -113,15 +121,15 @@ class CMainDlg : public QDialog, public CSunCalculation {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  struct FieldCheck {
-    std::function<bool()> run;
-  };
   class CBusy;
 
   void BuildControls();
   void BuildMenu();
-  bool RunFieldCheck(int editId);
-  bool CheckDate();
+  void BindFields();
+  void ShowField(const FieldSpec& field, const InputFields& fields);
+  bool CheckIntegerField(const FieldSpec& field);
+  bool CheckRealField(const FieldSpec& field);
+  bool LeaveField(FieldId id);
   // Shows the help file found first in the working folder, then in the
   // installed data folder; names both folders when it is in neither.
   void OpenHelpFile(const char* fileName, int missingMessage);
@@ -130,8 +138,11 @@ class CMainDlg : public QDialog, public CSunCalculation {
 
   QMap<int, QWidget*> m_items;
   QMap<int, CUpDownCtrl*> m_upDowns;
-  QMap<QObject*, int> m_editIds;
-  QMap<int, FieldCheck> m_checks;
+  QMap<QObject*, FieldId> m_editFields;
+  QWidget* m_pCalculate = nullptr;
+  // The control that a mouse press gave the focus to when that focus change
+  // ended in a refused check; cleared once that press has been delivered.
+  QObject* m_pRefusedPressTarget = nullptr;
   QListWidget* m_pList = nullptr;
   QWidget* m_pClient = nullptr;
   QRect m_listRect;  // the list and "Exit" at the template's size
