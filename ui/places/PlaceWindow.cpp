@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -47,6 +48,8 @@ QString ZoneText(const std::string& zone, int year) {
 }  // namespace
 
 CPlaceWindow::CPlaceWindow(int year, QWidget* parent) : QDialog(parent), m_nYear(year) {
+  // The places are read once, on first use: start while the user types.
+  QThreadPool::globalInstance()->start([] { places::PlaceIndex::Default(); });
   setWindowTitle(QStringLiteral("Place"));
   auto* layout = new QVBoxLayout(this);
   auto* prompt = new QLabel(QStringLiteral("&City, or coordinates as a map gives them:"), this);
@@ -76,7 +79,7 @@ CPlaceWindow::CPlaceWindow(int year, QWidget* parent) : QDialog(parent), m_nYear
   layout->addWidget(m_pList, 1);
   layout->addWidget(m_pStatus);
   layout->addWidget(m_pButtons);
-  resize(640, 380);
+  resize(860, 420);
 
   m_pSearch->installEventFilter(this);
   connect(m_pSearch, &QLineEdit::textChanged, this, &CPlaceWindow::Search);
