@@ -7,6 +7,7 @@
 
 #include "places/Coordinates.h"
 #include "places/Fold.h"
+#include "places/PlaceFill.h"
 #include "places/PlaceIndex.h"
 #include "places/ZoneFacts.h"
 
@@ -340,6 +341,37 @@ TEST(PlacesZones, WholeHourBelowForTheFieldAndAPlainNote) {
   EXPECT_EQ(OffsetText(-210), "-3:30");
   EXPECT_EQ(OffsetText(345), "+5:45");
   EXPECT_EQ(OffsetText(0), "+0");
+}
+
+// What a pick puts into the fields: coordinates alone fill no zone; a place
+// fills its zone for the year, with a note where GMT+ cannot hold it.
+TEST(PlacesFill, PlaceOrCoordinatesForTheYear) {
+  const PlaceFill bare = FillFor(-33.8688, 151.2093, "", "", 2026);
+  EXPECT_EQ(bare.latitude, (F{-33, -52, -8}));
+  EXPECT_EQ(bare.longitude, (F{151, 12, 33}));
+  EXPECT_FALSE(bare.fillsZone);
+  EXPECT_TRUE(bare.note.empty());
+
+  const PlaceFill adelaide = FillFor(-34.92866, 138.59863, "Australia/Adelaide", "Adelaide", 2026);
+  EXPECT_TRUE(adelaide.fillsZone);
+  EXPECT_EQ(adelaide.gmtHours, 9);
+  EXPECT_TRUE(adelaide.summerTime);
+  EXPECT_NE(adelaide.note.find("Add 30 minutes"), std::string::npos) << adelaide.note;
+
+  const PlaceFill tonga = FillFor(-21.13938, -175.2018, "Pacific/Tongatapu", "Nuku'alofa", 2026);
+  EXPECT_EQ(tonga.gmtHours, -11);
+  EXPECT_NE(tonga.note.find("day before"), std::string::npos) << tonga.note;
+
+  const PlaceFill casablanca = FillFor(33.58831, -7.61138, "Africa/Casablanca", "Casablanca", 2026);
+  EXPECT_EQ(casablanca.gmtHours, 1);
+  EXPECT_FALSE(casablanca.summerTime);
+  EXPECT_NE(casablanca.note.find("Ramadan"), std::string::npos) << casablanca.note;
+  EXPECT_NE(casablanca.note.find("GMT+ 0"), std::string::npos) << casablanca.note;
+
+  const PlaceFill unknown = FillFor(1.0, 2.0, "Nowhere/Atlantis", "Atlantis", 2026);
+  EXPECT_FALSE(unknown.fillsZone);
+  EXPECT_NE(unknown.zoneError.find("Nowhere/Atlantis"), std::string::npos);
+  EXPECT_EQ(unknown.latitude, (F{1, 0, 0}));
 }
 
 }  // namespace
