@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Overrides.h"
 #include "report/Calculate.h"
 #include "report/Messages.h"
 #include "report/Report.h"
@@ -79,6 +80,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                                                 "fractions, and the report lines");
   app.add_flag("--cp1252", cp1252, "write the report as Windows-1252 bytes (degree sign 0xB0, \"\u00BB\" 0xBB)")
       ->excludes(jsonFlag);
+  CliOverrides overrides;
+  AddOverrideOptions(app, overrides);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -90,7 +93,12 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   }
 
   CErrorSink messages(err, cp1252);
-  const SettingsReadResult settings = ReadSettingsFile(file);
+  SettingsReadResult settings = ReadSettingsFile(file);
+  if (!settings.opened && overrides.Complete()) {
+    settings.opened = true;
+    settings.accepted.fill(true);
+    settings.values = StartValues();
+  }
   if (!settings.opened) {
     messages.Show(IDS_SETTINGS_NOT_OPENED, FormatMessageText(IDS_SETTINGS_NOT_OPENED));
     return kExitBadInput;
@@ -100,8 +108,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     return kExitBadInput;
   }
 
+  SettingsValues values = settings.values;
+  if (const int exit = ApplyOverrides(overrides, values, out, err, messages); exit >= 0) return exit;
   CSunCalculation calc;
-  ReadInputs(calc, FieldsFromSettings(settings.values));
+  ReadInputs(calc, FieldsFromSettings(values));
   CStringResultList report;
   if (!CheckAndShowResults(calc, report, messages)) {
     return kExitRefused;
