@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/Overrides.h"
 #include "report/Calculate.h"
 #include "report/Fields.h"
 #include "report/Messages.h"
@@ -153,6 +154,8 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   app.add_flag("--cp1252", cp1252, "write the report as Windows-1252 bytes (degree sign 0xB0, \"\u00BB\" 0xBB)")
       ->excludes(jsonFlag);
   app.set_version_flag("--version", std::string("tarvek-cli ") + TARVEK_VERSION);
+  CliOverrides overrides;
+  AddOverrideOptions(app, overrides);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -172,8 +175,14 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   bool reported = false;
   for (const std::string& file : files) {
     const int code = [&] {
-      const SettingsReadResult settings = file == "-" ? ReadSettingsStream(in) : ReadSettingsFile(file);
+      SettingsReadResult settings = file == "-" ? ReadSettingsStream(in) : ReadSettingsFile(file);
       const std::string name = file == "-" ? "standard input" : file;
+      // With a place, a date and a time on the command line no file is needed.
+      if (!settings.opened && overrides.Complete()) {
+        settings.opened = true;
+        settings.accepted.fill(true);
+        settings.values = StartValues();
+      }
       if (!settings.opened) {
         err << "tarvek-cli: cannot read " << name << ": " << settings.reason << '\n';
         return kExitBadInput;
@@ -184,8 +193,12 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
       }
 
       CErrorSink messages(err, cp1252, several ? "tarvek-cli: " + name + ": " : "");
+      SettingsValues values = settings.values;
+      if (const int exit = ApplyOverrides(overrides, values, out, err, messages); exit >= 0) {
+        return static_cast<CliExit>(exit);
+      }
       CSunCalculation calc;
-      ReadInputs(calc, FieldsFromSettings(settings.values));
+      ReadInputs(calc, FieldsFromSettings(values));
       CStringResultList report;
       const std::optional<CalculationResults> results = CheckAndShowResults(calc, report, messages);
       if (!results) {

@@ -2,6 +2,7 @@
 # only the layers below it:
 #
 #   numeric  <  atmosphere  <  astro  <  report  <  cli, ui
+#   numeric  <  places (the place search)        <  cli, ui
 #
 # A layer's headers are reached as "<layer>/Header.h" through an include
 # folder of its own that holds only that layer, so a target sees exactly the

@@ -2,7 +2,8 @@
 # Fails when a source file of a layer includes a layer above it, or when the
 # computing core includes a Qt header. The layers, lowest first:
 #   numeric < atmosphere < astro < report < cli
-# ui/ and the tests sit above all of them.
+# with places/ (the place search) beside them on the numeric ground, below
+# cli/. ui/ and the tests sit above all of them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -11,7 +12,8 @@ declare -A allowed=(
   [atmosphere]="numeric atmosphere"
   [astro]="numeric atmosphere astro"
   [report]="numeric atmosphere astro report"
-  [cli]="numeric atmosphere astro report cli"
+  [places]="numeric places"
+  [cli]="numeric atmosphere astro report places cli"
 )
 status=0
 for layer in "${!allowed[@]}"; do

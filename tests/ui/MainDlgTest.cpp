@@ -168,10 +168,12 @@ void MainDlgTest::windowHasTemplateLayout() {
   QCOMPARE(dialog->UpDown(IDC_YEAR_SPIN)->geometry().right(), year.right());
   QCOMPARE(dialog->Edit(IDC_HEIGHT)->geometry(), MapDialogRect(units, 55, 97, 31, 12));
   QCOMPARE(dialog->GetDlgItem(IDCANCEL)->geometry(), MapDialogRect(units, 275, 208, 34, 15));
-  // The menu bar holds one pop-up, "Help", at its right end.
+  // The menu bar holds "Help" at its right end and "View" beside it.
   const QList<QAction*> menus = dialog->MenuBar()->actions();
-  QCOMPARE(menus.size(), 1);
+  QCOMPARE(menus.size(), 2);
   QCOMPARE(menus[0]->text().remove('&'), QStringLiteral("Help"));
+  QCOMPARE(menus[1]->text().remove('&'), QStringLiteral("View"));
+  QVERIFY(dialog->MenuBar()->actionGeometry(menus[1]).right() <= dialog->MenuBar()->actionGeometry(menus[0]).left());
   const QRect help = dialog->MenuBar()->actionGeometry(menus[0]);
   QVERIFY2(help.left() > dialog->MenuBar()->width() * 3 / 4, "Help is not at the right end");
   QVERIFY(help.right() < dialog->MenuBar()->width());

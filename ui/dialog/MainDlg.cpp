@@ -17,6 +17,7 @@
 
 #include "astro/Constants.h"
 #include "astro/TimeZone.h"
+#include "places/PlaceFill.h"
 #include "report/AngleText.h"
 #include "report/Calculate.h"
 #include "report/Inputs.h"
@@ -122,6 +123,17 @@ void CMainDlg::BuildMenu() {
   m_pAbout->setData(ID_ABOUT);
   connect(m_pUserGuide, &QAction::triggered, this, &CMainDlg::OnUserGuide);
   connect(m_pAbout, &QAction::triggered, this, &CMainDlg::OnAbout);
+  BuildViewMenu();
+}
+
+void CMainDlg::BuildViewMenu() {
+  QMenu* view = m_pMenuBar->addMenu(QStringLiteral("&View"));
+  view->setLayoutDirection(Qt::LeftToRight);
+  m_pPlace = view->addAction(QStringLiteral("Place..."));
+  m_pPlace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  m_pPlace->setShortcutContext(Qt::WindowShortcut);
+  addAction(m_pPlace);
+  connect(m_pPlace, &QAction::triggered, this, &CMainDlg::OnPlace);
 }
 
 void CMainDlg::BuildControls() {
@@ -161,6 +173,7 @@ void CMainDlg::BuildControls() {
   connect(static_cast<QPushButton*>(m_items.value(IDC_MINIMAL_HORIZON)), &QPushButton::clicked, this,
           &CMainDlg::OnMinimalHorizonAngle);
   connect(static_cast<QPushButton*>(m_items.value(IDCANCEL)), &QPushButton::clicked, this, &QDialog::reject);
+  WatchPlaceFields();
 }
 
 void CMainDlg::BindFields() {
@@ -434,6 +447,54 @@ void CMainDlg::OpenHelpFile(const char* fileName, int missingMessage) {
 void CMainDlg::OnUserGuide() { OpenHelpFile(kUsersGuideFile, IDS_GUIDE_MISSING); }
 
 void CMainDlg::OnShowCities() { OpenHelpFile(kCitiesFile, IDS_CITIES_MISSING); }
+
+void CMainDlg::OnPlace() {
+  if (m_nBusy != 0) return;
+  CBusy busy(*this);
+  CPlaceWindow window(UpDown(IDC_YEAR_SPIN)->GetPos(), this);
+  if (RunModal(window) != QDialog::Accepted || !window.Pick()) return;
+  ApplyPlace(*window.Pick());
+}
+
+void CMainDlg::ApplyPlace(const PlacePick& pick) {
+  const places::PlaceFill fill = places::FillFor(pick.latitude, pick.longitude, pick.isPlace ? pick.zone : "",
+                                                 pick.name, UpDown(IDC_YEAR_SPIN)->GetPos());
+  m_bFillingPlace = true;
+  UpDown(IDC_LATITUDE_DEGREES_SPIN)->SetPos(fill.latitude.degrees);
+  UpDown(IDC_LATITUDE_MINUTES_SPIN)->SetPos(fill.latitude.minutes);
+  UpDown(IDC_LATITUDE_SECONDS_SPIN)->SetPos(fill.latitude.seconds);
+  UpDown(IDC_LONGITUDE_DEGREES_SPIN)->SetPos(fill.longitude.degrees);
+  UpDown(IDC_LONGITUDE_MINUTES_SPIN)->SetPos(fill.longitude.minutes);
+  UpDown(IDC_LONGITUDE_SECONDS_SPIN)->SetPos(fill.longitude.seconds);
+  if (fill.fillsZone) {
+    UpDown(IDC_ZONE_SPIN)->SetPos(fill.gmtHours);
+    m_pDaylight->setChecked(fill.summerTime);
+  }
+  m_bFillingPlace = false;
+  ShowPlaceTitle(pick.isPlace ? QString::fromStdString(pick.title) : QString());
+  const std::string& note = fill.zoneError.empty() ? fill.note : fill.zoneError;
+  if (!note.empty()) {
+    CBusy busy(*this);
+    m_pMessages->Show(kPlaceNoteMessage, note);
+  }
+}
+
+void CMainDlg::ShowPlaceTitle(const QString& place) {
+  // "Tarvek - Helsinki, Finland"; without a place, the template's caption.
+  setWindowTitle(place.isEmpty() ? QString::fromUtf8(MainDialogTemplate().caption)
+                                 : QStringLiteral("Tarvek - ") + place);
+}
+
+void CMainDlg::WatchPlaceFields() {
+  // The place's name stays in the title until its latitude or longitude is
+  // changed by hand (typed, or stepped with the arrows).
+  for (int id : {IDC_LATITUDE_DEGREES, IDC_LATITUDE_MINUTES, IDC_LATITUDE_SECONDS, IDC_LONGITUDE_DEGREES,
+                 IDC_LONGITUDE_MINUTES, IDC_LONGITUDE_SECONDS}) {
+    connect(Edit(id), &QLineEdit::textChanged, this, [this] {
+      if (!m_bFillingPlace) ShowPlaceTitle(QString());
+    });
+  }
+}
 
 void CMainDlg::done(int result) {
   // Closing checks no field and saves nothing.

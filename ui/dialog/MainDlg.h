@@ -30,6 +30,7 @@
 #include "report/Messages.h"
 #include "ui/dialog/Controls.h"
 #include "ui/dialog/DialogUnits.h"
+#include "ui/places/PlaceWindow.h"
 
 class QAction;
 class QCheckBox;
@@ -71,6 +72,12 @@ class CMainDlg : public QDialog, public CSunCalculation {
   void OnShowCities();
   void OnUserGuide();
   void OnAbout();
+  // View > Place...: the place window, then its pick into the fields.
+  void OnPlace();
+  // Latitude and longitude from the pick; for a place also GMT+ (the whole
+  // hour at or below its standard time in the year shown), the summer-time
+  // box, a note when GMT+ cannot hold the zone exactly, and the title.
+  void ApplyPlace(const PlacePick& pick);
   void OnSysCommand(unsigned command);
   void OnMinimalHorizonAngle();
   bool OnKillFocusTimeZone();
@@ -103,6 +110,7 @@ class CMainDlg : public QDialog, public CSunCalculation {
   QCheckBox* DaylightBox() const { return m_pDaylight; }
   QAction* UserGuideAction() const { return m_pUserGuide; }
   QAction* AboutAction() const { return m_pAbout; }
+  QAction* PlaceAction() const { return m_pPlace; }
   QMenuBar* MenuBar() const { return m_pMenuBar; }
 
   // The horizon fields' positions for the lowest visible horizon a (radians):
@@ -133,6 +141,9 @@ class CMainDlg : public QDialog, public CSunCalculation {
   // Shows the help file found first in the working folder, then in the
   // installed data folder; names both folders when it is in neither.
   void OpenHelpFile(const char* fileName, int missingMessage);
+  void BuildViewMenu();
+  void WatchPlaceFields();
+  void ShowPlaceTitle(const QString& place);
   template <typename... Args>
   void Message(int id, Args... args);
 
@@ -152,6 +163,8 @@ class CMainDlg : public QDialog, public CSunCalculation {
   QMenuBar* m_pMenuBar = nullptr;
   QAction* m_pUserGuide = nullptr;
   QAction* m_pAbout = nullptr;
+  QAction* m_pPlace = nullptr;
+  bool m_bFillingPlace = false;  // the place's own values are going in
   DialogBaseUnits m_units;
 
   std::unique_ptr<CMessageBoxSink> m_pMessageBox;

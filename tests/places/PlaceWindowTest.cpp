@@ -1,0 +1,273 @@
+// The place window reached from View > Place... (Ctrl+L): typed letters or
+// pasted coordinates, a pick made with the keyboard alone, the fields it
+// fills, the note on zones that GMT+ cannot hold, and the window title.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include "TestSupport.h"
+#include "ui/dialog/DialogTemplate.h"
+#include "ui/places/PlaceWindow.h"
+
+using namespace tarvek;
+using namespace tarvek::test;
+
+namespace {
+
+const QDateTime kNow(QDate(2003, 7, 15), QTime(10, 20, 30));
+
+// The title without a place: the template's caption.
+QString Caption() { return QString::fromUtf8(MainDialogTemplate().caption); }
+
+}  // namespace
+
+class PlaceWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<CMainDlg> Open() {
+    auto dialog = std::make_unique<CMainDlg>();
+    dialog->SetMessageSink(&m_messages);
+    dialog->SetClock([] { return kNow; });
+    dialog->OnInitDialog();
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    if (!QTest::qWaitForWindowActive(dialog.get())) qWarning("dialog not active");
+    // Without a settings file the start says so; that message is not ours.
+    m_messages.Clear();
+    return dialog;
+  }
+
+  // Presses Ctrl+L in the dialog and, once the place window is up, does what
+  // the user does in it with the keyboard.
+  static void InPlaceWindow(CMainDlg& dialog, const std::function<void(CPlaceWindow&)>& keys) {
+    bool seen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+      auto* window = dialog.findChild<CPlaceWindow*>();
+      if (window == nullptr) return;
+      seen = true;
+      // The window manager activates a new window; the offscreen platform
+      // needs to be told.
+      QApplication::setActiveWindow(window);
+      if (!QTest::qWaitForWindowActive(window)) qWarning("place window not active");
+      keys(*window);
+      if (window->isVisible()) window->reject();
+    });
+    QTest::keyClick(dialog.Edit(IDC_YEAR), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY2(seen, "Ctrl+L opened no place window");
+  }
+
+  static QList<int> Fields(CMainDlg& dialog, std::initializer_list<int> ids) {
+    QList<int> values;
+    for (int id : ids) values << dialog.UpDown(id)->GetPos();
+    return values;
+  }
+  static QList<int> Latitude(CMainDlg& d) {
+    return Fields(d, {IDC_LATITUDE_DEGREES_SPIN, IDC_LATITUDE_MINUTES_SPIN, IDC_LATITUDE_SECONDS_SPIN});
+  }
+  static QList<int> Longitude(CMainDlg& d) {
+    return Fields(d, {IDC_LONGITUDE_DEGREES_SPIN, IDC_LONGITUDE_MINUTES_SPIN, IDC_LONGITUDE_SECONDS_SPIN});
+  }
+  static QStringList ListLines(CMainDlg& dialog) {
+    QStringList lines;
+    for (int i = 0; i < dialog.ListBox()->count(); ++i) lines << dialog.ListBox()->item(i)->text();
+    return lines;
+  }
+
+  CRecorder m_messages;
+  std::unique_ptr<CWorkingFolder> m_folder;
+
+ private slots:
+  void init() {
+    m_folder = std::make_unique<CWorkingFolder>();
+    m_messages.Clear();
+    SetTimeZone("UTC0");
+  }
+  void cleanup() { m_folder.reset(); }
+
+  void menuEntry() {
+    auto dialog = Open();
+    QAction* place = dialog->PlaceAction();
+    QVERIFY(place != nullptr);
+    QCOMPARE(place->text(), QStringLiteral("Place..."));
+    QCOMPARE(place->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    QVERIFY(place->associatedObjects().size() >= 1);
+  }
+
+  // Typed letters, Down to another row, Enter: the fields, the box, the title
+  // and, for a zone of half or three-quarter hours, one note.
+  void pickFillsFields_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QList<int>>("latitude");
+    QTest::addColumn<QList<int>>("longitude");
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<bool>("summer");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("Helsinki") << "hels" << 0 << "Helsinki, Finland" << QList<int>{60, 10, 10}
+                              << QList<int>{24, 56, 8} << 2 << true << "";
+    QTest::newRow("Kolkata") << "kolk" << 0 << "Kolkata, India" << QList<int>{22, 33, 45} << QList<int>{88, 21, 47}
+                             << 5 << false << "Add 30 minutes";
+    QTest::newRow("St. John's") << "st. john's" << 0 << "St. John's, Newfoundland and Labrador, Canada"
+                                << QList<int>{47, 33, 54} << QList<int>{-52, -42, -34} << -4 << true
+                                << "holds -4";
+    // 2003: Brazil still kept summer time.
+    QTest::newRow("São Paulo by sao") << "sao" << 0 << "São Paulo, Brazil" << QList<int>{-23, -32, -51}
+                                      << QList<int>{-46, -38, -10} << -3 << true << "";
+    QTest::newRow("second Perth") << "perth" << 1 << "Perth, Scotland, United Kingdom" << QList<int>{56, 23, 43}
+                                  << QList<int>{-3, -25, -53} << 0 << true << "";
+  }
+  void pickFillsFields() {
+    QFETCH(QString, typed);
+    QFETCH(int, downs);
+    QFETCH(QString, title);
+    QFETCH(QList<int>, latitude);
+    QFETCH(QList<int>, longitude);
+    QFETCH(int, zone);
+    QFETCH(bool, summer);
+    QFETCH(QString, note);
+    auto dialog = Open();
+    dialog->UpDown(IDC_ZONE_SPIN)->SetPos(7);
+    dialog->DaylightBox()->setChecked(!summer);
+    InPlaceWindow(*dialog, [&](CPlaceWindow& window) {
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.SearchField()));
+      QTest::keyClicks(window.SearchField(), typed);
+      QVERIFY(window.List()->topLevelItemCount() >= 2);
+      for (int i = 0; i < downs; ++i) QTest::keyClick(window.SearchField(), Qt::Key_Down);
+      QTest::keyClick(window.SearchField(), Qt::Key_Return);
+      QVERIFY(!window.isVisible());
+    });
+    QCOMPARE(Latitude(*dialog), latitude);
+    QCOMPARE(Longitude(*dialog), longitude);
+    QCOMPARE(dialog->UpDown(IDC_ZONE_SPIN)->GetPos(), zone);
+    QCOMPARE(dialog->DaylightBox()->isChecked(), summer);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Tarvek - ") + title);
+    if (note.isEmpty()) {
+      QCOMPARE(m_messages.Ids(), std::vector<int>{});
+    } else {
+      QCOMPARE(m_messages.Ids(), std::vector<int>{kPlaceNoteMessage});
+      QVERIFY2(QString::fromStdString(m_messages.Shown()[0].text).contains(note), m_messages.Shown()[0].text.c_str());
+    }
+  }
+
+  // Pasted coordinates fill latitude and longitude and leave zone, box and
+  // title; refused ones fill nothing and say why.
+  void pastedCoordinates_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QList<int>>("latitude");
+    QTest::addColumn<QList<int>>("longitude");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("decimal") << "-33.8688, 151.2093" << QList<int>{-33, -52, -8} << QList<int>{151, 12, 33} << "";
+    QTest::newRow("degrees, minutes, seconds")
+        << "60°10'12\"N 24°56'18\"E" << QList<int>{60, 10, 12} << QList<int>{24, 56, 18} << "";
+    QTest::newRow("western") << "0.12W, 51.5N" << QList<int>{51, 30, 0} << QList<int>{0, -7, -12} << "";
+    QTest::newRow("beyond the pole") << "91, 0" << QList<int>{0, 0, 0} << QList<int>{0, 0, 0}
+                                     << "latitude of 91 degrees does not exist";
+    QTest::newRow("one number") << "60.1699" << QList<int>{0, 0, 0} << QList<int>{0, 0, 0} << "Only one number";
+  }
+  void pastedCoordinates() {
+    QFETCH(QString, pasted);
+    QFETCH(QList<int>, latitude);
+    QFETCH(QList<int>, longitude);
+    QFETCH(QString, refusal);
+    auto dialog = Open();
+    dialog->UpDown(IDC_ZONE_SPIN)->SetPos(7);
+    dialog->DaylightBox()->setChecked(false);
+    InPlaceWindow(*dialog, [&](CPlaceWindow& window) {
+      window.SearchField()->insert(pasted);
+      QTest::keyClick(window.SearchField(), Qt::Key_Return);
+      QCOMPARE(window.isVisible(), !refusal.isEmpty());
+      if (!refusal.isEmpty()) {
+        QVERIFY2(window.Status()->text().contains(refusal), qPrintable(window.Status()->text()));
+        QTest::keyClick(window.SearchField(), Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+      }
+    });
+    QCOMPARE(Latitude(*dialog), latitude);
+    QCOMPARE(Longitude(*dialog), longitude);
+    QCOMPARE(dialog->UpDown(IDC_ZONE_SPIN)->GetPos(), 7);
+    QCOMPARE(dialog->DaylightBox()->isChecked(), false);
+    QCOMPARE(dialog->windowTitle(), Caption());
+    QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  }
+
+  // The place's name leaves the title when a latitude or longitude field is
+  // changed by hand, typed or stepped, and not when another field is.
+  void titleKeepsPlaceUntilLatitudeOrLongitudeChanges_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keeps");
+    QTest::newRow("latitude typed") << int(IDC_LATITUDE_SECONDS) << int(Qt::Key_5) << false;
+    QTest::newRow("longitude stepped") << int(IDC_LONGITUDE_MINUTES) << int(Qt::Key_Up) << false;
+    QTest::newRow("height typed") << int(IDC_HEIGHT) << int(Qt::Key_5) << true;
+    QTest::newRow("zone stepped") << int(IDC_ZONE) << int(Qt::Key_Up) << true;
+  }
+  void titleKeepsPlaceUntilLatitudeOrLongitudeChanges() {
+    QFETCH(int, field);
+    QFETCH(int, key);
+    QFETCH(bool, keeps);
+    auto dialog = Open();
+    PlacePick pick;
+    pick.isPlace = true;
+    pick.title = "Helsinki, Finland";
+    pick.name = "Helsinki";
+    pick.zone = "Europe/Helsinki";
+    pick.latitude = 60.16952;
+    pick.longitude = 24.93545;
+    dialog->ApplyPlace(pick);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Tarvek - Helsinki, Finland"));
+    dialog->Edit(field)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(dialog->Edit(field), static_cast<Qt::Key>(key));
+    QCOMPARE(dialog->windowTitle(), keeps ? QStringLiteral("Tarvek - Helsinki, Finland") : Caption());
+  }
+
+  // Picking a place and pressing Calculate gives the report of the same values
+  // typed into the fields by hand.
+  void pickThenCalculateEqualsTyping() {
+    QStringList picked, typed;
+    {
+      auto dialog = Open();
+      InPlaceWindow(*dialog, [](CPlaceWindow& window) {
+        QTest::keyClicks(window.SearchField(), QStringLiteral("tromso"));
+        QTest::keyClick(window.SearchField(), Qt::Key_Return);
+      });
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("Tarvek - Tromsø, Norway"));
+      qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
+      picked = ListLines(*dialog);
+    }
+    QFile::remove(m_folder->File("Tarvek.ini"));
+    {
+      auto dialog = Open();
+      // Tromsø, 69.6489 N 18.95508 E, as a user types it: 69 38 56, 18 57 18.
+      const std::pair<int, const char*> fields[] = {
+          {IDC_LATITUDE_DEGREES, "69"},  {IDC_LATITUDE_MINUTES, "38"},  {IDC_LATITUDE_SECONDS, "56"},
+          {IDC_LONGITUDE_DEGREES, "18"}, {IDC_LONGITUDE_MINUTES, "57"}, {IDC_LONGITUDE_SECONDS, "18"},
+          {IDC_ZONE, "1"}};
+      for (const auto& [id, text] : fields) {
+        QLineEdit* edit = dialog->Edit(id);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+        QTest::keyClick(edit, Qt::Key_Tab);
+      }
+      dialog->DaylightBox()->setChecked(true);
+      qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
+      typed = ListLines(*dialog);
+      QCOMPARE(dialog->windowTitle(), Caption());
+    }
+    QCOMPARE(m_messages.Ids(), std::vector<int>{});
+    QVERIFY(picked.size() >= 13);
+    QCOMPARE(picked, typed);
+  }
+};
+
+QTEST_MAIN(PlaceWindowTest)
+#include "PlaceWindowTest.moc"

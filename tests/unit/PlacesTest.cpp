@@ -1,0 +1,378 @@
+// The place search: folding of names, ranking, the places and zones of the
+// data file, pasted coordinates, and the zones' offsets for the fields.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "places/Coordinates.h"
+#include "places/Fold.h"
+#include "places/PlaceFill.h"
+#include "places/PlaceIndex.h"
+#include "places/ZoneFacts.h"
+
+namespace tarvek::places {
+namespace {
+
+const PlaceIndex& Places() {
+  const PlaceIndex& index = PlaceIndex::Default();
+  EXPECT_GT(index.Size(), 100000u) << PlaceIndex::LoadError();
+  return index;
+}
+
+TEST(PlacesFold, AccentsCaseAndLettersThatDoNotDecompose) {
+  const struct {
+    const char* text;
+    const char* folded;
+  } cases[] = {
+      {"São Paulo", "sao paulo"},     {"Tromsø", "tromso"},          {"ÆRØSKØBING", "aeroskobing"},
+      {"Þórshöfn", "thorshofn"},      {"Straße", "strasse"},         {"Łódź", "lodz"},
+      {"Đà Nẵng", "da nang"},         {"Reykjavík", "reykjavik"},    {"St. John's", "st johns"},
+      {"St. John\u2019s", "st johns"}, {"  New   York ", "new york"}, {"Saint-Denis", "saint denis"},
+      {"Nuku\u2018alofa", "nukualofa"}, {"Ｔｏｋｙｏ", "tokyo"},       {"Köln\xff", "koln"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FoldName(c.text), c.folded) << c.text;
+}
+
+// The first match of a query.
+struct FirstMatch {
+  const char* query;
+  const char* name;
+  const char* country;
+  MatchKind kind;
+};
+
+TEST(PlacesSearch, FindsAndRanks) {
+  const FirstMatch cases[] = {
+      {"sao", "São Paulo", "Brazil", MatchKind::Prefix},
+      {"tromso", "Tromsø", "Norway", MatchKind::Exact},
+      {"hels", "Helsinki", "Finland", MatchKind::Prefix},
+      {"são", "São Paulo", "Brazil", MatchKind::Prefix},
+      {"new y", "New York City", "United States", MatchKind::Prefix},
+      {"st johns", "St. John's", "Canada", MatchKind::Exact},
+      {"reykjavik", "Reykjavík", "Iceland", MatchKind::Exact},
+      {"york", "York", "United Kingdom", MatchKind::Exact},
+      // A qualifier after a comma picks country or region.
+      {"perth, au", "Perth", "Australia", MatchKind::Exact},
+      {"perth, united k", "Perth", "United Kingdom", MatchKind::Exact},
+      {"springfield, missouri", "Springfield", "United States", MatchKind::Exact},
+  };
+  for (const FirstMatch& c : cases) {
+    const std::vector<Match> found = Places().Search(c.query, 10);
+    ASSERT_FALSE(found.empty()) << c.query;
+    EXPECT_EQ(found[0].place->name, c.name) << c.query;
+    EXPECT_EQ(found[0].place->country, c.country) << c.query;
+    EXPECT_EQ(found[0].kind, c.kind) << c.query;
+  }
+}
+
+// Writes a small data file and loads it.
+PlaceIndex Fixture(const char* rows) {
+  const std::string path = ::testing::TempDir() + "places-fixture.tsv";
+  FILE* out = std::fopen(path.c_str(), "w");
+  EXPECT_NE(out, nullptr);
+  std::fputs("@country\tGB\tUnited Kingdom\n@country\tUS\tUnited States\n@region\tUS\tNY\tNew York\n"
+             "@zone\tEurope/London\n@zone\tAmerica/New_York\n",
+             out);
+  std::fputs(rows, out);
+  std::fclose(out);
+  PlaceIndex index;
+  std::string error;
+  EXPECT_TRUE(index.Load(path, &error)) << error;
+  std::remove(path.c_str());
+  return index;
+}
+
+TEST(PlacesSearch, ExactThenPrefixThenWordStartThenInsideThenPopulation) {
+  const PlaceIndex index = Fixture(
+      "Newyorkville\tUS\t\t40\t-74\t5000000\t1\n"
+      "New York\tUS\tNY\t40.7\t-74\t1000000\t1\n"
+      "Yorkton\tGB\t\t54\t-1\t1000\t0\n"
+      "North York Moors York\tGB\t\t54\t-1\t2000\t0\n"
+      "York\tGB\t\t53.96\t-1.08\t10\t0\n"
+      "York\tUS\t\t40\t-76.7\t20\t1\n"
+      "Leeds\tGB\t\t53.8\t-1.5\t800000\t0\n");
+  const std::vector<Match> found = index.Search("YORK", 10);
+  std::vector<std::string> order;
+  for (const Match& m : found) order.push_back(m.place->name + "/" + m.place->country);
+  const std::vector<std::string> expected = {"York/United States", "York/United Kingdom",
+                                             "Yorkton/United Kingdom", "New York/United States",
+                                             "North York Moors York/United Kingdom", "Newyorkville/United States"};
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(found[0].kind, MatchKind::Exact);
+  EXPECT_EQ(found[2].kind, MatchKind::Prefix);
+  EXPECT_EQ(found[3].kind, MatchKind::WordPrefix);
+  EXPECT_EQ(found[5].kind, MatchKind::Substring);
+  EXPECT_EQ(index.Search("york", 2).size(), 2u);
+  EXPECT_EQ(index.Search("york, gb", 10).size(), 3u);
+  EXPECT_EQ(index.Search("york, new york", 10).size(), 1u);
+  EXPECT_EQ(found[3].place->Title(), "New York, United States");
+  EXPECT_EQ(found[3].place->zone, "America/New_York");
+  EXPECT_EQ(found[4].kind, MatchKind::WordPrefix);
+}
+
+TEST(PlacesSearch, OrderIsKindThenPopulationAndLimitHolds) {
+  const std::vector<Match> found = Places().Search("san", 200);
+  ASSERT_EQ(found.size(), 200u);
+  for (std::size_t i = 1; i < found.size(); ++i) {
+    const Match& a = found[i - 1];
+    const Match& b = found[i];
+    ASSERT_TRUE(a.kind < b.kind || (a.kind == b.kind && a.place->population >= b.place->population))
+        << a.place->name << " before " << b.place->name;
+  }
+  // The limit keeps the best: nothing left out ranks above the last kept.
+  const std::vector<Match> all = Places().Search("san", 100000);
+  ASSERT_GT(all.size(), 200u);
+  EXPECT_EQ(all[199].place, found[199].place);
+  EXPECT_TRUE(Places().Search("zzzqqq", 10).empty());
+  EXPECT_TRUE(Places().Search("  ", 10).empty());
+  EXPECT_EQ(Places().Search("springfield, missouri", 10)[0].place->Title(), "Springfield, Missouri, United States");
+}
+
+// Well-known cities against their published coordinates (city-centre values
+// of common references; Chicago's from the US Geological Survey's names
+// database) and their IANA zones.
+TEST(PlacesData, WellKnownCitiesWithinTwoKilometresAndExactZones) {
+  const struct {
+    const char* query;
+    const char* country;
+    double latitude, longitude;
+    const char* zone;
+  } cities[] = {
+      {"Los Angeles", "United States", 34.0522, -118.2437, "America/Los_Angeles"},
+      {"Chicago", "United States", 41.8500, -87.6500, "America/Chicago"},
+      {"Phoenix", "United States", 33.4484, -112.0740, "America/Phoenix"},
+      {"Denver", "United States", 39.7392, -104.9903, "America/Denver"},
+      {"New York City", "United States", 40.7128, -74.0060, "America/New_York"},
+      {"Anchorage", "United States", 61.2181, -149.9003, "America/Anchorage"},
+      {"Honolulu", "United States", 21.3069, -157.8583, "Pacific/Honolulu"},
+      {"St. John's", "Canada", 47.5615, -52.7126, "America/St_Johns"},
+      {"Helsinki", "Finland", 60.1699, 24.9384, "Europe/Helsinki"},
+      {"Tromsø", "Norway", 69.6492, 18.9553, "Europe/Oslo"},
+      {"London", "United Kingdom", 51.5074, -0.1278, "Europe/London"},
+      {"Paris", "France", 48.8566, 2.3522, "Europe/Paris"},
+      {"Moscow", "Russian Federation", 55.7558, 37.6173, "Europe/Moscow"},
+      {"Quito", "Ecuador", -0.2202, -78.5123, "America/Guayaquil"},
+      {"São Paulo", "Brazil", -23.5505, -46.6333, "America/Sao_Paulo"},
+      {"Buenos Aires", "Argentina", -34.6037, -58.3816, "America/Argentina/Buenos_Aires"},
+      {"Cape Town", "South Africa", -33.9249, 18.4241, "Africa/Johannesburg"},
+      {"Kolkata", "India", 22.5726, 88.3639, "Asia/Kolkata"},
+      {"Mumbai", "India", 19.0760, 72.8777, "Asia/Kolkata"},
+      {"Tokyo", "Japan", 35.6897, 139.6922, "Asia/Tokyo"},
+      {"Sydney", "Australia", -33.8688, 151.2093, "Australia/Sydney"},
+      {"Adelaide", "Australia", -34.9285, 138.6007, "Australia/Adelaide"},
+  };
+  for (const auto& c : cities) {
+    const std::vector<Match> found = Places().Search(c.query, 1);
+    ASSERT_EQ(found.size(), 1u) << c.query;
+    const Place& p = *found[0].place;
+    EXPECT_EQ(p.country, c.country) << c.query;
+    constexpr double kRadians = 3.141592653589793 / 180.0;
+    const double dLat = (p.latitude - c.latitude) * kRadians;
+    const double dLon = (p.longitude - c.longitude) * kRadians;
+    const double a = std::pow(std::sin(dLat / 2), 2) +
+                     std::cos(p.latitude * kRadians) * std::cos(c.latitude * kRadians) * std::pow(std::sin(dLon / 2), 2);
+    const double km = 12742.0 * std::asin(std::sqrt(a));
+    EXPECT_LT(km, 2.0) << c.query;
+    EXPECT_EQ(p.zone, c.zone) << c.query;
+  }
+}
+
+TEST(PlacesData, LoadRefusesBrokenFiles) {
+  PlaceIndex index;
+  std::string error;
+  EXPECT_FALSE(index.Load("/nonexistent/places.tsv", &error));
+  EXPECT_NE(error.find("cannot be opened"), std::string::npos);
+  const std::string path = ::testing::TempDir() + "places-broken.tsv";
+  const struct {
+    const char* text;
+    const char* error;
+  } files[] = {
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t1\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tXX\t\t60.1\t24.9\t5\t0\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t96.1\t24.9\t5\t0\n", "line 3"},
+      {"# nothing\n", "holds no place"},
+  };
+  for (const auto& f : files) {
+    FILE* out = std::fopen(path.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(f.text, out);
+    std::fclose(out);
+    error.clear();
+    EXPECT_FALSE(index.Load(path, &error)) << f.text;
+    EXPECT_NE(error.find(f.error), std::string::npos) << error;
+  }
+  std::remove(path.c_str());
+}
+
+// Field values of a latitude or longitude.
+using F = DmsFields;
+
+TEST(PlacesCoordinates, FieldsRoundToTheSecondWithTheSignOnEveryPart) {
+  const struct {
+    double degrees;
+    DmsFields fields;
+  } cases[] = {
+      {60.1699, {60, 10, 12}},  {-33.8688, {-33, -52, -8}}, {-0.12, {0, -7, -12}},
+      {10.99999, {11, 0, 0}},   {-10.99999, {-11, 0, 0}},  {0.0001, {0, 0, 0}},
+      {-0.0001, {0, 0, 0}},     {-180.0, {-180, 0, 0}},     {45.5125, {45, 30, 45}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToFields(c.degrees), c.fields) << c.degrees;
+}
+
+TEST(PlacesCoordinates, PastedTextsGiveFieldValuesOrAClearRefusal) {
+  const struct {
+    const char* text;
+    DmsFields latitude, longitude;
+    const char* refusal;  // a part of the message, or nullptr when accepted
+  } cases[] = {
+      {"60.1699, 24.9384", F{60, 10, 12}, F{24, 56, 18}, nullptr},
+      {"60.1699 N 24.9384 E", F{60, 10, 12}, F{24, 56, 18}, nullptr},
+      {"60°10'12\"N 24°56'18\"E", F{60, 10, 12}, F{24, 56, 18}, nullptr},
+      {"60°10′12″N, 24°56′18″E", F{60, 10, 12}, F{24, 56, 18}, nullptr},
+      {"60º10’12”N 24º56’18”E", F{60, 10, 12}, F{24, 56, 18}, nullptr},
+      {"60°10'12''N 24°56'18''E", F{60, 10, 12}, F{24, 56, 18}, nullptr},
+      {"-33.8688, 151.2093", F{-33, -52, -8}, F{151, 12, 33}, nullptr},
+      {"33°52′08″S 151°12′33″E", F{-33, -52, -8}, F{151, 12, 33}, nullptr},
+      {"-22.9068 -43.1729", F{-22, -54, -24}, F{-43, -10, -22}, nullptr},
+      {"34 36 15 S, 58 22 54 W", F{-34, -36, -15}, F{-58, -22, -54}, nullptr},
+      {"0.12W, 51.5N", F{51, 30, 0}, F{0, -7, -12}, nullptr},
+      {"N 48° 51.400' E 002° 21.133'", F{48, 51, 24}, F{2, 21, 8}, nullptr},
+      {"S 0° 13.2' W 78° 30.7'", F{0, -13, -12}, F{-78, -30, -42}, nullptr},
+      {"+48.8566+002.3522/", F{48, 51, 24}, F{2, 21, 8}, nullptr},
+      {"+485124+0022108/", F{48, 51, 24}, F{2, 21, 8}, nullptr},
+      {"-3352.13+15112.55/", F{-33, -52, -8}, F{151, 12, 33}, nullptr},
+      {"60,1699; 24,9384", F{60, 10, 12}, F{24, 56, 18}, nullptr},
+      {"-90, 180", F{-90, 0, 0}, F{180, 0, 0}, nullptr},
+      {"91, 0", F{}, F{}, "latitude of 91 degrees does not exist"},
+      {"0, -181", F{}, F{}, "longitude of -181 degrees does not exist"},
+      {"abc", F{}, F{}, "\"abc\" is not a latitude and longitude"},
+      {"60.1699", F{}, F{}, "Only one number"},
+      {"", F{}, F{}, "is not a latitude and longitude"},
+      {"60 10 12 24 56 18", F{}, F{}, "more than one way"},
+      {"60 N 24 N", F{}, F{}, "Both coordinates are latitudes"},
+      {"60 E, 24 W", F{}, F{}, "Both coordinates are longitudes"},
+      {"-33.8 S, 151.2 E", F{}, F{}, "both a minus sign and the letter S or W"},
+      {"60°70' N, 24° E", F{}, F{}, "Minutes must be less than 60"},
+      {"60,1699, 24,9384", F{}, F{}, "More than two coordinates"},
+      {"60.5° 10', 24", F{}, F{}, "Only the last part"},
+      {"60 N 24", F{}, F{}, "needs its letter"},
+      {"60.1 # 24.9", F{}, F{}, "\"#\" has no place in coordinates"},
+  };
+  for (const auto& c : cases) {
+    const CoordinateParse p = ParseCoordinates(c.text);
+    if (c.refusal == nullptr) {
+      ASSERT_TRUE(p.ok) << c.text << ": " << p.message;
+      EXPECT_EQ(ToFields(p.latitude), c.latitude) << c.text;
+      EXPECT_EQ(ToFields(p.longitude), c.longitude) << c.text;
+    } else {
+      EXPECT_FALSE(p.ok) << c.text;
+      EXPECT_NE(p.message.find(c.refusal), std::string::npos) << c.text << ": " << p.message;
+      EXPECT_FALSE(p.message.empty()) << c.text;
+    }
+  }
+}
+
+TEST(PlacesCoordinates, NamesAndCoordinatesAreToldApart) {
+  for (const char* text : {"60.1699, 24.9384", "60°10'12\"N 24°56'18\"E", "N 48° 51.400' E 002° 21.133'",
+                           "+48.8566+002.3522/", "91, 0", "60.1699"}) {
+    EXPECT_TRUE(LooksLikeCoordinates(text)) << text;
+  }
+  for (const char* text : {"sao", "abc", "Route 66", "new y", "St. John's", ""}) {
+    EXPECT_FALSE(LooksLikeCoordinates(text)) << text;
+  }
+  EXPECT_EQ(CoordinatesText(-33.8688, 151.2093), "33°52′8″ S, 151°12′33″ E");
+  EXPECT_EQ(CoordinatesText(0.0, -0.12), "0°0′0″ N, 0°7′12″ W");
+}
+
+TEST(PlacesZones, StandardOffsetAndSummerTimeForTheYear) {
+  const struct {
+    const char* zone;
+    int year;
+    int standardMinutes;
+    bool summerTime;
+    bool shortSetBack;
+  } cases[] = {
+      {"Europe/Helsinki", 2026, 120, true, false},     {"Europe/Dublin", 2026, 0, true, false},
+      {"America/St_Johns", 2026, -210, true, false},   {"Asia/Kolkata", 2026, 330, false, false},
+      {"Asia/Kathmandu", 2026, 345, false, false},     {"Australia/Adelaide", 2026, 570, true, false},
+      {"America/Phoenix", 2026, -420, false, false},   {"Pacific/Tongatapu", 2026, 780, false, false},
+      {"Africa/Casablanca", 2026, 60, false, true},    {"America/Sao_Paulo", 2018, -180, true, false},
+      {"America/Sao_Paulo", 2020, -180, false, false}, {"Europe/Moscow", 2010, 180, true, false},
+      {"Europe/Moscow", 2026, 180, false, false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<ZoneFacts> facts = FactsOfZone(c.zone, c.year);
+    ASSERT_TRUE(facts.has_value()) << c.zone;
+    EXPECT_EQ(facts->standardMinutes, c.standardMinutes) << c.zone << " " << c.year;
+    EXPECT_EQ(facts->summerTime, c.summerTime) << c.zone << " " << c.year;
+    EXPECT_EQ(facts->shortSetBack, c.shortSetBack) << c.zone << " " << c.year;
+  }
+  EXPECT_FALSE(FactsOfZone("Mars/Olympus_Mons", 2026).has_value());
+}
+
+TEST(PlacesZones, WholeHourBelowForTheFieldAndAPlainNote) {
+  const struct {
+    int minutes;
+    int hours, add;
+    bool dayBehind;
+  } cases[] = {
+      {330, 5, 30, false},  {345, 5, 45, false}, {-210, -4, 30, false}, {570, 9, 30, false},
+      {-600, -10, 0, false}, {0, 0, 0, false},   {780, -11, 0, true},   {840, -10, 0, true},
+      {765, 12, 45, false}, {-720, -12, 0, false},
+  };
+  for (const auto& c : cases) {
+    const GmtField f = GmtFieldFor(c.minutes);
+    EXPECT_EQ(f.hours, c.hours) << c.minutes;
+    EXPECT_EQ(f.addMinutes, c.add) << c.minutes;
+    EXPECT_EQ(f.dayBehind, c.dayBehind) << c.minutes;
+  }
+  EXPECT_EQ(GmtFieldNote("Helsinki", 120), "");
+  const std::string kolkata = GmtFieldNote("Kolkata", 330);
+  EXPECT_NE(kolkata.find("GMT+5:30"), std::string::npos) << kolkata;
+  EXPECT_NE(kolkata.find("holds 5"), std::string::npos) << kolkata;
+  EXPECT_NE(kolkata.find("Add 30 minutes"), std::string::npos) << kolkata;
+  const std::string stJohns = GmtFieldNote("St. John's", -210);
+  EXPECT_NE(stJohns.find("GMT-3:30"), std::string::npos) << stJohns;
+  EXPECT_NE(stJohns.find("holds -4"), std::string::npos) << stJohns;
+  const std::string tonga = GmtFieldNote("Nuku'alofa", 780);
+  EXPECT_NE(tonga.find("holds -11"), std::string::npos) << tonga;
+  EXPECT_NE(tonga.find("day before"), std::string::npos) << tonga;
+  EXPECT_EQ(OffsetText(-210), "-3:30");
+  EXPECT_EQ(OffsetText(345), "+5:45");
+  EXPECT_EQ(OffsetText(0), "+0");
+}
+
+// What a pick puts into the fields: coordinates alone fill no zone; a place
+// fills its zone for the year, with a note where GMT+ cannot hold it.
+TEST(PlacesFill, PlaceOrCoordinatesForTheYear) {
+  const PlaceFill bare = FillFor(-33.8688, 151.2093, "", "", 2026);
+  EXPECT_EQ(bare.latitude, (F{-33, -52, -8}));
+  EXPECT_EQ(bare.longitude, (F{151, 12, 33}));
+  EXPECT_FALSE(bare.fillsZone);
+  EXPECT_TRUE(bare.note.empty());
+
+  const PlaceFill adelaide = FillFor(-34.92866, 138.59863, "Australia/Adelaide", "Adelaide", 2026);
+  EXPECT_TRUE(adelaide.fillsZone);
+  EXPECT_EQ(adelaide.gmtHours, 9);
+  EXPECT_TRUE(adelaide.summerTime);
+  EXPECT_NE(adelaide.note.find("Add 30 minutes"), std::string::npos) << adelaide.note;
+
+  const PlaceFill tonga = FillFor(-21.13938, -175.2018, "Pacific/Tongatapu", "Nuku'alofa", 2026);
+  EXPECT_EQ(tonga.gmtHours, -11);
+  EXPECT_NE(tonga.note.find("day before"), std::string::npos) << tonga.note;
+
+  const PlaceFill casablanca = FillFor(33.58831, -7.61138, "Africa/Casablanca", "Casablanca", 2026);
+  EXPECT_EQ(casablanca.gmtHours, 1);
+  EXPECT_FALSE(casablanca.summerTime);
+  EXPECT_NE(casablanca.note.find("Ramadan"), std::string::npos) << casablanca.note;
+  EXPECT_NE(casablanca.note.find("GMT+ 0"), std::string::npos) << casablanca.note;
+
+  const PlaceFill unknown = FillFor(1.0, 2.0, "Nowhere/Atlantis", "Atlantis", 2026);
+  EXPECT_FALSE(unknown.fillsZone);
+  EXPECT_NE(unknown.zoneError.find("Nowhere/Atlantis"), std::string::npos);
+  EXPECT_EQ(unknown.latitude, (F{1, 0, 0}));
+}
+
+}  // namespace
+}  // namespace tarvek::places
