@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/DayYearOptions.h"
 #include "report/Calculate.h"
 #include "report/Messages.h"
 #include "report/Report.h"
@@ -71,7 +72,9 @@ class CErrorSink : public IMessageSink {
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  if (const std::optional<int> status = RunDayYearOptions(argc, argv, out, err)) return *status;
   CLI::App app{kDescription, "tarvek-cli"};
+  DescribeDayYearOptions(app);
   std::string file = kSettingsFileName;
   bool json = false;
   bool cp1252 = false;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -410,6 +411,69 @@ TEST(DayCurve, OnePointAMinuteInTheShownClock) {
   // The air lifts the sun; the lowest sun at night is below every visible direction.
   EXPECT_GT(*five[720].refracted, five[720].airless);
   EXPECT_FALSE(five[0].refracted.has_value());
+}
+
+}  // namespace
+}  // namespace tarvek
+
+namespace tarvek {
+namespace {
+
+// The command line's day and year outputs, from a settings file at 60 north.
+class DayYearCommandLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/tarvek-dayyear-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    m_file = std::string(dir) + "/60n.ini";
+    std::FILE* f = std::fopen(m_file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("2026 12 21\n12 0 0\n2\n60 0 0\n25 0 0\n0 0 0\n0.0\n-6\n0.0\n0.00\n101.290\n0\n", f);
+    std::fclose(f);
+  }
+  int Run(std::vector<std::string> args, std::string& out, std::string& err) {
+    args.insert(args.begin(), {"tarvek-cli", m_file});
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream o, e;
+    const int status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), o, e);
+    out = o.str();
+    err = e.str();
+    return status;
+  }
+  std::string m_file;
+};
+
+TEST_F(DayYearCommandLine, Outputs) {
+  std::string out, err;
+  ASSERT_EQ(Run({"--day"}, out, err), 0) << err;
+  EXPECT_NE(out.find("Sunrise            09:29:07"), std::string::npos) << out;
+  EXPECT_NE(out.find("09:21 (\u22122.2/+2.2 min)"), std::string::npos) << out;
+
+  ASSERT_EQ(Run({"--year", "2026", "--json"}, out, err), 0) << err;
+  std::istringstream lines(out);
+  std::string line;
+  int n = 0;
+  while (std::getline(lines, line)) {
+    ++n;
+    EXPECT_EQ(line.rfind("{\"date\":\"2026-", 0), 0u) << line;
+  }
+  EXPECT_EQ(n, 365);
+
+  ASSERT_EQ(Run({"--day-curve", "--tz", "Europe/Helsinki"}, out, err), 0) << err;
+  const auto curve = ParseCsv(out);
+  ASSERT_EQ(curve.size(), 1441u);
+  EXPECT_EQ(curve[0][0], "local_time (Europe/Helsinki)");
+  EXPECT_EQ(curve[721][0], "12:00:00");
+}
+
+TEST_F(DayYearCommandLine, BadRequestsSaySo) {
+  std::string out, err;
+  EXPECT_EQ(Run({"--day", "--tz", "Mars/Olympus"}, out, err), kExitBadInput);
+  EXPECT_NE(err.find("Unknown time zone \"Mars/Olympus\""), std::string::npos);
+  EXPECT_EQ(Run({"--year", "2026", "--day"}, out, err), kExitBadInput);
+  EXPECT_EQ(Run({"--year", "1700"}, out, err), kExitBadInput);
+  EXPECT_TRUE(out.empty());
 }
 
 }  // namespace
