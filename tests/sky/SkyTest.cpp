@@ -431,6 +431,10 @@ class DayYearCommandLine : public testing::Test {
     std::fputs("2026 12 21\n12 0 0\n2\n60 0 0\n25 0 0\n0 0 0\n0.0\n-6\n0.0\n0.00\n101.290\n0\n", f);
     std::fclose(f);
   }
+  void TearDown() override {
+    std::remove(m_file.c_str());
+    std::remove(m_file.substr(0, m_file.rfind('/')).c_str());
+  }
   int Run(std::vector<std::string> args, std::string& out, std::string& err) {
     args.insert(args.begin(), {"tarvek-cli", m_file});
     std::vector<const char*> argv;
