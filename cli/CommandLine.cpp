@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/Overrides.h"
+#include "cli/DayYearOptions.h"
 #include "report/Calculate.h"
 #include "report/Fields.h"
 #include "report/Messages.h"
@@ -143,7 +144,9 @@ nlohmann::ordered_json JsonOf(const std::string& file, const CSunCalculation& ca
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
+  if (const std::optional<int> status = RunDayYearOptions(argc, argv, out, err)) return *status;
   CLI::App app{kDescription, "tarvek-cli"};
+  DescribeDayYearOptions(app);
   std::vector<std::string> files;
   bool json = false;
   bool cp1252 = false;

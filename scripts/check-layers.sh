@@ -2,8 +2,9 @@
 # Fails when a source file of a layer includes a layer above it, or when the
 # computing core includes a Qt header. The layers, lowest first:
 #   numeric < atmosphere < astro < report < cli
-# with places/ (the place search) beside them on the numeric ground, below
-# cli/. ui/ and the tests sit above all of them.
+# with places/ (the place search) beside them on the numeric ground, and sky/
+# (the day and the year) on report/, both below cli/. ui/ and the tests sit
+# above all of them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -13,7 +14,8 @@ declare -A allowed=(
   [astro]="numeric atmosphere astro"
   [report]="numeric atmosphere astro report"
   [places]="numeric places"
-  [cli]="numeric atmosphere astro report places cli"
+  [sky]="numeric atmosphere astro report sky"
+  [cli]="numeric atmosphere astro report places sky cli"
 )
 status=0
 for layer in "${!allowed[@]}"; do
