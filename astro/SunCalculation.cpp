@@ -269,14 +269,15 @@ DayEvents CSunCalculation::ComputeDayEvents() {
   day.horizonTrue = m_refraction.TrueElevation(m_dHorizonAngle);
 
   // Apparent top of the rim at both culminations; a point below the lowest
-  // visible true elevation keeps its geometric value (only its sign counts).
+  // visible true elevation keeps its geometric value. Only their signs count,
+  // so the searches stop once the sign is certain.
   double aMin = eMin;
   if (eMin > lowestTrue) {
-    aMin = m_refraction.ApparentElevation(eMin, lowest, eMin + kFiveDegrees, m_refraction.GetTolerance());
+    aMin = m_refraction.ApparentElevationSign(eMin, lowest, eMin + kFiveDegrees, m_refraction.GetTolerance());
   }
   double aMax = eMax;
   if (eMax > lowestTrue) {
-    aMax = m_refraction.ApparentElevation(eMax, lowest, eMax + kFiveDegrees, m_refraction.GetTolerance());
+    aMax = m_refraction.ApparentElevationSign(eMax, lowest, eMax + kFiveDegrees, m_refraction.GetTolerance());
   }
 
   // The refracted twilight threshold starts from the true elevation seen at the

@@ -224,6 +224,14 @@ double CRefraction::TrueElevation(double x) const {
 }
 
 double CRefraction::ApparentElevation(double t, double a, double b, double eps) const {
+  return SearchApparentElevation(t, a, b, eps, false);
+}
+
+double CRefraction::ApparentElevationSign(double t, double a, double b, double eps) const {
+  return SearchApparentElevation(t, a, b, eps, true);
+}
+
+double CRefraction::SearchApparentElevation(double t, double a, double b, double eps, bool signOnly) const {
   double ta = TrueElevation(a);
   if (ta == NO_RAY) {
     const double lowest = MinimalApparentElevation();
@@ -236,10 +244,16 @@ double CRefraction::ApparentElevation(double t, double a, double b, double eps) 
     }
   }
   const double tb = TrueElevation(b);
+  // Whether the sign of the end, a + eps/2 of the final bracket, is settled.
+  // Only for a bracket in order: then every midpoint lies inside it, so a only
+  // rises and b only falls.
+  const bool ordered = a <= b;
+  const auto settled = [&] { return signOnly && ordered && (a + eps * 0.5 > 0.0 || b + eps * 0.5 < 0.0); };
   // NO_RAY takes part in the comparisons as the number 1945, above any target.
   int halvings = 0;
   if (tb > ta) {
     do {
+      if (settled()) break;
       const double m = (b - a) * 0.5 + a;
       if (TrueElevation(m) > t) {
         b = m;
@@ -249,6 +263,7 @@ double CRefraction::ApparentElevation(double t, double a, double b, double eps) 
     } while (std::fabs(a - b) > eps && ++halvings < kMaxHalvings);
   } else {
     do {
+      if (settled()) break;
       const double m = (b - a) * 0.5 + a;
       if (TrueElevation(m) >= t) {
         a = m;
@@ -261,6 +276,14 @@ double CRefraction::ApparentElevation(double t, double a, double b, double eps) 
 }
 
 double CRefraction::MinimalApparentElevation() const {
+  if (!m_bMinimalKnown) {
+    m_dMinimal = SearchMinimalApparentElevation();
+    m_bMinimalKnown = true;
+  }
+  return m_dMinimal;
+}
+
+double CRefraction::SearchMinimalApparentElevation() const {
   // Bracket in whole degrees: u has a ray, u - 1 degree has none. The steps
   // stop at the zenith and the nadir: only values outside every admitted input
   // (not a number, an air that traps every ray) find no bracket there.

@@ -22,8 +22,8 @@
 // step's central angle (some 7.7e-6 rad near the horizon).
 //
 // Every TrueElevation gives the result of a trace with the values set last. The
-// central angles of the most recent traces are remembered until the next
-// setter call, so asking again for the same elevation (the horizon angle is
+// central angles of the most recent traces, and the lowest visible apparent
+// elevation, are remembered until the next setter call, so asking again for the same elevation (the horizon angle is
 // asked for half a dozen times in one calculation) costs nothing and gives the
 // same bits as tracing anew. The trace allocates nothing and keeps its state on
 // the stack. One object serves one thread at a time.
@@ -57,19 +57,19 @@ class CRefraction {
 
   void SetObserverHeight(double heightKm) {
     m_dObserverHeight = heightKm;
-    m_traces.Clear();
+    Forget();
   }
   void SetReferenceHeight(double heightKm) {
     m_atmosphere.SetReferenceHeight(heightKm);
-    m_traces.Clear();
+    Forget();
   }
   void SetPressure(double pressureKPa) {
     m_atmosphere.SetPressure(pressureKPa);
-    m_traces.Clear();
+    Forget();
   }
   void SetTemperature(double temperatureK) {
     m_atmosphere.SetTemperature(temperatureK);
-    m_traces.Clear();
+    Forget();
   }
 
   // Angular radius of the solar disc, rad (0.265 degree).
@@ -94,6 +94,17 @@ class CRefraction {
   // when even that is not below b, the result is b.
   double ApparentElevation(double t, double a, double b, double eps) const;
 
+  // A number with exactly the sign of ApparentElevation(t, a, b, eps), and zero
+  // exactly when that is zero, for callers that need only its sign (which side
+  // of the horizontal plane the apparent elevation lies on). It runs the same
+  // bisection and stops as soon as the sign of its end is certain: the result
+  // is the final lower end plus eps/2, and in a bracket with a <= b the lower
+  // end never falls and stays below the upper end, so once the lower end plus
+  // eps/2 is above 0, or the upper end plus eps/2 below 0, no later step can
+  // change the sign. A sun far
+  // above or below the horizon costs a few traces instead of some twenty.
+  double ApparentElevationSign(double t, double a, double b, double eps) const;
+
   // The lowest apparent elevation (rad) whose ray still leaves the atmosphere:
   // the lowest horizon an observer at this height can see past the planet's
   // limb, no more than GetTolerance() above the true limit. NO_RAY only when no
@@ -102,6 +113,16 @@ class CRefraction {
   double MinimalApparentElevation() const;
 
  private:
+  // Forgets every remembered trace and search: the air or the height changed.
+  void Forget() {
+    m_traces.Clear();
+    m_bMinimalKnown = false;
+  }
+  // The bisection of ApparentElevation; with signOnly it may stop early as
+  // ApparentElevationSign describes.
+  double SearchApparentElevation(double t, double a, double b, double eps, bool signOnly) const;
+  // The search behind MinimalApparentElevation.
+  double SearchMinimalApparentElevation() const;
   // Central angle at which the traced ray reaches the sun's sphere, or NO_RAY.
   double TraceCentralAngle(double x) const;
   // The trace itself, for an elevation already raised to the minimum.
@@ -148,6 +169,10 @@ class CRefraction {
   double m_dStep;           // path length of one step, km
   double m_dObserverHeight; // h, km
   mutable CRecentTraces m_traces;
+  // MinimalApparentElevation depends on the air and the height alone: it is
+  // searched once until they change.
+  mutable bool m_bMinimalKnown = false;
+  mutable double m_dMinimal = 0.0;
 };
 
 }  // namespace tarvek

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 #include <cstring>
 
 #include "astro/Constants.h"
@@ -298,6 +299,41 @@ TEST(ApparentElevation, RoundTripsTheTrueElevation) {
           << "observer " << air.observerKm << " km, " << air.temperatureK << " K, apparent " << degrees << " deg";
     }
   }
+}
+
+// The sign search gives the sign of the full search, and zero exactly where it
+// is zero, over air states and heights and targets from the lowest visible true
+// elevation up, dense around the true elevation seen at the horizontal, where
+// the sign turns; it stops early where the sun is far from the horizon.
+TEST(ApparentElevationSign, HasTheSignOfTheFullSearch) {
+  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0},  {0.0, 213.0, 110.0, 1.0}, {3.0, 333.0, 60.0, 3.0},
+                      {0.0, 288.0, 101.325, 12.0},  {35.0, 213.0, 10.0, 35.0}, {11.0, 216.5, 22.632, 11.0},
+                      {0.0, 253.0, 105.0, 0.05}};
+  int compared = 0;
+  for (const auto& air : airs) {
+    CRefraction r;
+    plain::Model unused;
+    air.ApplyTo(r, unused);
+    const double lowest = r.MinimalApparentElevation();
+    const double lowestTrue = r.TrueElevation(lowest);
+    const double h0 = r.TrueElevation(0.0);
+    std::vector<double> targets;
+    for (int i = 1; i <= 12; ++i) targets.push_back(lowestTrue + i * 0.02 * kDegToRad);
+    if (h0 != NO_RAY) {
+      for (int i = -20; i <= 20; ++i) targets.push_back(h0 + i * 2e-6);
+    }
+    for (double degrees : {-3.0, 1.0, 10.0, 45.0, 80.0}) targets.push_back(degrees * kDegToRad);
+    for (double t : targets) {
+      if (!(t > lowestTrue)) continue;
+      const double eps = r.GetTolerance();
+      const double full = r.ApparentElevation(t, lowest, t + kFiveDegrees, eps);
+      const double sign = r.ApparentElevationSign(t, lowest, t + kFiveDegrees, eps);
+      EXPECT_EQ(full > 0.0, sign > 0.0) << "observer " << air.observerKm << " km, target " << t;
+      EXPECT_EQ(full < 0.0, sign < 0.0) << "observer " << air.observerKm << " km, target " << t;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 200);
 }
 
 }  // namespace
