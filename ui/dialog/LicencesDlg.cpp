@@ -56,7 +56,7 @@ CLicencesDlg::CLicencesDlg() : QWidget(nullptr, Qt::Window) {
 
   // Wide enough for the 80 columns of the texts.
   const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  resize(metrics.horizontalAdvance(QLatin1Char('M')) * 84 + 60, metrics.lineSpacing() * 34 + 90);
+  resize(metrics.horizontalAdvance(QLatin1Char('M')) * 84 + 60, metrics.lineSpacing() * 28 + 90);
 }
 
 CLicencesDlg* CLicencesDlg::Show() {
