@@ -30,6 +30,6 @@ cmake --build build/fuzz --target settings_fuzzer
 # (needs root and Debian's mirror): in CI, or when TARVEK_TEST_PACKAGE=1.
 if [[ "${CI:-}" == true || "${TARVEK_TEST_PACKAGE:-}" == 1 ]]; then
   echo "== the Debian package in a fresh Debian 12"
-  deb=$(bash scripts/package.sh | tail -n 1)
-  bash scripts/test-package.sh "$deb"
+  bash scripts/package.sh
+  bash scripts/test-package.sh build/package/tarvek_*.deb
 fi
