@@ -143,8 +143,8 @@ left=$(LC_ALL=C comm -13 "$work/before" "$work/after")
 gone=$(LC_ALL=C comm -23 "$work/before" "$work/after")
 printf '%s\n' "$left" > "$report/left-after-removal.txt"
 [[ -z "$gone" ]] || fail "removal took away: $gone"
-# The user's own files: the settings, and the caches the toolkit keeps.
-left=$(grep -v -E '^\./home/tester/(Tarvek\.ini|\.cache(/.*)?)$' <<< "$left" || true)
+# The user's settings file alone stays.
+left=$(grep -v -x '\./home/tester/Tarvek\.ini' <<< "$left" || true)
 [[ -z "$left" ]] || fail "left behind after removal:
 $left"
 [[ -f "$chroot/home/tester/Tarvek.ini" ]] || fail "removal took the user's Tarvek.ini"
