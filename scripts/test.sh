@@ -25,3 +25,11 @@ cmake -G Ninja -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DTARVEK_FUZZ=ON 
   -DTARVEK_BUILD_BENCH=OFF -DTARVEK_BUILD_HELP=OFF >/dev/null
 cmake --build build/fuzz --target settings_fuzzer calculation_fuzzer
 (cd build/fuzz && ctest --output-on-failure -R '^(Settings|Calculation)Fuzzer$')
+
+# The Debian package, installed into a fresh Debian 12 root made by debootstrap
+# (needs root and Debian's mirror): in CI, or when TARVEK_TEST_PACKAGE=1.
+if [[ "${CI:-}" == true || "${TARVEK_TEST_PACKAGE:-}" == 1 ]]; then
+  echo "== the Debian package in a fresh Debian 12"
+  bash scripts/package.sh
+  bash scripts/test-package.sh build/package/tarvek_*.deb
+fi

@@ -179,7 +179,7 @@ void MainDlgTest::windowHasTemplateLayout() {
   QVERIFY(help.right() < dialog->MenuBar()->width());
   QStringList items;
   for (QAction* action : menus[0]->menu()->actions()) items << action->text();
-  QCOMPARE(items, (QStringList{"User's guide", "About Tarvek"}));
+  QCOMPARE(items, (QStringList{"User's guide", "Licences", "About Tarvek"}));
   QCOMPARE(dialog->UserGuideAction()->data().toInt(), ID_USERS_GUIDE);
   QCOMPARE(dialog->AboutAction()->data().toInt(), ID_ABOUT);
 }

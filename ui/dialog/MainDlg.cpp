@@ -24,6 +24,7 @@
 #include "report/SettingsFile.h"
 #include "ui/dialog/AboutDlg.h"
 #include "ui/dialog/DialogTemplate.h"
+#include "ui/dialog/LicencesDlg.h"
 #include "ui/dialog/SunIcon.h"
 #include "ui/helpviewer/HelpFolders.h"
 #include "ui/helpviewer/HelpViewer.h"
@@ -118,11 +119,13 @@ void CMainDlg::BuildMenu() {
   QMenu* help = m_pMenuBar->addMenu(QStringLiteral("&Help"));
   help->setLayoutDirection(Qt::LeftToRight);
   m_pUserGuide = help->addAction(QStringLiteral("User's guide"));
+  QAction* licences = help->addAction(QStringLiteral("Licences"));
   m_pAbout = help->addAction(QStringLiteral("About Tarvek"));
   m_pUserGuide->setData(ID_USERS_GUIDE);
   m_pAbout->setData(ID_ABOUT);
   connect(m_pUserGuide, &QAction::triggered, this, &CMainDlg::OnUserGuide);
   connect(m_pAbout, &QAction::triggered, this, &CMainDlg::OnAbout);
+  connect(licences, &QAction::triggered, this, [] { CLicencesDlg::Show(); });
   BuildViewMenu();
 }
 
