@@ -57,7 +57,7 @@ std::string_view MessageText(int id);
 // quantities (message 140) and the folders it looked in (108, 118).
 template <typename... Args>
 std::string FormatMessageText(int id, Args... args) {
-  const std::string format(MessageText(id));
+  std::string format(MessageText(id));
   if constexpr (sizeof...(Args) == 0) {
     return format;
   } else {

@@ -12,5 +12,7 @@ case "$config" in
   sanitize) opts=(-DCMAKE_BUILD_TYPE=Debug -DTARVEK_SANITIZE=ON -DTARVEK_BUILD_BENCH=OFF -DTARVEK_BUILD_HELP=OFF) ;;
   *) echo "unknown configuration: $config (release or sanitize)" >&2; exit 2 ;;
 esac
+# In CI every warning is an error.
+if [[ "${CI:-}" == true ]]; then opts+=(-DTARVEK_WERROR=ON); fi
 cmake -G Ninja -S "$root" -B "$root/build/$config" "${opts[@]}" "$@" >/dev/null
 cmake --build "$root/build/$config"

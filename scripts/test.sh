@@ -10,6 +10,9 @@ export QT_QPA_PLATFORM=offscreen
 
 echo "== optimised build"
 bash scripts/build.sh release
+echo "== layout and static checks"
+bash scripts/check-format.sh
+bash scripts/tidy.sh build/release
 (cd build/release && ctest --output-on-failure -j "$jobs")
 
 echo "== sanitizer build (address, undefined behaviour)"
