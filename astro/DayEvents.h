@@ -25,9 +25,9 @@ enum class DayKind { kOrdinary, kPolarDay, kPolarNight, kTwilightAllNight };
 // neither polar day nor polar night without a crossing: then the sunrise and
 // sunset searches end at a culmination.
 enum class HorizonContact {
-  kCrosses,           // the top of the rim passes the observation horizon twice
-  kStaysBelow,        // even at the highest sun the top of the rim stays below it
-  kStaysAbove,        // even at the lowest sun the top of the rim stays above it
+  kCrosses,     // the top of the rim passes the observation horizon twice
+  kStaysBelow,  // even at the highest sun the top of the rim stays below it
+  kStaysAbove,  // even at the lowest sun the top of the rim stays above it
 };
 
 // The names that the command line's JSON gives the kinds.

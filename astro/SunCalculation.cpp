@@ -187,8 +187,8 @@ double CSunCalculation::FindElevationCrossing(double target, double a, double b,
   return a;
 }
 
-SkyEvents CSunCalculation::SkyDay(const DayEvents& day, double topAtLowest, double topAtHighest,
-                                  double horizonTarget, double twilightThreshold) {
+SkyEvents CSunCalculation::SkyDay(const DayEvents& day, double topAtLowest, double topAtHighest, double horizonTarget,
+                                  double twilightThreshold) {
   const double tMin = day.lowestSun;
   const double tMax = day.highestSun;
   SkyEvents sky;
@@ -304,8 +304,7 @@ RimAngles CSunCalculation::ComputeRimAngles(double horizonTrue) const {
   // With refraction: the edges against the true elevation seen at the horizon,
   // their angles the apparent elevations searched from the horizon up to 90
   // degrees.
-  for (auto [angle, edge] :
-       {std::pair{&rim.refracted.bottom, e - radius}, std::pair{&rim.refracted.top, e + radius}}) {
+  for (auto [angle, edge] : {std::pair{&rim.refracted.bottom, e - radius}, std::pair{&rim.refracted.top, e + radius}}) {
     angle->visible = edge > horizonTrue;
     if (angle->visible) {
       angle->degrees = (m_refraction.ApparentElevation(edge, horizon, kRightAngle, 1e-07) - horizon) * kRadToDeg;

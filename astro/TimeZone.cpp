@@ -10,11 +10,20 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 int DaysInMonth(int year, int month) {
   switch (month) {
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
       return 30;
     case 2:
       return IsLeapYear(year) ? 29 : 28;
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
       return 31;
     default:
       return 0;
@@ -39,8 +48,8 @@ ZoneCorrections ComputeZoneCorrection(int zoneHoursEast, bool daylightSaving, in
   const int w = DayOfWeek(year, month, day);
   // d - w >= 24: the last Sunday of March or later; d - w < 23: before the last
   // Sunday of September. A day without a weekday gives d - w = d + 1.
-  const bool northernSummer = (month >= 4 && month <= 8) || (month == 3 && day - w >= 24) ||
-                              (month == 9 && day - w < 23);
+  const bool northernSummer =
+      (month >= 4 && month <= 8) || (month == 3 && day - w >= 24) || (month == 9 && day - w < 23);
   if (northernSummer) {
     zc.withSummerTime -= 1;
   }

@@ -46,8 +46,7 @@ void CAtmosphere::UpdateRefractivity() {
   const double w = m_dCoefficientParameter;
   m_dRefractivityCoefficient = w * w * 4.36e-08 + 776.2;
   m_dBaseRefractivity = m_dRefractivityCoefficient * m_dPressure / m_dTemperature;
-  m_dTropopauseRefractivity =
-      m_dBaseRefractivity * std::pow(m_dTropopauseTemperature / m_dTemperature, m_dExponent);
+  m_dTropopauseRefractivity = m_dBaseRefractivity * std::pow(m_dTropopauseTemperature / m_dTemperature, m_dExponent);
   m_dLapseOverTemperature = m_dLapseRate / m_dTemperature;
 }
 

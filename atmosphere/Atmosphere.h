@@ -31,15 +31,15 @@
 namespace tarvek {
 
 // The planet and its air, each figure once.
-inline constexpr double kPlanetRadiusKm = 6378.4;          // R, the planet's radius, km
-inline constexpr double kHydrostaticConstant = 34.16;      // g M / R of dry air, K per km
-inline constexpr double kLapseRate = -6.5;                 // troposphere's temperature gradient, K per km
-inline constexpr double kTropopauseHeightKm = 11.0;        // bottom of the isothermal layer, km
-inline constexpr double kTropopauseTemperatureK = 201.5;   // temperature of the isothermal layer, K
-inline constexpr double kTopOfAirKm = 40.0;                // top of the atmosphere: n is exactly 1 at and above, km
-inline constexpr double kWavenumber = 14000.0;             // w, wavenumber of the light, per cm (about 0.71 um)
-inline constexpr double kFirstTemperatureK = 273.0;        // the air before any is set: 0 degrees Celsius
-inline constexpr double kFirstPressureKPa = 101.2928;      // and the standard pressure at sea level, kPa
+inline constexpr double kPlanetRadiusKm = 6378.4;         // R, the planet's radius, km
+inline constexpr double kHydrostaticConstant = 34.16;     // g M / R of dry air, K per km
+inline constexpr double kLapseRate = -6.5;                // troposphere's temperature gradient, K per km
+inline constexpr double kTropopauseHeightKm = 11.0;       // bottom of the isothermal layer, km
+inline constexpr double kTropopauseTemperatureK = 201.5;  // temperature of the isothermal layer, K
+inline constexpr double kTopOfAirKm = 40.0;               // top of the atmosphere: n is exactly 1 at and above, km
+inline constexpr double kWavenumber = 14000.0;            // w, wavenumber of the light, per cm (about 0.71 um)
+inline constexpr double kFirstTemperatureK = 273.0;       // the air before any is set: 0 degrees Celsius
+inline constexpr double kFirstPressureKPa = 101.2928;     // and the standard pressure at sea level, kPa
 
 class CAtmosphere {
  public:
@@ -80,20 +80,20 @@ class CAtmosphere {
   // Recomputes K, N0 and N_trop, in this order, from P, T and w.
   void UpdateRefractivity();
 
-  std::string m_strName;                // "Earth"; shown nowhere
-  double m_dRadius;                     // R, km
-  double m_dHydrostaticConstant;        // g M / R of air, K per km
-  double m_dReferenceHeight;            // h_ref, km
-  double m_dTropopauseTemperature;      // T_trop, K
-  double m_dTopHeight;                  // H, km
-  double m_dTropopauseHeight;           // h_trop, km
-  double m_dCoefficientParameter;       // w
-  double m_dLapseRate;                  // Gamma, K per km (negative: colder upward)
-  double m_dTemperature;                // T at h_ref, K
-  double m_dPressure;                   // P at h_ref, kPa
-  double m_dTropopauseRefractivity;     // N_trop, at the bottom of the isothermal layer
-  double m_dBaseRefractivity;           // N0, at the reference height
-  double m_dRefractivityCoefficient;    // K of N = K P / T, K per kPa
+  std::string m_strName;              // "Earth"; shown nowhere
+  double m_dRadius;                   // R, km
+  double m_dHydrostaticConstant;      // g M / R of air, K per km
+  double m_dReferenceHeight;          // h_ref, km
+  double m_dTropopauseTemperature;    // T_trop, K
+  double m_dTopHeight;                // H, km
+  double m_dTropopauseHeight;         // h_trop, km
+  double m_dCoefficientParameter;     // w
+  double m_dLapseRate;                // Gamma, K per km (negative: colder upward)
+  double m_dTemperature;              // T at h_ref, K
+  double m_dPressure;                 // P at h_ref, kPa
+  double m_dTropopauseRefractivity;   // N_trop, at the bottom of the isothermal layer
+  double m_dBaseRefractivity;         // N0, at the reference height
+  double m_dRefractivityCoefficient;  // K of N = K P / T, K per kPa
   // The barometric exponent of density in the troposphere,
   // -(g M / R) / Gamma - 1, and the isothermal decay rate (g M / R) / T_trop
   // per km: both fixed after construction.
@@ -109,8 +109,7 @@ inline double CAtmosphere::RefractiveIndex(double heightKm) const {
   if (heightKm == m_dReferenceHeight) {
     n = m_dBaseRefractivity;
   } else if (heightKm < m_dTropopauseHeight) {
-    n = m_dBaseRefractivity *
-        std::pow(m_dLapseOverTemperature * (heightKm - m_dReferenceHeight) + 1.0, m_dExponent);
+    n = m_dBaseRefractivity * std::pow(m_dLapseOverTemperature * (heightKm - m_dReferenceHeight) + 1.0, m_dExponent);
   } else if (heightKm < m_dTopHeight) {
     n = m_dTropopauseRefractivity * std::exp(m_dIsothermalDecay * (heightKm - m_dTropopauseHeight));
   } else {

@@ -161,13 +161,13 @@ class CRefraction {
   double RefractionAngle(double x) const;
 
   double m_dSolarRadius;
-  double m_dMinElevation;   // 1e-5 degree, rad
-  double m_dTolerance;      // 1e-6 degree, rad
-  double m_dGroundHeight;   // g, km above R; never changed
+  double m_dMinElevation;  // 1e-5 degree, rad
+  double m_dTolerance;     // 1e-6 degree, rad
+  double m_dGroundHeight;  // g, km above R; never changed
   CAtmosphere m_atmosphere;
-  double m_dSunDistance;    // D, km
-  double m_dStep;           // path length of one step, km
-  double m_dObserverHeight; // h, km
+  double m_dSunDistance;     // D, km
+  double m_dStep;            // path length of one step, km
+  double m_dObserverHeight;  // h, km
   mutable CRecentTraces m_traces;
   // MinimalApparentElevation depends on the air and the height alone: it is
   // searched once until they change.

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "WorkedExample.h"
 #include "cli/CommandLine.h"
 #include "report/Calculate.h"
 #include "report/Inputs.h"
 #include "report/SettingsFile.h"
-#include "WorkedExample.h"
 
 namespace tarvek {
 namespace {

@@ -23,8 +23,12 @@ void BM_TrueElevation(benchmark::State& state) {
 }
 BENCHMARK(BM_TrueElevation)
     ->ArgNames({"deg", "m"})
-    ->Args({0, 0})->Args({5, 0})->Args({45, 0})
-    ->Args({0, 1000})->Args({5, 1000})->Args({45, 1000})
+    ->Args({0, 0})
+    ->Args({5, 0})
+    ->Args({45, 0})
+    ->Args({0, 1000})
+    ->Args({5, 1000})
+    ->Args({45, 1000})
     ->Unit(benchmark::kMicrosecond);
 
 // The same trace in its plain form, both ends of every step evaluated.
@@ -38,7 +42,9 @@ void BM_TrueElevationPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_TrueElevationPlain)
     ->ArgNames({"deg", "m"})
-    ->Args({0, 0})->Args({5, 0})->Args({45, 0})
+    ->Args({0, 0})
+    ->Args({5, 0})
+    ->Args({45, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // Argument: observer height in metres.

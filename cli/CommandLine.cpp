@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/Overrides.h"
 #include "cli/DayYearOptions.h"
+#include "cli/Overrides.h"
 #include "report/Calculate.h"
 #include "report/Fields.h"
 #include "report/Messages.h"
@@ -114,8 +114,8 @@ bool Written(std::ostream& out, std::ostream& err) {
   return false;
 }
 
-nlohmann::ordered_json JsonOf(const std::string& file, const CSunCalculation& calc,
-                              const CalculationResults& results, const CStringResultList& report) {
+nlohmann::ordered_json JsonOf(const std::string& file, const CSunCalculation& calc, const CalculationResults& results,
+                              const CStringResultList& report) {
   nlohmann::ordered_json j;
   j["file"] = file;
   j["day_number"] = calc.m_nDayNumber;
@@ -152,8 +152,9 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   bool cp1252 = false;
   app.add_option("FILE", files,
                  "settings files to read, - for standard input (default: Tarvek.ini in the current folder)");
-  auto* jsonFlag = app.add_flag("--json", json, "print one JSON object a line for each file: its name, inputs and "
-                                                "results in radians and day fractions, and the report lines");
+  auto* jsonFlag = app.add_flag("--json", json,
+                                "print one JSON object a line for each file: its name, inputs and "
+                                "results in radians and day fractions, and the report lines");
   app.add_flag("--cp1252", cp1252, "write the report as Windows-1252 bytes (degree sign 0xB0, \"\u00BB\" 0xBB)")
       ->excludes(jsonFlag);
   app.set_version_flag("--version", std::string("tarvek-cli ") + TARVEK_VERSION);

@@ -70,9 +70,7 @@ std::string Length(double days) {
   return buf;
 }
 
-std::string Change(double days) {
-  return (days < 0.0 ? "\u2212" : "+") + Fixed(std::fabs(days) * 86400.0, 0) + " s";
-}
+std::string Change(double days) { return (days < 0.0 ? "\u2212" : "+") + Fixed(std::fabs(days) * 86400.0, 0) + " s"; }
 
 std::string Minutes(const std::optional<double>& m) {
   if (!m) return "not reached";
@@ -109,8 +107,8 @@ void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
   if (t.refracted.sunrise) {
     out << "\nError bars of the refracted moments (minutes, + later):\n";
     for (const auto& [name, s] : {std::pair{"Sunrise", &t.sunriseSpread}, std::pair{"Sunset ", &t.sunsetSpread}}) {
-      out << "  " << name << "  refraction at the horizon 0.175\u00B0 less " << Minutes(s->scatterLower)
-          << ", more " << Minutes(s->scatterHigher) << "; temperature +10 " << Minutes(s->warmer) << ", \u221210 "
+      out << "  " << name << "  refraction at the horizon 0.175\u00B0 less " << Minutes(s->scatterLower) << ", more "
+          << Minutes(s->scatterHigher) << "; temperature +10 " << Minutes(s->warmer) << ", \u221210 "
           << Minutes(s->colder) << "; pressure +2 kPa " << Minutes(s->higherPressure) << ", \u22122 kPa "
           << Minutes(s->lowerPressure) << '\n';
     }

@@ -21,9 +21,7 @@ inline std::int64_t TruncToInt64(double x) {
 
 // Truncation toward zero through a 64-bit integer, keeping its low 32 bits as a
 // signed number.
-inline std::int32_t Trunc(double x) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(TruncToInt64(x)));
-}
+inline std::int32_t Trunc(double x) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(TruncToInt64(x))); }
 
 // The low 16 bits of a value, read as two's complement.
 inline std::int16_t Low16(std::int64_t v) {

@@ -57,10 +57,10 @@ enum class Kind { Number, Mark, Letter, Sign, Separator };
 
 struct Token {
   Kind kind;
-  Part number;        // Number
+  Part number;             // Number
   Unit mark = Unit::None;  // Mark
-  char letter = 0;    // Letter: N, S, E or W
-  int sign = 0;       // Sign: -1 or +1
+  char letter = 0;         // Letter: N, S, E or W
+  int sign = 0;            // Sign: -1 or +1
 };
 
 struct Group {
@@ -106,8 +106,8 @@ std::vector<Token> Tokenize(std::string_view text, bool decimalComma, Refusal& r
       tokens.push_back({Kind::Mark, {}, Unit::Degrees, 0, 0});
     } else if (IsMinuteMark(c)) {
       // Two apostrophes are a seconds mark.
-      if (!tokens.empty() && tokens.back().kind == Kind::Mark && tokens.back().mark == Unit::Minutes &&
-          at > 0 && IsMinuteMark(static_cast<unsigned char>(text[at - 1]))) {
+      if (!tokens.empty() && tokens.back().kind == Kind::Mark && tokens.back().mark == Unit::Minutes && at > 0 &&
+          IsMinuteMark(static_cast<unsigned char>(text[at - 1]))) {
         tokens.back().mark = Unit::Seconds;
       } else {
         tokens.push_back({Kind::Mark, {}, Unit::Minutes, 0, 0});
@@ -129,8 +129,8 @@ std::vector<Token> Tokenize(std::string_view text, bool decimalComma, Refusal& r
       }
       const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
       if (end != i || (upper != 'N' && upper != 'S' && upper != 'E' && upper != 'W')) {
-        refusal.message = "\"" + std::string(text) + "\" is not a latitude and longitude: give two numbers" +
-                          kExample + ".";
+        refusal.message =
+            "\"" + std::string(text) + "\" is not a latitude and longitude: give two numbers" + kExample + ".";
         return {};
       }
       tokens.push_back({Kind::Letter, {}, Unit::None, upper, 0});
@@ -256,8 +256,8 @@ std::vector<Group> SplitGroups(const std::vector<Token>& tokens, Refusal& refusa
         break;
       case Kind::Number: {
         // Without separators a second degrees mark starts the longitude.
-        const bool degreesNext = k + 1 < tokens.size() && tokens[k + 1].kind == Kind::Mark &&
-                                 tokens[k + 1].mark == Unit::Degrees;
+        const bool degreesNext =
+            k + 1 < tokens.size() && tokens[k + 1].kind == Kind::Mark && tokens[k + 1].mark == Unit::Degrees;
         if (!separated && marked && degreesNext && !groups.empty() && !groups.back().parts.empty()) start();
         numberInto(t);
         break;
@@ -286,8 +286,8 @@ std::vector<Group> SplitGroups(const std::vector<Token>& tokens, Refusal& refusa
 // The group's value in degrees, or a refusal.
 std::optional<double> GroupDegrees(const Group& g, Refusal& refusal) {
   if (g.parts.empty() || g.parts.size() > 3) {
-    refusal.message = g.parts.empty() ? "A coordinate has no number."
-                                      : "A coordinate has more than degrees, minutes and seconds.";
+    refusal.message =
+        g.parts.empty() ? "A coordinate has no number." : "A coordinate has more than degrees, minutes and seconds.";
     return std::nullopt;
   }
   double value = 0.0;
@@ -346,11 +346,11 @@ CoordinateParse Finish(double latitude, double longitude) {
 // ISO 6709: +DD.D+DDD.D/, +DDMM.M+DDDMM.M/, +DDMMSS.S+DDDMMSS.S/ (a height
 // and a reference system may follow).
 std::optional<CoordinateParse> ParseIso6709(std::string_view text) {
-  static const std::regex iso(R"(^\s*([+-])(\d+)(\.\d+)?([+-])(\d+)(\.\d+)?([+-]\d+(\.\d+)?)?(CRS[A-Za-z0-9_:]*)?/\s*$)");
+  static const std::regex iso(
+      R"(^\s*([+-])(\d+)(\.\d+)?([+-])(\d+)(\.\d+)?([+-]\d+(\.\d+)?)?(CRS[A-Za-z0-9_:]*)?/\s*$)");
   std::match_results<std::string_view::const_iterator> m;
   if (!std::regex_match(text.begin(), text.end(), m, iso)) return std::nullopt;
-  const auto value = [](const std::string& whole, const std::string& fraction, std::size_t degreeDigits,
-                        double& out) {
+  const auto value = [](const std::string& whole, const std::string& fraction, std::size_t degreeDigits, double& out) {
     const std::size_t n = whole.size();
     if (n != degreeDigits && n != degreeDigits + 2 && n != degreeDigits + 4) return false;
     const std::string digits = whole + (fraction.empty() ? "" : fraction);
@@ -403,8 +403,8 @@ CoordinateParse ParseCoordinates(std::string_view text) {
   int numbers = 0;
   for (const Token& t : tokens) numbers += t.kind == Kind::Number ? 1 : 0;
   if (refusal.message.empty() && numbers == 0) {
-    refusal.message = "\"" + std::string(text) + "\" is not a latitude and longitude: give two numbers" + kExample +
-                      ".";
+    refusal.message =
+        "\"" + std::string(text) + "\" is not a latitude and longitude: give two numbers" + kExample + ".";
   } else if (refusal.message.empty() && numbers == 1) {
     refusal.message = "Only one number: give the latitude and then the longitude," + std::string(kExample) + ".";
   }
@@ -414,10 +414,10 @@ CoordinateParse ParseCoordinates(std::string_view text) {
   }
   const std::vector<Group> groups = SplitGroups(tokens, refusal);
   if (refusal.message.empty() && groups.size() != 2) {
-    refusal.message = groups.size() < 2 ? "Only one coordinate: give the latitude and then the longitude," +
-                                              std::string(kExample) + "."
-                                        : "More than two coordinates: give the latitude and then the longitude," +
-                                              std::string(kExample) + ".";
+    refusal.message =
+        groups.size() < 2
+            ? "Only one coordinate: give the latitude and then the longitude," + std::string(kExample) + "."
+            : "More than two coordinates: give the latitude and then the longitude," + std::string(kExample) + ".";
   }
   if (!refusal.message.empty()) {
     result.message = refusal.message;
@@ -434,9 +434,10 @@ CoordinateParse ParseCoordinates(std::string_view text) {
   if (groups[0].letter == 0 && groups[1].letter == 0) return Finish(*a, *b);
   if (isLatitude(groups[0]) && isLongitude(groups[1])) return Finish(*a, *b);
   if (isLongitude(groups[0]) && isLatitude(groups[1])) return Finish(*b, *a);
-  result.message = isLatitude(groups[0]) && isLatitude(groups[1])     ? "Both coordinates are latitudes (N or S)."
-                   : isLongitude(groups[0]) && isLongitude(groups[1]) ? "Both coordinates are longitudes (E or W)."
-                                                                      : "Each coordinate needs its letter N, S, E or W.";
+  result.message = isLatitude(groups[0]) && isLatitude(groups[1]) ? "Both coordinates are latitudes (N or S)."
+                   : isLongitude(groups[0]) && isLongitude(groups[1])
+                       ? "Both coordinates are longitudes (E or W)."
+                       : "Each coordinate needs its letter N, S, E or W.";
   return result;
 }
 

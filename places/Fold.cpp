@@ -12,23 +12,32 @@ namespace {
 // Letters that have no decomposition, after case folding.
 const char* PlainLetters(UChar32 c) {
   switch (c) {
-    case 0x00F8: return "o";   // ø
-    case 0x00E6: return "ae";  // æ
-    case 0x0153: return "oe";  // œ
-    case 0x00F0: return "d";   // ð
-    case 0x0111: return "d";   // đ
-    case 0x00FE: return "th";  // þ
-    case 0x00DF: return "ss";  // ß (full case folding already gives ss)
-    case 0x0142: return "l";   // ł
-    case 0x0131: return "i";   // ı
-    default: return nullptr;
+    case 0x00F8:
+      return "o";  // ø
+    case 0x00E6:
+      return "ae";  // æ
+    case 0x0153:
+      return "oe";  // œ
+    case 0x00F0:
+      return "d";  // ð
+    case 0x0111:
+      return "d";  // đ
+    case 0x00FE:
+      return "th";  // þ
+    case 0x00DF:
+      return "ss";  // ß (full case folding already gives ss)
+    case 0x0142:
+      return "l";  // ł
+    case 0x0131:
+      return "i";  // ı
+    default:
+      return nullptr;
   }
 }
 
 bool IsDropped(UChar32 c) {
   // Apostrophes of every kind and the full stop of abbreviations.
-  return c == '\'' || c == '.' || c == 0x2019 || c == 0x2018 || c == 0x02BC || c == 0x02BB || c == '`' ||
-         c == 0x00B4;
+  return c == '\'' || c == '.' || c == 0x2019 || c == 0x2018 || c == 0x02BC || c == 0x02BB || c == '`' || c == 0x00B4;
 }
 
 class Folder {

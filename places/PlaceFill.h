@@ -12,8 +12,8 @@ struct PlaceFill {
   bool fillsZone = false;  // a place: GMT+ and summer time are filled too
   int gmtHours = 0;        // whole hours, -12 to 12
   bool summerTime = false;
-  std::string note;        // plain words when GMT+ cannot hold the zone exactly
-  std::string zoneError;   // the zone is not in the system's database
+  std::string note;       // plain words when GMT+ cannot hold the zone exactly
+  std::string zoneError;  // the zone is not in the system's database
 };
 
 // For a place (zone not empty; name for the note) or for bare coordinates

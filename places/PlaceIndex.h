@@ -10,10 +10,10 @@
 namespace tarvek::places {
 
 struct Place {
-  std::string name;     // as written, accents kept
-  std::string country;  // its name ("Finland")
-  std::string region;   // "Missouri", or empty where the data names none
-  std::string zone;     // IANA name ("Europe/Helsinki")
+  std::string name;        // as written, accents kept
+  std::string country;     // its name ("Finland")
+  std::string region;      // "Missouri", or empty where the data names none
+  std::string zone;        // IANA name ("Europe/Helsinki")
   double latitude = 0.0;   // degrees, north positive
   double longitude = 0.0;  // degrees, east positive
   std::int64_t population = 0;

@@ -9,9 +9,9 @@
 namespace tarvek::places {
 
 struct ZoneFacts {
-  int standardMinutes = 0;   // standard (winter) time, minutes east of Greenwich
-  bool summerTime = false;   // clocks go forward for part of the year
-  bool shortSetBack = false; // clocks go back for a few weeks (Ramadan)
+  int standardMinutes = 0;    // standard (winter) time, minutes east of Greenwich
+  bool summerTime = false;    // clocks go forward for part of the year
+  bool shortSetBack = false;  // clocks go back for a few weeks (Ramadan)
 };
 
 // The zone's facts for the year; nothing when the database has no such zone.
@@ -23,8 +23,8 @@ std::optional<ZoneFacts> FactsOfZone(std::string_view zone, int year);
 
 // What goes into the GMT+ field, whose values are whole hours from -12 to 12.
 struct GmtField {
-  int hours = 0;         // the whole hour at or just below the standard offset
-  int addMinutes = 0;    // what the clocks of the place are ahead of it (0 to 59)
+  int hours = 0;           // the whole hour at or just below the standard offset
+  int addMinutes = 0;      // what the clocks of the place are ahead of it (0 to 59)
   bool dayBehind = false;  // the offset is beyond +12: the field holds it less 24 hours
 };
 GmtField GmtFieldFor(int standardMinutes);

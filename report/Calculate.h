@@ -34,7 +34,6 @@ bool CheckTimeZone(const CSunCalculation& calc, IMessageSink& messages);
 // Returns nothing when a check refused the calculation: then nothing is
 // computed and the list keeps the previous report. With results the caller
 // saves the settings.
-std::optional<CalculationResults> CheckAndShowResults(CSunCalculation& calc, IResultList& list,
-                                                      IMessageSink& messages);
+std::optional<CalculationResults> CheckAndShowResults(CSunCalculation& calc, IResultList& list, IMessageSink& messages);
 
 }  // namespace tarvek

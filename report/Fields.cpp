@@ -15,8 +15,8 @@ constexpr double kStandardPressureKPa = 101.2928;  // sea level, shown as "101.2
 
 constexpr FieldSpec Integer(FieldId id, const char* name, int lower, int upper, int message, S start, int first,
                             SettingsGroup group, int InputFields::*member) {
-  return {id, name, K::kInteger, double(lower), double(upper), message, start, double(first), group, 0,
-          member, nullptr, nullptr};
+  return {id,    name, K::kInteger, double(lower), double(upper), message, start, double(first),
+          group, 0,    member,      nullptr,       nullptr};
 }
 
 constexpr FieldSpec Real(FieldId id, const char* name, double lower, double upper, int message, double first,
@@ -31,8 +31,7 @@ constexpr std::array<FieldSpec, kFieldCount> kFields{{
     Integer(kFieldHour, "hour", 0, 23, IDS_HOUR, S::kClock, 0, kGroupTime, &InputFields::hour),
     Integer(kFieldMinute, "minute", 0, 59, IDS_MINUTE, S::kClock, 0, kGroupTime, &InputFields::minute),
     Integer(kFieldSecond, "second", 0, 59, IDS_SECOND, S::kClock, 0, kGroupTime, &InputFields::second),
-    Integer(kFieldZone, "time zone", -12, 12, IDS_ZONE, S::kComputerZone, 0, kGroupZone,
-            &InputFields::zoneHoursEast),
+    Integer(kFieldZone, "time zone", -12, 12, IDS_ZONE, S::kComputerZone, 0, kGroupZone, &InputFields::zoneHoursEast),
     Integer(kFieldLatitudeDegrees, "latitude degrees", -90, 90, IDS_LATITUDE_DEGREES, S::kFixed, 0, kGroupLatitude,
             &InputFields::latitudeDegrees),
     Integer(kFieldLatitudeMinutes, "latitude minutes", -59, 59, IDS_LATITUDE_MINUTES, S::kFixed, 0, kGroupLatitude,
@@ -41,10 +40,10 @@ constexpr std::array<FieldSpec, kFieldCount> kFields{{
             &InputFields::latitudeSeconds),
     Integer(kFieldLongitudeDegrees, "longitude degrees", -180, 180, IDS_LONGITUDE_DEGREES, S::kFixed, 0,
             kGroupLongitude, &InputFields::longitudeDegrees),
-    Integer(kFieldLongitudeMinutes, "longitude minutes", -59, 59, IDS_LONGITUDE_MINUTES, S::kFixed, 0,
-            kGroupLongitude, &InputFields::longitudeMinutes),
-    Integer(kFieldLongitudeSeconds, "longitude seconds", -59, 59, IDS_LONGITUDE_SECONDS, S::kFixed, 0,
-            kGroupLongitude, &InputFields::longitudeSeconds),
+    Integer(kFieldLongitudeMinutes, "longitude minutes", -59, 59, IDS_LONGITUDE_MINUTES, S::kFixed, 0, kGroupLongitude,
+            &InputFields::longitudeMinutes),
+    Integer(kFieldLongitudeSeconds, "longitude seconds", -59, 59, IDS_LONGITUDE_SECONDS, S::kFixed, 0, kGroupLongitude,
+            &InputFields::longitudeSeconds),
     Integer(kFieldHorizonDegrees, "horizon degrees", -60, 60, IDS_HORIZON_DEGREES, S::kFixed, 0, kGroupHorizon,
             &InputFields::horizonDegrees),
     Integer(kFieldHorizonMinutes, "horizon minutes", -59, 59, IDS_HORIZON_MINUTES, S::kFixed, 0, kGroupHorizon,
@@ -61,8 +60,8 @@ constexpr std::array<FieldSpec, kFieldCount> kFields{{
          &InputFields::temperatureText),
     Real(kFieldPressure, "pressure", 10.0, 110.0, IDS_PRESSURE, kStandardPressureKPa, kGroupPressure, 3,
          &InputFields::pressureText),
-    {kFieldDaylightSaving, "daylight saving", K::kSwitch, 0.0, 1.0, 0, S::kFixed, 1.0, kGroupDaylightSaving, 0,
-     nullptr, nullptr, &InputFields::daylightSaving},
+    {kFieldDaylightSaving, "daylight saving", K::kSwitch, 0.0, 1.0, 0, S::kFixed, 1.0, kGroupDaylightSaving, 0, nullptr,
+     nullptr, &InputFields::daylightSaving},
 }};
 
 constexpr bool InTableOrder() {
@@ -92,9 +91,15 @@ InputFields FieldsFromSettings(const SettingsValues& values) {
   for (const FieldSpec& field : kFields) {
     const SettingsSlot slot = SlotOf(v, field.id);
     switch (field.kind) {
-      case K::kInteger: f.*field.integer = *slot.integer; break;
-      case K::kReal: f.*field.text = SettingsRealText(*slot.real); break;
-      case K::kSwitch: f.*field.flag = *slot.integer != 0; break;
+      case K::kInteger:
+        f.*field.integer = *slot.integer;
+        break;
+      case K::kReal:
+        f.*field.text = SettingsRealText(*slot.real);
+        break;
+      case K::kSwitch:
+        f.*field.flag = *slot.integer != 0;
+        break;
     }
   }
   return f;
@@ -105,9 +110,15 @@ SettingsValues SettingsFromFields(const InputFields& fields) {
   for (const FieldSpec& field : kFields) {
     const SettingsSlot slot = SlotOf(v, field.id);
     switch (field.kind) {
-      case K::kInteger: *slot.integer = fields.*field.integer; break;
-      case K::kReal: *slot.real = ParseRealText(fields.*field.text).value_or(0.0); break;
-      case K::kSwitch: *slot.integer = fields.*field.flag ? 1 : 0; break;
+      case K::kInteger:
+        *slot.integer = fields.*field.integer;
+        break;
+      case K::kReal:
+        *slot.real = ParseRealText(fields.*field.text).value_or(0.0);
+        break;
+      case K::kSwitch:
+        *slot.integer = fields.*field.flag ? 1 : 0;
+        break;
     }
   }
   return v;
@@ -115,29 +126,52 @@ SettingsValues SettingsFromFields(const InputFields& fields) {
 
 SettingsSlot SlotOf(SettingsValues& v, FieldId id) {
   switch (id) {
-    case kFieldYear: return {&v.year};
-    case kFieldMonth: return {&v.month};
-    case kFieldDay: return {&v.day};
-    case kFieldHour: return {&v.hour};
-    case kFieldMinute: return {&v.minute};
-    case kFieldSecond: return {&v.second};
-    case kFieldZone: return {&v.zoneHoursEast};
-    case kFieldLatitudeDegrees: return {&v.latitude[0]};
-    case kFieldLatitudeMinutes: return {&v.latitude[1]};
-    case kFieldLatitudeSeconds: return {&v.latitude[2]};
-    case kFieldLongitudeDegrees: return {&v.longitude[0]};
-    case kFieldLongitudeMinutes: return {&v.longitude[1]};
-    case kFieldLongitudeSeconds: return {&v.longitude[2]};
-    case kFieldHorizonDegrees: return {&v.horizon[0]};
-    case kFieldHorizonMinutes: return {&v.horizon[1]};
-    case kFieldHorizonSeconds: return {&v.horizon[2]};
-    case kFieldHeight: return {nullptr, &v.heightMetres};
-    case kFieldTwilight: return {&v.twilightDegrees};
-    case kFieldReferenceHeight: return {nullptr, &v.referenceHeightMetres};
-    case kFieldTemperature: return {nullptr, &v.temperatureCelsius};
-    case kFieldPressure: return {nullptr, &v.pressureKPa};
-    case kFieldDaylightSaving: return {&v.daylightSaving};
-    case kFieldCount: break;
+    case kFieldYear:
+      return {&v.year};
+    case kFieldMonth:
+      return {&v.month};
+    case kFieldDay:
+      return {&v.day};
+    case kFieldHour:
+      return {&v.hour};
+    case kFieldMinute:
+      return {&v.minute};
+    case kFieldSecond:
+      return {&v.second};
+    case kFieldZone:
+      return {&v.zoneHoursEast};
+    case kFieldLatitudeDegrees:
+      return {&v.latitude[0]};
+    case kFieldLatitudeMinutes:
+      return {&v.latitude[1]};
+    case kFieldLatitudeSeconds:
+      return {&v.latitude[2]};
+    case kFieldLongitudeDegrees:
+      return {&v.longitude[0]};
+    case kFieldLongitudeMinutes:
+      return {&v.longitude[1]};
+    case kFieldLongitudeSeconds:
+      return {&v.longitude[2]};
+    case kFieldHorizonDegrees:
+      return {&v.horizon[0]};
+    case kFieldHorizonMinutes:
+      return {&v.horizon[1]};
+    case kFieldHorizonSeconds:
+      return {&v.horizon[2]};
+    case kFieldHeight:
+      return {nullptr, &v.heightMetres};
+    case kFieldTwilight:
+      return {&v.twilightDegrees};
+    case kFieldReferenceHeight:
+      return {nullptr, &v.referenceHeightMetres};
+    case kFieldTemperature:
+      return {nullptr, &v.temperatureCelsius};
+    case kFieldPressure:
+      return {nullptr, &v.pressureKPa};
+    case kFieldDaylightSaving:
+      return {&v.daylightSaving};
+    case kFieldCount:
+      break;
   }
   return {};
 }

@@ -65,9 +65,9 @@ struct FieldSpec {
   double lower, upper;  // inclusive; the day's upper bound is also the month's length
   int message;          // shown with lower and upper when a value is refused; 0: never refused
   FieldStart start;
-  double first;          // the first value of a kFixed field
-  SettingsGroup group;   // its line in the settings file
-  int decimals;          // a real's decimals in the settings file; integers are written as 16-bit numbers
+  double first;                    // the first value of a kFixed field
+  SettingsGroup group;             // its line in the settings file
+  int decimals;                    // a real's decimals in the settings file; integers are written as 16-bit numbers
   int InputFields::*integer;       // kInteger: where InputFields holds it
   std::string InputFields::*text;  // kReal
   bool InputFields::*flag;         // kSwitch

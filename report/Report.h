@@ -20,7 +20,7 @@ namespace tarvek {
 class IResultList {
  public:
   virtual ~IResultList() = default;
-  virtual void ResetContent() = 0;                   // empty the list
+  virtual void ResetContent() = 0;                      // empty the list
   virtual void AddString(const std::string& line) = 0;  // append one line (UTF-8)
 };
 

@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 
 #include "astro/TimeZone.h"
 #include "numeric/Truncate.h"
@@ -96,10 +96,16 @@ bool CNumberScanner::ScanReal(std::string& token) {
   std::size_t i = m_pos;
   if (i < m_text.size() && (m_text[i] == '+' || m_text[i] == '-')) ++i;
   std::size_t digits = 0;
-  while (i < m_text.size() && IsDigit(m_text[i])) { ++i; ++digits; }
+  while (i < m_text.size() && IsDigit(m_text[i])) {
+    ++i;
+    ++digits;
+  }
   if (i < m_text.size() && m_text[i] == '.') {
     ++i;
-    while (i < m_text.size() && IsDigit(m_text[i])) { ++i; ++digits; }
+    while (i < m_text.size() && IsDigit(m_text[i])) {
+      ++i;
+      ++digits;
+    }
   }
   if (digits == 0) {
     m_pos = i;
@@ -109,7 +115,10 @@ bool CNumberScanner::ScanReal(std::string& token) {
     std::size_t j = i + 1;
     if (j < m_text.size() && (m_text[j] == '+' || m_text[j] == '-')) ++j;
     std::size_t expDigits = 0;
-    while (j < m_text.size() && IsDigit(m_text[j])) { ++j; ++expDigits; }
+    while (j < m_text.size() && IsDigit(m_text[j])) {
+      ++j;
+      ++expDigits;
+    }
     if (expDigits == 0) {
       m_pos = j;  // an exponent that breaks off spoils the number
       return false;
@@ -159,9 +168,12 @@ bool GroupInBounds(SettingsGroup group, SettingsValues& v) {
     if (!InFieldBounds(field, slot.real != nullptr ? *slot.real : *slot.integer)) return false;
   }
   switch (group) {
-    case kGroupDate: return IsValidDate(v.year, v.month, v.day);
-    case kGroupLatitude: return IsValidLatitude(v.latitude[0], v.latitude[1], v.latitude[2]);
-    default: return true;
+    case kGroupDate:
+      return IsValidDate(v.year, v.month, v.day);
+    case kGroupLatitude:
+      return IsValidLatitude(v.latitude[0], v.latitude[1], v.latitude[2]);
+    default:
+      return true;
   }
 }
 
@@ -246,9 +258,7 @@ namespace {
 std::string Reason(int error) { return std::strerror(error); }
 
 // Why a file of this kind cannot be read or replaced as a settings file.
-std::string NotRegularReason(mode_t mode) {
-  return S_ISDIR(mode) ? Reason(EISDIR) : "Not a regular file";
-}
+std::string NotRegularReason(mode_t mode) { return S_ISDIR(mode) ? Reason(EISDIR) : "Not a regular file"; }
 
 }  // namespace
 

@@ -56,25 +56,35 @@ struct SettingsValues {
 };
 
 enum SettingsGroup : int {
-  kGroupDate, kGroupTime, kGroupZone, kGroupLatitude, kGroupLongitude, kGroupHorizon,
-  kGroupHeight, kGroupTwilight, kGroupReferenceHeight, kGroupTemperature, kGroupPressure, kGroupDaylightSaving,
+  kGroupDate,
+  kGroupTime,
+  kGroupZone,
+  kGroupLatitude,
+  kGroupLongitude,
+  kGroupHorizon,
+  kGroupHeight,
+  kGroupTwilight,
+  kGroupReferenceHeight,
+  kGroupTemperature,
+  kGroupPressure,
+  kGroupDaylightSaving,
 };
 
 // Where the reading of the first group that was not accepted began.
 struct SettingsFailure {
-  int group = -1;        // that group (a SettingsGroup); -1 when every group was accepted
-  int line = 0;          // the line, counted from 1, that holds its first number
-  std::string text;      // that line without its line break
-  bool atEnd = false;    // the text ended before the group: line is the one after the last, text empty
+  int group = -1;      // that group (a SettingsGroup); -1 when every group was accepted
+  int line = 0;        // the line, counted from 1, that holds its first number
+  std::string text;    // that line without its line break
+  bool atEnd = false;  // the text ended before the group: line is the one after the last, text empty
 };
 
 struct SettingsReadResult {
-  bool opened = false;                  // false: the file could not be opened (message 123)
-  std::string reason;                   // why it could not be opened, in the system's words
+  bool opened = false;                           // false: the file could not be opened (message 123)
+  std::string reason;                            // why it could not be opened, in the system's words
   std::array<bool, kSettingsGroups> accepted{};  // groups read whole and within range
-  SettingsValues values;                // meaningful for the accepted groups only
-  SettingsFailure firstFailure;         // after opening, the first group not accepted
-  bool AllAccepted() const;             // false after opening: message 127
+  SettingsValues values;                         // meaningful for the accepted groups only
+  SettingsFailure firstFailure;                  // after opening, the first group not accepted
+  bool AllAccepted() const;                      // false after opening: message 127
 };
 
 // Reads the text of a settings file.

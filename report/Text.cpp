@@ -32,9 +32,12 @@ std::string ToWindows1252(std::string_view utf8) {
     } else {
       // Skip the whole sequence of a character outside Latin-1.
       std::size_t len = 1;
-      if ((c & 0xE0) == 0xC0) len = 2;
-      else if ((c & 0xF0) == 0xE0) len = 3;
-      else if ((c & 0xF8) == 0xF0) len = 4;
+      if ((c & 0xE0) == 0xC0)
+        len = 2;
+      else if ((c & 0xF0) == 0xE0)
+        len = 3;
+      else if ((c & 0xF8) == 0xF0)
+        len = 4;
       std::size_t j = 1;
       while (j < len && i + j < utf8.size() && (static_cast<unsigned char>(utf8[i + j]) & 0xC0) == 0x80) {
         ++j;

@@ -109,11 +109,11 @@ std::string TimeCell(const YearRow& r, const std::optional<double>& m) {
 
 std::string YearTableCsv(const std::vector<YearRow>& rows, const std::string& zoneName) {
   const std::string z = " (" + zoneName + ")";
-  std::string csv = CsvLine({"date", "utc_offset_h", "summer_time", "kind_airless", "kind", "horizon",
-                             "twilight_start_airless" + z, "twilight_start" + z, "sunrise_airless" + z,
-                             "sunrise" + z, "solar_noon" + z, "noon_elevation_deg", "sunset_airless" + z,
-                             "sunset" + z, "twilight_end_airless" + z, "twilight_end" + z, "day_length_airless_min",
-                             "day_length_min", "day_length_change_s"});
+  std::string csv =
+      CsvLine({"date", "utc_offset_h", "summer_time", "kind_airless", "kind", "horizon", "twilight_start_airless" + z,
+               "twilight_start" + z, "sunrise_airless" + z, "sunrise" + z, "solar_noon" + z, "noon_elevation_deg",
+               "sunset_airless" + z, "sunset" + z, "twilight_end_airless" + z, "twilight_end" + z,
+               "day_length_airless_min", "day_length_min", "day_length_change_s"});
   for (const YearRow& r : rows) {
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", r.year, r.month, r.day);
@@ -123,15 +123,15 @@ std::string YearTableCsv(const std::vector<YearRow>& rows, const std::string& zo
                     TimeCell(r, r.twilightStart[1]), TimeCell(r, r.sunrise[0]), TimeCell(r, r.sunrise[1]),
                     LocalDateTime(r.year, r.month, r.day, r.solarNoon), Fixed(r.noonElevation * kRadToDeg, 3),
                     TimeCell(r, r.sunset[0]), TimeCell(r, r.sunset[1]), TimeCell(r, r.twilightEnd[0]),
-                    TimeCell(r, r.twilightEnd[1]), Fixed(r.dayLength[0] * 1440.0, 2),
-                    Fixed(r.dayLength[1] * 1440.0, 2), Fixed(r.dayLengthChange[1] * 86400.0, 1)});
+                    TimeCell(r, r.twilightEnd[1]), Fixed(r.dayLength[0] * 1440.0, 2), Fixed(r.dayLength[1] * 1440.0, 2),
+                    Fixed(r.dayLengthChange[1] * 86400.0, 1)});
   }
   return csv;
 }
 
 std::string DayCurveCsv(const std::vector<CurvePoint>& curve, const std::string& zoneName) {
-  std::string csv = CsvLine({"local_time (" + zoneName + ")", "elevation_airless_deg", "elevation_refracted_deg",
-                             "azimuth_deg"});
+  std::string csv =
+      CsvLine({"local_time (" + zoneName + ")", "elevation_airless_deg", "elevation_refracted_deg", "azimuth_deg"});
   for (const CurvePoint& p : curve) {
     char t[32];
     std::snprintf(t, sizeof t, "%02d:%02d:00", p.minute / 60, p.minute % 60);

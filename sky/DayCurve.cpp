@@ -73,8 +73,8 @@ CApparentElevationTable::CApparentElevationTable(const CRefraction& refraction) 
       m_slope[i] = (m_true[i] - m_true[i - 1]) / (m_apparent[i] - m_apparent[i - 1]);
     } else {
       const double h0 = m_apparent[i] - m_apparent[i - 1], h1 = m_apparent[i + 1] - m_apparent[i];
-      m_slope[i] = (h0 * h0 * (m_true[i + 1] - m_true[i]) + h1 * h1 * (m_true[i] - m_true[i - 1])) /
-                   (h0 * h1 * (h0 + h1));
+      m_slope[i] =
+          (h0 * h0 * (m_true[i + 1] - m_true[i]) + h1 * h1 * (m_true[i] - m_true[i - 1])) / (h0 * h1 * (h0 + h1));
     }
   }
 }

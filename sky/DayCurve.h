@@ -34,10 +34,10 @@ class CApparentElevationTable {
 };
 
 struct CurvePoint {
-  int minute = 0;                    // of the shown local day, 0 to 1439
-  double airless = 0.0;              // elevation of the sun's centre without air, rad
-  std::optional<double> refracted;   // the same seen through the air, rad; empty below the lowest visible direction
-  double azimuth = 0.0;              // rad from north through east
+  int minute = 0;                   // of the shown local day, 0 to 1439
+  double airless = 0.0;             // elevation of the sun's centre without air, rad
+  std::optional<double> refracted;  // the same seen through the air, rad; empty below the lowest visible direction
+  double azimuth = 0.0;             // rad from north through east
 };
 
 // The entered date's curve, one point a minute of the shown clock.

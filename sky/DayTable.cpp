@@ -86,8 +86,7 @@ double HorizontalTrue(const CRefraction& refraction) {
 
 // The change in minutes of a refracted rise or set whose target (the true
 // elevation of the sun's centre) moves to another value.
-std::optional<double> MovedBy(CSunCalculation& calc, const DayEvents& day, double target, bool rising,
-                              double nominal) {
+std::optional<double> MovedBy(CSunCalculation& calc, const DayEvents& day, double target, bool rising, double nominal) {
   const auto m = Crossing(calc, day, target, rising);
   if (!m) return std::nullopt;
   return (*m - nominal) * 1440.0;
@@ -103,8 +102,7 @@ std::optional<double> AirChange(const CSunCalculation& calc, const DayEvents& da
   return MovedBy(other, day, horizonTrue - other.m_refraction.GetSolarRadius(), rising, nominal);
 }
 
-EventSpread Spread(CSunCalculation& calc, const DayEvents& day, bool rising, double temperatureK,
-                   double pressureKPa) {
+EventSpread Spread(CSunCalculation& calc, const DayEvents& day, bool rising, double temperatureK, double pressureKPa) {
   EventSpread s;
   const double nominal = rising ? day.refracted.sunrise : day.refracted.sunset;
   const double target = day.horizonTrue - calc.m_refraction.GetSolarRadius();
@@ -199,8 +197,7 @@ DayTable ComputeDayTable(const InputFields& fields, const CClockChoice& clock, i
 }
 
 std::vector<YearRow> ComputeYearTable(const InputFields& fields, const CClockChoice& clock, int year,
-                                      const std::atomic<bool>* cancel,
-                                      const std::function<void(int, int)>& progress) {
+                                      const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress) {
   CSunCalculation calc;
   ReadInputs(calc, fields);
   const int total = date::year{year}.is_leap() ? 366 : 365;

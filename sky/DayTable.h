@@ -40,9 +40,9 @@ struct TwilightRow {
 // How far a refracted moment can be trusted. Changes are minutes, negative for
 // earlier; an empty change is a moved target that the sun never reaches.
 struct EventSpread {
-  std::optional<double> scatterLower;   // horizon refraction 0.175 degree less (true target higher)
-  std::optional<double> scatterHigher;  // horizon refraction 0.175 degree more (true target lower)
-  std::optional<double> warmer, colder;             // temperature +10 / -10 degrees
+  std::optional<double> scatterLower;                   // horizon refraction 0.175 degree less (true target higher)
+  std::optional<double> scatterHigher;                  // horizon refraction 0.175 degree more (true target lower)
+  std::optional<double> warmer, colder;                 // temperature +10 / -10 degrees
   std::optional<double> higherPressure, lowerPressure;  // pressure +2 / -2 kPa
   // The earliest and latest change of the scatter, minutes.
   double Earliest() const;

@@ -54,8 +54,8 @@ std::string ReadFile(const fs::path& path) {
 class TempSettings {
  public:
   explicit TempSettings(const std::string& content) {
-    m_dir = fs::temp_directory_path() / ("tarvek-cli-test-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(s_counter++));
+    m_dir = fs::temp_directory_path() /
+            ("tarvek-cli-test-" + std::to_string(::getpid()) + "-" + std::to_string(s_counter++));
     fs::create_directories(m_dir);
     std::ofstream(m_dir / "Tarvek.ini", std::ios::binary) << content;
   }
@@ -86,8 +86,8 @@ Process RunBinary(const std::vector<std::string>& args, Stdout mode = Stdout::kC
   if (child == 0) {
     alarm(20);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int out = mode == Stdout::kFull ? open("/dev/full", O_WRONLY)
-                                          : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out =
+        mode == Stdout::kFull ? open("/dev/full", O_WRONLY) : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int nothing = open("/dev/null", O_RDONLY);
     if (err < 0 || out < 0 || nothing < 0 || dup2(err, 2) < 0 || dup2(nothing, 0) < 0) _exit(120);
     if (mode == Stdout::kClosed) {
@@ -134,8 +134,8 @@ TEST(Json, CarriesEveryResultAsARoundTrippingNumberAndTheReport) {
   const auto j = nlohmann::json::parse(run.out);
   EXPECT_EQ(j["file"], settings.Path());
   for (const char* key : {"day_number", "day_fraction", "zone_correction", "latitude", "longitude", "horizon_angle",
-                          "twilight_limit", "elevation", "azimuth", "sunrise", "sunset", "sunrise_refr",
-                          "sunset_refr", "horizon_true", "minimal_apparent_elevation"}) {
+                          "twilight_limit", "elevation", "azimuth", "sunrise", "sunset", "sunrise_refr", "sunset_refr",
+                          "horizon_true", "minimal_apparent_elevation"}) {
     ASSERT_TRUE(j.contains(key)) << key;
     EXPECT_TRUE(j[key].is_number()) << key;
   }
@@ -154,11 +154,16 @@ TEST(Json, CarriesEveryResultAsARoundTrippingNumberAndTheReport) {
   } none;
   ASSERT_TRUE(CheckAndShowResults(calc, report, none));
   const std::pair<const char*, double> exact[] = {
-      {"day_fraction", calc.m_dDayFraction}, {"latitude", calc.m_dLatitude},
-      {"twilight_limit", calc.m_dTwilightLimit}, {"elevation", calc.m_dElevation},
-      {"azimuth", calc.m_dAzimuth}, {"sunrise", calc.m_dSunrise},
-      {"sunset", calc.m_dSunset}, {"sunrise_refr", calc.m_dSunriseRefr},
-      {"sunset_refr", calc.m_dSunsetRefr}, {"horizon_true", calc.m_dHorizonTrue},
+      {"day_fraction", calc.m_dDayFraction},
+      {"latitude", calc.m_dLatitude},
+      {"twilight_limit", calc.m_dTwilightLimit},
+      {"elevation", calc.m_dElevation},
+      {"azimuth", calc.m_dAzimuth},
+      {"sunrise", calc.m_dSunrise},
+      {"sunset", calc.m_dSunset},
+      {"sunrise_refr", calc.m_dSunriseRefr},
+      {"sunset_refr", calc.m_dSunsetRefr},
+      {"horizon_true", calc.m_dHorizonTrue},
       {"minimal_apparent_elevation", calc.m_refraction.MinimalApparentElevation()},
   };
   for (const auto& [key, value] : exact) {
@@ -202,8 +207,11 @@ TEST(BadInput, ClearMessagesAndExitCodes) {
        "breaks: a line before has too few or too many numbers)\n"},
       {"eleven lines", "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n", kExitBadInput,
        "tarvek-cli: FILE ends before line 12, which must hold the daylight-saving box: 1 (checked) or 0 (clear)\n"},
-      {"control characters and a long line", "2000 1 1\n\t\x01" "2 0 0 0000000000000000000000000000000000000000000"
-       "0000000000000000000000000000\n", kExitBadInput,
+      {"control characters and a long line",
+       "2000 1 1\n\t\x01"
+       "2 0 0 0000000000000000000000000000000000000000000"
+       "0000000000000000000000000000\n",
+       kExitBadInput,
        "tarvek-cli: FILE, line 2 cannot be used: \"??2 0 0 " + std::string(52, '0') + "...\"\n  line 2 must hold " +
            std::string(SettingsGroupContent(kGroupTime)) + "\n"},
       {"horizon below the limb", "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n-1 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n",
@@ -316,8 +324,8 @@ TEST(Files, SeveralFilesInOneRun) {
 
   const CliRun two = RunCli({ordinary.Path(), polar.Path()});
   EXPECT_EQ(two.code, kExitOk);
-  EXPECT_EQ(two.out, "==> " + ordinary.Path() + " <==\n" + reportOrdinary + "\n==> " + polar.Path() + " <==\n" +
-                         reportPolar);
+  EXPECT_EQ(two.out,
+            "==> " + ordinary.Path() + " <==\n" + reportOrdinary + "\n==> " + polar.Path() + " <==\n" + reportPolar);
 
   struct Case {
     const char* name;
@@ -360,7 +368,8 @@ TEST(Files, SeveralFilesInOneRun) {
     }
     EXPECT_EQ(headers, static_cast<std::size_t>(c.reports)) << c.name;
     if (c.code == kExitRefused) {
-      EXPECT_NE(text.err.find("tarvek-cli: " + refused.Path() + ": " + std::string(MessageText(IDS_HORIZON_TOO_LOW).substr(0, 20))),
+      EXPECT_NE(text.err.find("tarvek-cli: " + refused.Path() + ": " +
+                              std::string(MessageText(IDS_HORIZON_TOO_LOW).substr(0, 20))),
                 std::string::npos)
           << c.name << ": a refusal names its file";
     }
@@ -375,8 +384,8 @@ TEST(Readme, SettingsBlocksAreAcceptedFiles) {
   std::istringstream lines(readme);
   std::string block;
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("    ", 0) == 0 && line.size() > 4 && (std::isdigit(static_cast<unsigned char>(line[4])) ||
-                                                          line[4] == '-')) {
+    if (line.rfind("    ", 0) == 0 && line.size() > 4 &&
+        (std::isdigit(static_cast<unsigned char>(line[4])) || line[4] == '-')) {
       block += line.substr(4) + "\n";
     } else if (!block.empty()) {
       blocks.push_back(block);

@@ -102,9 +102,9 @@ std::vector<Use> FindUses(const Document& doc) {
 // know rather than guess.
 bool Decode(const std::string& html, std::string& text, std::vector<std::string>& problems, const std::string& where) {
   static const std::map<std::string, std::string> entities = {
-      {"amp", "&"},         {"lt", "<"},          {"gt", ">"},          {"quot", "\""},       {"nbsp", " "},
-      {"deg", "\u00B0"},    {"raquo", "\u00BB"},  {"minus", "\u2212"},  {"prime", "\u2032"},  {"Prime", "\u2033"},
-      {"ndash", "\u2013"},  {"mdash", "\u2014"},  {"hellip", "\u2026"}, {"ldquo", "\u201C"},  {"rdquo", "\u201D"},
+      {"amp", "&"},        {"lt", "<"},         {"gt", ">"},          {"quot", "\""},      {"nbsp", " "},
+      {"deg", "\u00B0"},   {"raquo", "\u00BB"}, {"minus", "\u2212"},  {"prime", "\u2032"}, {"Prime", "\u2033"},
+      {"ndash", "\u2013"}, {"mdash", "\u2014"}, {"hellip", "\u2026"}, {"ldquo", "\u201C"}, {"rdquo", "\u201D"},
   };
   text.clear();
   for (std::size_t i = 0; i < html.size();) {
@@ -266,8 +266,7 @@ std::vector<std::string> CheckDocuments(const std::vector<Document>& documents) 
       CheckUse(use, outputs[use.name], problems);
     }
     static const std::regex quoted(R"re(<([a-z]+)\b[^>]*\bdata-message="([0-9]+)"[^>]*>)re");
-    for (auto it = std::sregex_iterator(doc.text.begin(), doc.text.end(), quoted); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(doc.text.begin(), doc.text.end(), quoted); it != std::sregex_iterator(); ++it) {
       const std::string where = Where(doc, static_cast<std::size_t>(it->position()));
       const std::size_t start = static_cast<std::size_t>(it->position() + it->length());
       const std::size_t end = doc.text.find("</" + (*it)[1].str() + ">", start);
@@ -348,10 +347,10 @@ TEST(GuideExamples, TheCheckerFindsEveryKindOfDrift) {
       {"<p>Sunrise at <code data-example=\"first\">7:42:08</code>, azimuth "
        "<code data-example=\"first\">179&deg; 10' 49''</code>.</p>",
        ""},
-      {"<pre data-example=\"first\">   - Start of morning twilight ... Sunrise (top of the rim):   6:39:42 ...  7:42:09</pre>",
+      {"<pre data-example=\"first\">   - Start of morning twilight ... Sunrise (top of the rim):   6:39:42 ...  "
+       "7:42:09</pre>",
        "not a line of example first"},
-      {"<pre data-example=\"first\">   - It is daylight time.\n   - It would be daylight time.</pre>",
-       "out of order"},
+      {"<pre data-example=\"first\">   - It is daylight time.\n   - It would be daylight time.</pre>", "out of order"},
       {"<p><code data-example=\"first\">2:08</code></p>", "is not in the output"},
       {"<p><code data-example=\"first\">179&deg; 10&prime; 49&Prime;</code></p>", "is not in the output"},
       {"<p><code data-example=\"second\">7:42:08</code></p>", "no example named"},
@@ -398,8 +397,8 @@ TEST(GuideExamples, ARefusedCalculationShowsItsMessage) {
       "<!-- example low\n2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n-1 0 0\n1000.0\n-10\n0.0\n0.00\n101.290\n0\n-->\n"
       "<p><code data-example=\"low\">greater then -0.9181  (0&deg;55'5'')</code></p>";
   EXPECT_TRUE(CheckDocuments({{"page", page}}).empty()) << Joined(CheckDocuments({{"page", page}}));
-  const std::vector<std::string> unreadable = CheckDocuments(
-      {{"page", "<!-- example bad\n2000 13 1\n-->\n<p><code data-example=\"bad\">x</code></p>"}});
+  const std::vector<std::string> unreadable =
+      CheckDocuments({{"page", "<!-- example bad\n2000 13 1\n-->\n<p><code data-example=\"bad\">x</code></p>"}});
   ASSERT_FALSE(unreadable.empty());
   EXPECT_NE(unreadable[0].find("not twelve readable lines"), std::string::npos) << unreadable[0];
 }

@@ -41,9 +41,12 @@ class CByteReader {
   // A double chosen among the values that break things and ordinary ones.
   double Wild(double lower, double upper) {
     switch (Byte() % 8) {
-      case 0: return std::numeric_limits<double>::quiet_NaN();
-      case 1: return std::numeric_limits<double>::infinity();
-      case 2: return -std::numeric_limits<double>::infinity();
+      case 0:
+        return std::numeric_limits<double>::quiet_NaN();
+      case 1:
+        return std::numeric_limits<double>::infinity();
+      case 2:
+        return -std::numeric_limits<double>::infinity();
       case 3: {
         std::uint64_t bits = 0;
         for (int i = 0; i < 8; ++i) bits = (bits << 8) | Byte();
@@ -72,16 +75,14 @@ inline bool CalculationHolds(const std::uint8_t* data, std::size_t size) {
   const bool admitted = in.Byte() % 2 == 0;
   auto real = [&](double lower, double upper) { return admitted ? in.Within(lower, upper) : in.Wild(lower, upper); };
   CSunCalculation calc;
-  calc.ComputeDayNumber(1900 + Trunc(real(0, 200.99)), 1 + Trunc(real(0, 11.99)),
-                        1 + Trunc(real(0, 27.99)));
+  calc.ComputeDayNumber(1900 + Trunc(real(0, 200.99)), 1 + Trunc(real(0, 11.99)), 1 + Trunc(real(0, 27.99)));
   calc.m_dDayFraction = real(0.0, 0.99998);
   calc.m_dLatitude = real(-1.5707963, 1.5707963);
   calc.m_dLongitude = real(-3.15, 3.15);
   // Mostly a zone that fits the longitude, so the time-zone check lets it pass.
-  calc.m_nStdZoneCorrection = static_cast<std::int32_t>(
-      std::int64_t{Trunc(calc.m_dLongitude * -3.8197186337067364)} + Trunc(real(-4.0, 4.0)));
-  calc.m_nZoneCorrection =
-      static_cast<std::int32_t>(std::int64_t{calc.m_nStdZoneCorrection} - Trunc(real(0.0, 1.99)));
+  calc.m_nStdZoneCorrection =
+      static_cast<std::int32_t>(std::int64_t{Trunc(calc.m_dLongitude * -3.8197186337067364)} + Trunc(real(-4.0, 4.0)));
+  calc.m_nZoneCorrection = static_cast<std::int32_t>(std::int64_t{calc.m_nStdZoneCorrection} - Trunc(real(0.0, 1.99)));
   calc.m_dHorizonAngle = real(-1.06, 1.06);
   calc.m_dTwilightLimit = real(-0.314, 0.0);
   calc.m_refraction.SetReferenceHeight(real(0.0, 35.0));

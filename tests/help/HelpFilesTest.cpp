@@ -48,8 +48,12 @@ class HelpFilesTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("contents");
-    QTest::newRow("user's guide") << "TarvekHelp.chm" << "/index.htm" << "/TarvekHelp.hhc";
-    QTest::newRow("table of cities") << "LatLonGMT.chm" << "/index.htm" << "/LatLonGMT.hhc";
+    QTest::newRow("user's guide") << "TarvekHelp.chm"
+                                  << "/index.htm"
+                                  << "/TarvekHelp.hhc";
+    QTest::newRow("table of cities") << "LatLonGMT.chm"
+                                     << "/index.htm"
+                                     << "/LatLonGMT.hhc";
   }
   void chmlibOpensTheFile() {
     QFETCH(QString, file);
@@ -77,8 +81,11 @@ class HelpFilesTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("topic");
-    QTest::newRow("user's guide") << "TarvekHelp.chm" << "Tarvek user's guide" << "index.htm";
-    QTest::newRow("table of cities") << "LatLonGMT.chm" << "Location and GMT+ of some major cities"
+    QTest::newRow("user's guide") << "TarvekHelp.chm"
+                                  << "Tarvek user's guide"
+                                  << "index.htm";
+    QTest::newRow("table of cities") << "LatLonGMT.chm"
+                                     << "Location and GMT+ of some major cities"
                                      << "index.htm";
   }
   void titleAndDefaultTopic() {
@@ -95,18 +102,30 @@ class HelpFilesTest : public QObject {
   void guideHasItsChapters_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("heading");
-    QTest::newRow("welcome") << "index.htm" << "Tarvek user's guide";
-    QTest::newRow("first calculation") << "start.htm" << "Your first calculation";
-    QTest::newRow("input fields") << "inputs.htm" << "The input fields";
-    QTest::newRow("time zone") << "timezone.htm" << "Time zone and daylight saving";
-    QTest::newRow("report") << "report.htm" << "Reading the report";
-    QTest::newRow("refraction") << "refraction.htm" << "The model atmosphere and the ray trace";
-    QTest::newRow("horizon") << "horizon.htm" << "The observation horizon";
-    QTest::newRow("polar") << "polar.htm" << "Polar days, polar nights and white nights";
-    QTest::newRow("messages") << "messages.htm" << "Checks and messages";
-    QTest::newRow("settings file") << "settings.htm" << "The settings file Tarvek.ini";
-    QTest::newRow("accuracy") << "accuracy.htm" << "Accuracy and limits";
-    QTest::newRow("command line") << "cli.htm" << "The command-line companion";
+    QTest::newRow("welcome") << "index.htm"
+                             << "Tarvek user's guide";
+    QTest::newRow("first calculation") << "start.htm"
+                                       << "Your first calculation";
+    QTest::newRow("input fields") << "inputs.htm"
+                                  << "The input fields";
+    QTest::newRow("time zone") << "timezone.htm"
+                               << "Time zone and daylight saving";
+    QTest::newRow("report") << "report.htm"
+                            << "Reading the report";
+    QTest::newRow("refraction") << "refraction.htm"
+                                << "The model atmosphere and the ray trace";
+    QTest::newRow("horizon") << "horizon.htm"
+                             << "The observation horizon";
+    QTest::newRow("polar") << "polar.htm"
+                           << "Polar days, polar nights and white nights";
+    QTest::newRow("messages") << "messages.htm"
+                              << "Checks and messages";
+    QTest::newRow("settings file") << "settings.htm"
+                                   << "The settings file Tarvek.ini";
+    QTest::newRow("accuracy") << "accuracy.htm"
+                              << "Accuracy and limits";
+    QTest::newRow("command line") << "cli.htm"
+                                  << "The command-line companion";
   }
   void guideHasItsChapters() {
     QFETCH(QString, page);

@@ -3,14 +3,14 @@
 // other window, can be opened again and again without keeping files open, and
 // shows nothing for a file that is not a compiled help file.
 #include <QApplication>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QScreen>
-#include <QStyleFactory>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+#include <QScreen>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -28,11 +28,11 @@ namespace {
 
 QString HelpFile(const QString& name) { return QStringLiteral(TARVEK_HELP_DIR "/") + name; }
 
-int OpenDescriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size()); }
-
-QTextBrowser* PageOf(QWidget* window) {
-  return window->findChild<QTextBrowser*>(QLatin1String(tarvek::kHelpPageName));
+int OpenDescriptors() {
+  return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size());
 }
+
+QTextBrowser* PageOf(QWidget* window) { return window->findChild<QTextBrowser*>(QLatin1String(tarvek::kHelpPageName)); }
 QTreeWidget* ContentsOf(QWidget* window) {
   return window->findChild<QTreeWidget*>(QLatin1String(tarvek::kHelpContentsName));
 }
@@ -86,10 +86,14 @@ class HelpViewerTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("firstHeading");
     QTest::addColumn<QString>("entry");
-    QTest::newRow("user's guide") << "TarvekHelp.chm" << "Tarvek user's guide" << "Tarvek user's guide"
+    QTest::newRow("user's guide") << "TarvekHelp.chm"
+                                  << "Tarvek user's guide"
+                                  << "Tarvek user's guide"
                                   << "Reading the report";
-    QTest::newRow("table of cities") << "LatLonGMT.chm" << "Location and GMT+ of some major cities"
-                                     << "Location and GMT+ of some major cities" << "South America";
+    QTest::newRow("table of cities") << "LatLonGMT.chm"
+                                     << "Location and GMT+ of some major cities"
+                                     << "Location and GMT+ of some major cities"
+                                     << "South America";
   }
   void opensOnTheDefaultTopic() {
     QFETCH(QString, file);
@@ -128,9 +132,14 @@ class HelpViewerTest : public QObject {
     QTest::addColumn<QString>("linkText");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("heading");
-    QTest::newRow("guide to the report") << "TarvekHelp.chm" << "Reading the report" << "/report.htm"
+    QTest::newRow("guide to the report") << "TarvekHelp.chm"
+                                         << "Reading the report"
+                                         << "/report.htm"
                                          << "Reading the report";
-    QTest::newRow("cities to Africa") << "LatLonGMT.chm" << "Africa" << "/africa.htm" << "Africa";
+    QTest::newRow("cities to Africa") << "LatLonGMT.chm"
+                                      << "Africa"
+                                      << "/africa.htm"
+                                      << "Africa";
   }
   void followingALinkShowsTheLinkedPage() {
     QFETCH(QString, file);
@@ -181,7 +190,8 @@ class HelpViewerTest : public QObject {
       }
     }
     QCOMPARE(imageName, QStringLiteral("raytrace.png"));
-    const QVariant resource = page->loadResource(QTextDocument::ImageResource, page->source().resolved(QUrl(imageName)));
+    const QVariant resource =
+        page->loadResource(QTextDocument::ImageResource, page->source().resolved(QUrl(imageName)));
     const QImage image = QImage::fromData(resource.toByteArray());
     QVERIFY(!image.isNull());
     QVERIFY(image.width() >= 400);
@@ -270,14 +280,13 @@ class HelpViewerTest : public QObject {
     QVERIFY(window != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QRect room = window->screen()->availableGeometry();
-    QVERIFY2(room.contains(window->frameGeometry()),
-             qPrintable(QStringLiteral("window %1x%2 at %3,%4, room %5x%6")
-                            .arg(window->frameGeometry().width())
-                            .arg(window->frameGeometry().height())
-                            .arg(window->frameGeometry().x())
-                            .arg(window->frameGeometry().y())
-                            .arg(room.width())
-                            .arg(room.height())));
+    QVERIFY2(room.contains(window->frameGeometry()), qPrintable(QStringLiteral("window %1x%2 at %3,%4, room %5x%6")
+                                                                    .arg(window->frameGeometry().width())
+                                                                    .arg(window->frameGeometry().height())
+                                                                    .arg(window->frameGeometry().x())
+                                                                    .arg(window->frameGeometry().y())
+                                                                    .arg(room.width())
+                                                                    .arg(room.height())));
     QVERIFY(window->width() >= room.width() / 2 || window->width() >= 1100);
   }
 
@@ -375,7 +384,8 @@ class HelpViewerTest : public QObject {
   // The index holds every page; several words find the pages that hold all
   // of them; the beginning of a word finds the word.
   void indexFindsPages() {
-    const std::optional<tarvek::ChmArchive> archive = tarvek::ChmArchive::Load(HelpFile(QStringLiteral("TarvekHelp.chm")));
+    const std::optional<tarvek::ChmArchive> archive =
+        tarvek::ChmArchive::Load(HelpFile(QStringLiteral("TarvekHelp.chm")));
     QVERIFY(archive.has_value());
     const tarvek::HelpIndex index = tarvek::HelpIndex::Build(*archive);
     QVERIFY(index.PageCount() >= 10);
@@ -406,12 +416,18 @@ class HelpViewerTest : public QObject {
     QTest::addColumn<QString>("inWorking");  // "file", "folder" or ""
     QTest::addColumn<QString>("inData");
     QTest::addColumn<int>("expected");  // index of the folder found, -1 for none
-    QTest::newRow("working folder only") << "file" << "" << 0;
-    QTest::newRow("data folder only") << "" << "file" << 1;
-    QTest::newRow("both: the working folder wins") << "file" << "file" << 0;
-    QTest::newRow("neither") << "" << "" << -1;
-    QTest::newRow("a folder of that name is passed over") << "folder" << "file" << 1;
-    QTest::newRow("only a folder of that name") << "" << "folder" << -1;
+    QTest::newRow("working folder only") << "file"
+                                         << "" << 0;
+    QTest::newRow("data folder only") << ""
+                                      << "file" << 1;
+    QTest::newRow("both: the working folder wins") << "file"
+                                                   << "file" << 0;
+    QTest::newRow("neither") << ""
+                             << "" << -1;
+    QTest::newRow("a folder of that name is passed over") << "folder"
+                                                          << "file" << 1;
+    QTest::newRow("only a folder of that name") << ""
+                                                << "folder" << -1;
   }
   void findHelpFile() {
     QFETCH(QString, inWorking);

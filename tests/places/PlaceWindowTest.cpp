@@ -112,13 +112,12 @@ class PlaceWindowTest : public QObject {
     QTest::addColumn<int>("zone");
     QTest::addColumn<bool>("summer");
     QTest::addColumn<QString>("note");
-    QTest::newRow("Helsinki") << "hels" << 0 << "Helsinki, Finland" << QList<int>{60, 10, 10}
-                              << QList<int>{24, 56, 8} << 2 << true << "";
-    QTest::newRow("Kolkata") << "kolk" << 0 << "Kolkata, India" << QList<int>{22, 33, 45} << QList<int>{88, 21, 47}
-                             << 5 << false << "Add 30 minutes";
+    QTest::newRow("Helsinki") << "hels" << 0 << "Helsinki, Finland" << QList<int>{60, 10, 10} << QList<int>{24, 56, 8}
+                              << 2 << true << "";
+    QTest::newRow("Kolkata") << "kolk" << 0 << "Kolkata, India" << QList<int>{22, 33, 45} << QList<int>{88, 21, 47} << 5
+                             << false << "Add 30 minutes";
     QTest::newRow("St. John's") << "st. john's" << 0 << "St. John's, Newfoundland and Labrador, Canada"
-                                << QList<int>{47, 33, 54} << QList<int>{-52, -42, -34} << -4 << true
-                                << "holds -4";
+                                << QList<int>{47, 33, 54} << QList<int>{-52, -42, -34} << -4 << true << "holds -4";
     // 2003: Brazil still kept summer time.
     QTest::newRow("São Paulo by sao") << "sao" << 0 << "São Paulo, Brazil" << QList<int>{-23, -32, -51}
                                       << QList<int>{-46, -38, -10} << -3 << true << "";
@@ -247,10 +246,13 @@ class PlaceWindowTest : public QObject {
     {
       auto dialog = Open();
       // Tromsø, 69.6489 N 18.95508 E, as a user types it: 69 38 56, 18 57 18.
-      const std::pair<int, const char*> fields[] = {
-          {IDC_LATITUDE_DEGREES, "69"},  {IDC_LATITUDE_MINUTES, "38"},  {IDC_LATITUDE_SECONDS, "56"},
-          {IDC_LONGITUDE_DEGREES, "18"}, {IDC_LONGITUDE_MINUTES, "57"}, {IDC_LONGITUDE_SECONDS, "18"},
-          {IDC_ZONE, "1"}};
+      const std::pair<int, const char*> fields[] = {{IDC_LATITUDE_DEGREES, "69"},
+                                                    {IDC_LATITUDE_MINUTES, "38"},
+                                                    {IDC_LATITUDE_SECONDS, "56"},
+                                                    {IDC_LONGITUDE_DEGREES, "18"},
+                                                    {IDC_LONGITUDE_MINUTES, "57"},
+                                                    {IDC_LONGITUDE_SECONDS, "18"},
+                                                    {IDC_ZONE, "1"}};
       for (const auto& [id, text] : fields) {
         QLineEdit* edit = dialog->Edit(id);
         edit->setFocus(Qt::OtherFocusReason);

@@ -68,9 +68,12 @@ struct GoldenCase {
   DayKind refractedKind;
 };
 const GoldenCase kGoldenCases[] = {
-    {"ordinary-day", DayKind::kOrdinary},          {"polar-day", DayKind::kPolarDay},
-    {"polar-night", DayKind::kPolarNight},         {"twilight-all-night", DayKind::kTwilightAllNight},
-    {"mountain-lowered-horizon", DayKind::kOrdinary}, {"southern-summer-time", DayKind::kOrdinary},
+    {"ordinary-day", DayKind::kOrdinary},
+    {"polar-day", DayKind::kPolarDay},
+    {"polar-night", DayKind::kPolarNight},
+    {"twilight-all-night", DayKind::kTwilightAllNight},
+    {"mountain-lowered-horizon", DayKind::kOrdinary},
+    {"southern-summer-time", DayKind::kOrdinary},
     {"observer-at-11-km", DayKind::kOrdinary},
 };
 

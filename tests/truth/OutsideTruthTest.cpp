@@ -10,11 +10,11 @@
 // 45 degrees, and about 0.15' for an observer at 35 km.
 #include <gtest/gtest.h>
 
+#include "WorkedExample.h"
 #include "astro/Constants.h"
 #include "atmosphere/Refraction.h"
 #include "report/AngleText.h"
 #include "report/Inputs.h"
-#include "WorkedExample.h"
 
 namespace tarvek {
 namespace {
@@ -35,7 +35,7 @@ struct Figure {
 // Air at the observer 273.0 K, 101.2928 kPa, observer at sea level.
 TEST(OutsideTruth, RefractionAtSeaLevel) {
   const Figure figures[] = {
-      {0.0, 35.90, 36.12}, {0.25, 32.67, 32.87}, {0.5, 29.87, 30.06}, {1.0, 25.30, 25.46}, {2.0, 18.96, 19.09},
+      {0.0, 35.90, 36.12}, {0.25, 32.67, 32.87}, {0.5, 29.87, 30.06}, {1.0, 25.30, 25.46},  {2.0, 18.96, 19.09},
       {5.0, 10.20, 10.27}, {10.0, 5.49, 5.52},   {20.0, 2.72, 2.74},  {45.0, 0.999, 1.006}, {90.0, 0.0, 0.0},
   };
   const CRefraction r;

@@ -37,8 +37,9 @@ void LicencesTest::textsAreTheShippedFiles_data() {
   QTest::newRow("notices") << CLicencesDlg::NoticeText() << QStringLiteral(TARVEK_SOURCE_DIR "/NOTICE")
                            << QStringLiteral("Tarvek\n");
   QTest::newRow("licence") << CLicencesDlg::LicenceText() << QStringLiteral(TARVEK_SOURCE_DIR "/LICENSE")
-                           << QStringLiteral("                    GNU GENERAL PUBLIC LICENSE\n"
-                                             "                       Version 3, 29 June 2007\n");
+                           << QStringLiteral(
+                                  "                    GNU GENERAL PUBLIC LICENSE\n"
+                                  "                       Version 3, 29 June 2007\n");
 }
 
 void LicencesTest::textsAreTheShippedFiles() {

@@ -13,10 +13,11 @@
 
 #include <sys/resource.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <sstream>
 
+#include "TestSupport.h"
 #include "astro/SunCalculation.h"
 #include "cli/CommandLine.h"
 #include "report/AngleText.h"
@@ -24,7 +25,6 @@
 #include "ui/dialog/AboutDlg.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/DialogUnits.h"
-#include "TestSupport.h"
 
 using namespace tarvek;
 using namespace tarvek::test;
@@ -67,8 +67,10 @@ class MainDlgTest : public QObject {
     QLineEdit* edit = dialog.Edit(id);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
-    if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
-    else QTest::keyClicks(edit, text);
+    if (text.isEmpty())
+      QTest::keyClick(edit, Qt::Key_Delete);
+    else
+      QTest::keyClicks(edit, text);
   }
   static QString Text(CMainDlg& dialog, int id) { return dialog.Edit(id)->text(); }
   static QStringList ListLines(CMainDlg& dialog) {
@@ -135,21 +137,32 @@ void MainDlgTest::opensWithStartValues() {
   SetTimeZone("CET-1CEST,M3.5.0,M10.5.0/3");
   auto dialog = Open();
   QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_SETTINGS_NOT_OPENED});
-  QCOMPARE(m_messages.Shown()[0].text, std::string("\"Tarvek.ini\" could not be open, thus all initial values will be set to defaults."));
+  QCOMPARE(m_messages.Shown()[0].text,
+           std::string("\"Tarvek.ini\" could not be open, thus all initial values will be set to defaults."));
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Tarvek by the Tarvek authors"));
   QVERIFY(!dialog->windowIcon().isNull());
   const std::pair<int, const char*> expected[] = {
-      {IDC_YEAR, "2003"},           {IDC_MONTH, "7"},
-      {IDC_DAY, "15"},              {IDC_HOUR, "10"},
-      {IDC_MINUTE, "20"},           {IDC_SECOND, "30"},
+      {IDC_YEAR, "2003"},
+      {IDC_MONTH, "7"},
+      {IDC_DAY, "15"},
+      {IDC_HOUR, "10"},
+      {IDC_MINUTE, "20"},
+      {IDC_SECOND, "30"},
       {IDC_ZONE, "1"},  // standard time, though summer time is in force
-      {IDC_LATITUDE_DEGREES, "0"},  {IDC_LATITUDE_MINUTES, "0"},
-      {IDC_LATITUDE_SECONDS, "0"},  {IDC_LONGITUDE_DEGREES, "0"},
-      {IDC_LONGITUDE_MINUTES, "0"}, {IDC_LONGITUDE_SECONDS, "0"},
-      {IDC_HORIZON_DEGREES, "0"},   {IDC_HORIZON_MINUTES, "0"},
-      {IDC_HORIZON_SECONDS, "0"},   {IDC_TWILIGHT, "-10"},
-      {IDC_HEIGHT, "0.00"},         {IDC_REFERENCE_HEIGHT, "0.00"},
-      {IDC_TEMPERATURE, "0.00"},    {IDC_PRESSURE, "101.29"},
+      {IDC_LATITUDE_DEGREES, "0"},
+      {IDC_LATITUDE_MINUTES, "0"},
+      {IDC_LATITUDE_SECONDS, "0"},
+      {IDC_LONGITUDE_DEGREES, "0"},
+      {IDC_LONGITUDE_MINUTES, "0"},
+      {IDC_LONGITUDE_SECONDS, "0"},
+      {IDC_HORIZON_DEGREES, "0"},
+      {IDC_HORIZON_MINUTES, "0"},
+      {IDC_HORIZON_SECONDS, "0"},
+      {IDC_TWILIGHT, "-10"},
+      {IDC_HEIGHT, "0.00"},
+      {IDC_REFERENCE_HEIGHT, "0.00"},
+      {IDC_TEMPERATURE, "0.00"},
+      {IDC_PRESSURE, "101.29"},
   };
   for (const auto& [id, text] : expected) QCOMPARE(Text(*dialog, id), QString::fromUtf8(text));
   QVERIFY(dialog->DaylightBox()->isChecked());
@@ -186,12 +199,34 @@ void MainDlgTest::windowHasTemplateLayout() {
 
 void MainDlgTest::tabOrderIsTheTemplates() {
   auto dialog = Open();
-  const int order[] = {IDC_YEAR, IDC_MONTH, IDC_DAY, IDC_HOUR, IDC_MINUTE, IDC_SECOND, IDC_ZONE,
-                       IDC_COMPUTER_TIME, IDC_LATITUDE_DEGREES, IDC_LATITUDE_MINUTES, IDC_LATITUDE_SECONDS,
-                       IDC_LONGITUDE_DEGREES, IDC_LONGITUDE_MINUTES, IDC_LONGITUDE_SECONDS, IDC_SHOW_CITIES,
-                       IDC_HORIZON_DEGREES, IDC_HORIZON_MINUTES, IDC_HORIZON_SECONDS, IDC_HEIGHT, IDC_TWILIGHT,
-                       IDC_REFERENCE_HEIGHT, IDC_TEMPERATURE, IDC_PRESSURE, IDC_DAYLIGHT_SAVING, IDC_CALCULATE,
-                       IDCANCEL, IDC_MINIMAL_HORIZON, IDC_YEAR};
+  const int order[] = {IDC_YEAR,
+                       IDC_MONTH,
+                       IDC_DAY,
+                       IDC_HOUR,
+                       IDC_MINUTE,
+                       IDC_SECOND,
+                       IDC_ZONE,
+                       IDC_COMPUTER_TIME,
+                       IDC_LATITUDE_DEGREES,
+                       IDC_LATITUDE_MINUTES,
+                       IDC_LATITUDE_SECONDS,
+                       IDC_LONGITUDE_DEGREES,
+                       IDC_LONGITUDE_MINUTES,
+                       IDC_LONGITUDE_SECONDS,
+                       IDC_SHOW_CITIES,
+                       IDC_HORIZON_DEGREES,
+                       IDC_HORIZON_MINUTES,
+                       IDC_HORIZON_SECONDS,
+                       IDC_HEIGHT,
+                       IDC_TWILIGHT,
+                       IDC_REFERENCE_HEIGHT,
+                       IDC_TEMPERATURE,
+                       IDC_PRESSURE,
+                       IDC_DAYLIGHT_SAVING,
+                       IDC_CALCULATE,
+                       IDCANCEL,
+                       IDC_MINIMAL_HORIZON,
+                       IDC_YEAR};
   QCOMPARE(QApplication::focusWidget(), dialog->GetDlgItem(IDC_YEAR));
   m_messages.Clear();
   for (std::size_t i = 1; i < std::size(order); ++i) {
@@ -279,25 +314,29 @@ void MainDlgTest::leavingFieldChecks_data() {
   const QString temperature =
       "The temperature value exceeds the limits of the Earth's evironment. \n Please insert a real number between "
       "-60.0 and 60.0.";
-  auto integer = [](const char* what, int lower, int upper) {
-    return QString::fromUtf8(what).arg(lower).arg(upper);
-  };
+  auto integer = [](const char* what, int lower, int upper) { return QString::fromUtf8(what).arg(lower).arg(upper); };
   QTest::newRow("year 1850 puts back 1900") << int(IDC_YEAR) << "1850" << 109 << year << "1900";
   QTest::newRow("year 2150 puts back 2100") << int(IDC_YEAR) << "2150" << 109 << year << "2100";
-  QTest::newRow("year 2100 passes") << int(IDC_YEAR) << "2100" << 0 << "" << "2100";
+  QTest::newRow("year 2100 passes") << int(IDC_YEAR) << "2100" << 0 << ""
+                                    << "2100";
   QTest::newRow("empty month puts back 1")
-      << int(IDC_MONTH) << "" << 110 << "Wrong value for month. Please insert an integer between 1 and 12." << "1";
+      << int(IDC_MONTH) << "" << 110 << "Wrong value for month. Please insert an integer between 1 and 12."
+      << "1";
   // What is shown is what is used: an empty field reads as 0 and shows it.
-  QTest::newRow("empty minute reads as 0") << int(IDC_MINUTE) << "" << 0 << "" << "0";
-  QTest::newRow("a leading zero is dropped") << int(IDC_HOUR) << "07" << 0 << "" << "7";
-  QTest::newRow("blanks around a number") << int(IDC_LATITUDE_MINUTES) << " -7 " << 0 << "" << "-7";
+  QTest::newRow("empty minute reads as 0") << int(IDC_MINUTE) << "" << 0 << ""
+                                           << "0";
+  QTest::newRow("a leading zero is dropped") << int(IDC_HOUR) << "07" << 0 << ""
+                                             << "7";
+  QTest::newRow("blanks around a number") << int(IDC_LATITUDE_MINUTES) << " -7 " << 0 << ""
+                                          << "-7";
   QTest::newRow("hour 24") << int(IDC_HOUR) << "24" << 112
-                           << "Wrong value for hour. Please insert an integer between 0 and 23." << "23";
+                           << "Wrong value for hour. Please insert an integer between 0 and 23."
+                           << "23";
   // A text that is no whole number: the message, and the position in hand
   // (the clock's 10:20:30) comes back.
   QTest::newRow("hour 12.9 is no whole number")
-      << int(IDC_HOUR) << "12.9" << 112 << integer("Wrong value for hour. Please insert an integer between %1 and %2.", 0, 23)
-      << "10";
+      << int(IDC_HOUR) << "12.9" << 112
+      << integer("Wrong value for hour. Please insert an integer between %1 and %2.", 0, 23) << "10";
   QTest::newRow("hour abc") << int(IDC_HOUR) << "abc" << 112
                             << integer("Wrong value for hour. Please insert an integer between %1 and %2.", 0, 23)
                             << "10";
@@ -313,9 +352,10 @@ void MainDlgTest::leavingFieldChecks_data() {
                  0, 59)
       << "30";
   QTest::newRow("second -1") << int(IDC_SECOND) << "-1" << 121
-                             << integer("Wrong value for the seconds field of the time input. \n Please insert an "
-                                        "integer between %1 and %2.",
-                                        0, 59)
+                             << integer(
+                                    "Wrong value for the seconds field of the time input. \n Please insert an "
+                                    "integer between %1 and %2.",
+                                    0, 59)
                              << "0";
   QTest::newRow("zone 15 puts back 12")
       << int(IDC_ZONE) << "15" << 130
@@ -323,45 +363,50 @@ void MainDlgTest::leavingFieldChecks_data() {
   QTest::newRow("zone abc puts back the zone in hand")
       << int(IDC_ZONE) << "abc" << 130
       << integer("Wrong value for GMT+ field. Please insert an integer between %1 and %2.", -12, 12) << "0";
-  QTest::newRow("zone -12 passes") << int(IDC_ZONE) << "-12" << 0 << "" << "-12";
+  QTest::newRow("zone -12 passes") << int(IDC_ZONE) << "-12" << 0 << ""
+                                   << "-12";
   QTest::newRow("latitude 95 puts back 90")
       << int(IDC_LATITUDE_DEGREES) << "95" << 102
-      << "Wrong value for degrees of latitude. Please insert an integer between -90 and 90." << "90";
+      << "Wrong value for degrees of latitude. Please insert an integer between -90 and 90."
+      << "90";
   QTest::newRow("latitude -95 puts back -90")
       << int(IDC_LATITUDE_DEGREES) << "-95" << 102
-      << "Wrong value for degrees of latitude. Please insert an integer between -90 and 90." << "-90";
+      << "Wrong value for degrees of latitude. Please insert an integer between -90 and 90."
+      << "-90";
   QTest::newRow("latitude minutes 60")
       << int(IDC_LATITUDE_MINUTES) << "60" << 103
       << integer("Wrong value for minutes of latitude. Please insert an integer between %1 and %2.", -59, 59) << "59";
   QTest::newRow("latitude seconds -60")
       << int(IDC_LATITUDE_SECONDS) << "-60" << 119
-      << integer("Seconds of latitude out of range. \n Please insert an integer between %1 and %2.", -59, 59)
-      << "-59";
+      << integer("Seconds of latitude out of range. \n Please insert an integer between %1 and %2.", -59, 59) << "-59";
   QTest::newRow("longitude 181")
       << int(IDC_LONGITUDE_DEGREES) << "181" << 104
-      << "Wrong value for degrees of longitude. Please insert an integer between -180 and 180." << "180";
+      << "Wrong value for degrees of longitude. Please insert an integer between -180 and 180."
+      << "180";
   QTest::newRow("longitude minutes -60")
       << int(IDC_LONGITUDE_MINUTES) << "-60" << 105
-      << integer("Wrong value for minutes of longitude. Please insert an integer between %1 and %2.", -59, 59)
-      << "-59";
+      << integer("Wrong value for minutes of longitude. Please insert an integer between %1 and %2.", -59, 59) << "-59";
   QTest::newRow("longitude seconds 60")
       << int(IDC_LONGITUDE_SECONDS) << "60" << 120
-      << "Seconds of longitude out of range. \n Please insert an integer between -59 and 59." << "59";
+      << "Seconds of longitude out of range. \n Please insert an integer between -59 and 59."
+      << "59";
   QTest::newRow("horizon degrees -61")
       << int(IDC_HORIZON_DEGREES) << "-61" << 114
       << "Observation horizon altitude degrees out of range. \n Please insert an integer between -60 and 60. "
       << "-60";
   QTest::newRow("horizon minutes 60")
       << int(IDC_HORIZON_MINUTES) << "60" << 115
-      << integer("Wrong value for observation horizon altitude minutes. \n Please insert an integer between %1 and "
-                 "%2. ",
-                 -59, 59)
+      << integer(
+             "Wrong value for observation horizon altitude minutes. \n Please insert an integer between %1 and "
+             "%2. ",
+             -59, 59)
       << "59";
   QTest::newRow("horizon seconds -60")
       << int(IDC_HORIZON_SECONDS) << "-60" << 122
-      << integer("Wrong value for observation horizon altitude seconds. \n Please insert an integer between %1 and "
-                 "%2. ",
-                 -59, 59)
+      << integer(
+             "Wrong value for observation horizon altitude seconds. \n Please insert an integer between %1 and "
+             "%2. ",
+             -59, 59)
       << "-59";
   QTest::newRow("twilight 1 puts back 0")
       << int(IDC_TWILIGHT) << "1" << 116
@@ -373,20 +418,24 @@ void MainDlgTest::leavingFieldChecks_data() {
       << "-18";
   QTest::newRow("1e300 is no whole number")
       << int(IDC_LONGITUDE_DEGREES) << "1e300" << 104
-      << "Wrong value for degrees of longitude. Please insert an integer between -180 and 180." << "0";
+      << "Wrong value for degrees of longitude. Please insert an integer between -180 and 180."
+      << "0";
   QTest::newRow("a huge whole number is out of range, not a crash")
       << int(IDC_LONGITUDE_DEGREES) << "99999999999" << 104
-      << "Wrong value for degrees of longitude. Please insert an integer between -180 and 180." << "180";
+      << "Wrong value for degrees of longitude. Please insert an integer between -180 and 180."
+      << "180";
   QTest::newRow("pressure 5 puts back 101.29") << int(IDC_PRESSURE) << "5" << 126 << pressure << "101.29";
   QTest::newRow("pressure 120 puts back 101.29") << int(IDC_PRESSURE) << "120" << 126 << pressure << "101.29";
   QTest::newRow("empty pressure reads as 0") << int(IDC_PRESSURE) << "" << 126 << pressure << "101.29";
-  QTest::newRow("pressure 10 passes") << int(IDC_PRESSURE) << "10" << 0 << "" << "10";
+  QTest::newRow("pressure 10 passes") << int(IDC_PRESSURE) << "10" << 0 << ""
+                                      << "10";
   QTest::newRow("pressure nan") << int(IDC_PRESSURE) << "nan" << 126 << pressure << "101.29";
   QTest::newRow("temperature -70 puts back 0.00") << int(IDC_TEMPERATURE) << "-70" << 125 << temperature << "0.00";
   QTest::newRow("temperature 70 puts back 0.00") << int(IDC_TEMPERATURE) << "70" << 125 << temperature << "0.00";
   QTest::newRow("temperature inf") << int(IDC_TEMPERATURE) << "inf" << 125 << temperature << "0.00";
   QTest::newRow("temperature 1,5") << int(IDC_TEMPERATURE) << "1,5" << 125 << temperature << "0.00";
-  QTest::newRow("temperature with blanks passes") << int(IDC_TEMPERATURE) << " 7.5 " << 0 << "" << " 7.5 ";
+  QTest::newRow("temperature with blanks passes") << int(IDC_TEMPERATURE) << " 7.5 " << 0 << ""
+                                                  << " 7.5 ";
   QTest::newRow("height -1 puts back 0.00") << int(IDC_HEIGHT) << "-1" << 124 << height << "0.00";
   QTest::newRow("height 0x7D0 is no decimal number") << int(IDC_HEIGHT) << "0x7D0" << 124 << height << "0.00";
   QTest::newRow("height abc") << int(IDC_HEIGHT) << "abc" << 124 << height << "0.00";
@@ -394,8 +443,8 @@ void MainDlgTest::leavingFieldChecks_data() {
   QTest::newRow("at height 12x") << int(IDC_REFERENCE_HEIGHT) << "12x" << 124 << height << "0.00";
   QTest::newRow("ten-digit height read by its first nine and refused")
       << int(IDC_HEIGHT) << "0000350010" << 124 << height << "0.00";
-  QTest::newRow("the tenth character does not count")
-      << int(IDC_HEIGHT) << "35000.0009" << 0 << "" << "35000.0009";
+  QTest::newRow("the tenth character does not count") << int(IDC_HEIGHT) << "35000.0009" << 0 << ""
+                                                      << "35000.0009";
 }
 
 void MainDlgTest::leavingFieldChecks() {
@@ -457,7 +506,8 @@ void MainDlgTest::dayCheck() {
     QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_DAY});
     QCOMPARE(m_messages.Shown()[0].text,
              "Wrong value for day. According to the given values of year and month, \n the days must be integers "
-             "between 1 and " + std::to_string(limit) + ".");
+             "between 1 and " +
+                 std::to_string(limit) + ".");
   }
   QCOMPARE(Text(*dialog, IDC_DAY), after);
 }
@@ -729,7 +779,8 @@ void MainDlgTest::calculateRefusesDayMonthLacks() {
   QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_DAY});
   QCOMPARE(m_messages.Shown()[0].text,
            "Wrong value for day. According to the given values of year and month, \n the days must be integers "
-           "between 1 and " + std::to_string(limit) + ".");
+           "between 1 and " +
+               std::to_string(limit) + ".");
   QCOMPARE(Text(*dialog, IDC_DAY), QString::number(limit));
   QCOMPARE(dialog->ListBox()->count(), 0);
   QVERIFY(!QFile::exists(m_folder->File("Tarvek.ini")));
@@ -748,13 +799,12 @@ void MainDlgTest::calculateChecksEveryField_data() {
       << QList<int>{IDC_TEMPERATURE} << QStringList{"210015.00"} << int(IDS_TEMPERATURE) << QStringList{"0.00"};
   QTest::newRow("a year never left") << QList<int>{IDC_YEAR} << QStringList{"1850"} << int(IDS_YEAR)
                                      << QStringList{"1900"};
-  QTest::newRow("a zone never left") << QList<int>{IDC_ZONE} << QStringList{"13"} << int(IDS_ZONE)
-                                     << QStringList{"12"};
+  QTest::newRow("a zone never left") << QList<int>{IDC_ZONE} << QStringList{"13"} << int(IDS_ZONE) << QStringList{"12"};
   QTest::newRow("only the first in tab order speaks")
       << QList<int>{IDC_PRESSURE, IDC_HEIGHT} << QStringList{"5", "40000"} << int(IDS_HEIGHT)
       << QStringList{"5", "0.00"};
-  QTest::newRow("a second no whole number") << QList<int>{IDC_SECOND} << QStringList{"5.5"} << int(IDS_SECOND)
-                                            << QStringList{"30"};
+  QTest::newRow("a second no whole number")
+      << QList<int>{IDC_SECOND} << QStringList{"5.5"} << int(IDS_SECOND) << QStringList{"30"};
 }
 
 void MainDlgTest::calculateChecksEveryField() {
@@ -848,10 +898,15 @@ void MainDlgTest::settingsRoundTripKeepsEveryFieldInPlace() {
   QVERIFY(WriteText(m_folder->File("Tarvek.ini"), distinct));
   auto dialog = Open();
   QCOMPARE(m_messages.Ids(), std::vector<int>{});
-  const std::pair<int, const char*> shown[] = {
-      {IDC_HEIGHT, "120.50"}, {IDC_REFERENCE_HEIGHT, "250.50"}, {IDC_TEMPERATURE, "12.25"},
-      {IDC_PRESSURE, "95.25"}, {IDC_ZONE, "2"},                   {IDC_TWILIGHT, "-6"},
-      {IDC_HORIZON_SECONDS, "11"}, {IDC_LONGITUDE_MINUTES, "5"}, {IDC_DAY, "18"}};
+  const std::pair<int, const char*> shown[] = {{IDC_HEIGHT, "120.50"},
+                                               {IDC_REFERENCE_HEIGHT, "250.50"},
+                                               {IDC_TEMPERATURE, "12.25"},
+                                               {IDC_PRESSURE, "95.25"},
+                                               {IDC_ZONE, "2"},
+                                               {IDC_TWILIGHT, "-6"},
+                                               {IDC_HORIZON_SECONDS, "11"},
+                                               {IDC_LONGITUDE_MINUTES, "5"},
+                                               {IDC_DAY, "18"}};
   for (const auto& [id, text] : shown) QCOMPARE(Text(*dialog, id), QString::fromUtf8(text));
   QFile::remove(m_folder->File("Tarvek.ini"));
   qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
@@ -909,7 +964,8 @@ void MainDlgTest::failedSaveKeepsOldFile() {
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previous);
   QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_SETTINGS_NOT_WRITTEN});
-  QCOMPARE(m_messages.Shown()[0].text, std::string("\"Tarvek.ini\" could not be open for writing. /n Initial data can't be saved!"));
+  QCOMPARE(m_messages.Shown()[0].text,
+           std::string("\"Tarvek.ini\" could not be open for writing. /n Initial data can't be saved!"));
   QCOMPARE(ReadText(m_folder->File("Tarvek.ini")), old);
   QCOMPARE(QDir(m_folder->Path()).entryList(QDir::Files), QStringList{"Tarvek.ini"});
   QVERIFY(dialog->ListBox()->count() >= 13);  // the results stay shown
@@ -926,18 +982,28 @@ void MainDlgTest::loadSettings_data() {
   QTest::addColumn<QString>("latitude");
   QTest::addColumn<QString>("pressure");
   QTest::addColumn<bool>("box");
-  QTest::newRow("whole file") << kExampleSettings << true << "2003" << "45" << "101.29" << true;
+  QTest::newRow("whole file") << kExampleSettings << true << "2003"
+                              << "45"
+                              << "101.29" << true;
   QTest::newRow("box line 0 clears the box")
-      << QByteArray(kExampleSettings).replace("101.290\n1\n", "101.290\n0\n") << true << "2003" << "45" << "101.29"
-      << false;
-  QTest::newRow("empty file keeps the start values") << QByteArray() << false << "2003" << "0" << "101.29" << true;
+      << QByteArray(kExampleSettings).replace("101.290\n1\n", "101.290\n0\n") << true << "2003"
+      << "45"
+      << "101.29" << false;
+  QTest::newRow("empty file keeps the start values") << QByteArray() << false << "2003"
+                                                     << "0"
+                                                     << "101.29" << true;
   QTest::newRow("30 February keeps the clock's date")
-      << QByteArray(kExampleSettings).replace("2003 6 28", "2003 2 30") << false << "2003" << "45" << "101.29"
-      << true;
+      << QByteArray(kExampleSettings).replace("2003 6 28", "2003 2 30") << false << "2003"
+      << "45"
+      << "101.29" << true;
   QTest::newRow("three decimals show as two")
-      << QByteArray(kExampleSettings).replace("101.290", "99.999") << true << "2003" << "45" << "100.00" << true;
+      << QByteArray(kExampleSettings).replace("101.290", "99.999") << true << "2003"
+      << "45"
+      << "100.00" << true;
   QTest::newRow("a letter in line 4 stops the rest")
-      << QByteArray(kExampleSettings).replace("45 30 0", "4x 30 0") << false << "2003" << "4" << "101.29" << true;
+      << QByteArray(kExampleSettings).replace("45 30 0", "4x 30 0") << false << "2003"
+      << "4"
+      << "101.29" << true;
 }
 
 void MainDlgTest::loadSettings() {
@@ -975,14 +1041,17 @@ void MainDlgTest::helpFiles() {
   QFETCH(int, message);
   auto dialog = Open();
   auto open = [&] {
-    if (cities) qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_SHOW_CITIES))->click();
-    else dialog->UserGuideAction()->trigger();
+    if (cities)
+      qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_SHOW_CITIES))->click();
+    else
+      dialog->UserGuideAction()->trigger();
   };
   // The message names both places looked in: the working folder and the data
   // folder of an installation, <prefix>/share/tarvek beside <prefix>/bin.
   const QString dataFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/tarvek");
-  const QString messageText = QStringLiteral("Can't find \"%1\" in the working folder (%2) or in the installed data folder (%3)")
-                                  .arg(file, QDir::currentPath(), dataFolder);
+  const QString messageText =
+      QStringLiteral("Can't find \"%1\" in the working folder (%2) or in the installed data folder (%3)")
+          .arg(file, QDir::currentPath(), dataFolder);
   m_messages.Clear();
   open();
   QCOMPARE(m_messages.Ids(), std::vector<int>{message});

@@ -15,10 +15,10 @@
 
 #include <cmath>
 
+#include "TestSupport.h"
 #include "ui/dialog/AboutDlg.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/DialogUnits.h"
-#include "TestSupport.h"
 
 using namespace tarvek;
 using namespace tarvek::test;
@@ -71,8 +71,8 @@ class WindowTest : public QObject {
   void buttonsTakeClicksOnTheirWholeFace() {
     auto dialog = Open();
     QWidget* client = dialog->GetDlgItem(IDC_SHOW_CITIES)->parentWidget();
-    for (int id : {IDC_COMPUTER_TIME, IDC_SHOW_CITIES, IDC_MINIMAL_HORIZON, IDC_CALCULATE, IDCANCEL,
-                   IDC_DAYLIGHT_SAVING}) {
+    for (int id :
+         {IDC_COMPUTER_TIME, IDC_SHOW_CITIES, IDC_MINIMAL_HORIZON, IDC_CALCULATE, IDCANCEL, IDC_DAYLIGHT_SAVING}) {
       QWidget* control = dialog->GetDlgItem(id);
       const QRect face = control->geometry().adjusted(1, 1, -1, -1);
       for (int x = face.left(); x <= face.right(); x += 2) {
@@ -123,8 +123,8 @@ class WindowTest : public QObject {
     QVERIFY(checked > 60);
     QVERIFY(whole(dialog->width()) && whole(dialog->height()));
     // At the first size the list's frame is whole inside the window.
-    QVERIFY(dialog->rect().contains(QRect(dialog->ListBox()->mapTo(dialog.get(), QPoint(0, 0)),
-                                          dialog->ListBox()->size())));
+    QVERIFY(dialog->rect().contains(
+        QRect(dialog->ListBox()->mapTo(dialog.get(), QPoint(0, 0)), dialog->ListBox()->size())));
   }
 
   // A click on "Show them" where the two-line text beside it reaches over
@@ -202,8 +202,8 @@ class WindowTest : public QObject {
     QVERIFY(dialog->maximumSize().width() > first.width() && dialog->maximumSize().height() > first.height());
     QCOMPARE(dialog->ListBox()->geometry(), MapDialogRect(units, 13, 171, 255, 52));
     QMap<QWidget*, QRect> before;
-    for (QWidget* child : dialog->GetDlgItem(IDC_YEAR)->parentWidget()->findChildren<QWidget*>(
-             Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child :
+         dialog->GetDlgItem(IDC_YEAR)->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       before.insert(child, child->geometry());
     }
 

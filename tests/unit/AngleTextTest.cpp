@@ -31,12 +31,10 @@ TEST(TimeText, SplitsAndFormatsDayFractions) {
     EXPECT_EQ(TimeText(c.t), c.text) << c.name;
   }
   const std::pair<std::array<int, 3>, const char*> parts[] = {
-      {{0, -5, -3}, " 0:-05:-03"},   // the sign goes before the two digits
-      {{0, -44, -5}, " 0:-44:-05"},
-      {{-1, -20, -5}, "-1:-20:-05"},
-      {{0, -10, 0}, " 0:-10:00"},
-      {{0, 5, 3}, " 0:05:03"},       // a positive single digit as always
-      {{2, 100, 9}, " 2:100:09"},    // two digits are a minimum
+      {{0, -5, -3}, " 0:-05:-03"},  // the sign goes before the two digits
+      {{0, -44, -5}, " 0:-44:-05"}, {{-1, -20, -5}, "-1:-20:-05"},
+      {{0, -10, 0}, " 0:-10:00"},   {{0, 5, 3}, " 0:05:03"},  // a positive single digit as always
+      {{2, 100, 9}, " 2:100:09"},                             // two digits are a minimum
   };
   for (const auto& [p, text] : parts) {
     EXPECT_EQ(FormatTime(p[0], p[1], p[2]), text);

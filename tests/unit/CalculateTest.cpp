@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "WorkedExample.h"
 #include "astro/Constants.h"
 #include "report/AngleText.h"
 #include "report/Calculate.h"
 #include "report/Inputs.h"
 #include "report/Messages.h"
-#include "WorkedExample.h"
 
 namespace tarvek {
 namespace {
@@ -46,9 +46,9 @@ TEST(Messages, TableHoldsTheProgramsTextsExactly) {
             "between 1 and 28.");
   EXPECT_EQ(MessageText(IDS_SETTINGS_NOT_WRITTEN),
             "\"Tarvek.ini\" could not be open for writing. /n Initial data can't be saved!");
-  EXPECT_TRUE(EndsWith(FormatMessageText(IDS_HORIZON_TOO_LOW, -1.5, DegreesOf(-1.5), ArcMinutesOf(-1.5),
-                                         ArcSecondsOf(-1.5)),
-                       "greater then -1.5000  (-1\u00B030'0'')"));
+  EXPECT_TRUE(
+      EndsWith(FormatMessageText(IDS_HORIZON_TOO_LOW, -1.5, DegreesOf(-1.5), ArcMinutesOf(-1.5), ArcSecondsOf(-1.5)),
+               "greater then -1.5000  (-1\u00B030'0'')"));
 }
 
 TEST(CheckHorizonAngles, NamesTheLowestUsableHorizon) {
@@ -102,9 +102,9 @@ TEST(CheckTimeZone, AllowsFourHoursEitherSideOfTheLongitudesZone) {
     bool passes;
   };
   const Case cases[] = {
-      {25, -3, true}, {25, 5, true}, {25, 6, false}, {25, -4, false},  // L = -1: corrections -5..3
+      {25, -3, true}, {25, 5, true},  {25, 6, false},  {25, -4, false},   // L = -1: corrections -5..3
       {14, 4, true},  {14, 5, false}, {-14, -4, true}, {-14, -5, false},  // L = 0
-      {15, 5, true},  {15, -3, true}, {15, -4, false},                   // exactly 15 E: L = -1
+      {15, 5, true},  {15, -3, true}, {15, -4, false},                    // exactly 15 E: L = -1
   };
   for (const auto& k : cases) {
     InputFields f = Ordinary();
@@ -152,8 +152,7 @@ TEST(Report, AnOrdinaryDayHasFifteenLinesInTheirFixedForm) {
   EXPECT_EQ(lines[0], "Azimuth: 179\u00B0 10' 49''");
   EXPECT_EQ(lines[1], "Results without atmospherical refraction:");
   EXPECT_EQ(lines[2], "  - Solar rim data - angles above observation horizon:");
-  const std::string header =
-      "                         bottom of the rim          \u00BB            top of the rim";
+  const std::string header = "                         bottom of the rim          \u00BB            top of the rim";
   EXPECT_EQ(lines[3], header);
   EXPECT_EQ(lines[4], "       angle              21\u00B0 41' 49''                              22\u00B0 13' 37''");
   EXPECT_EQ(lines[5], "   - It would be daylight time.");
@@ -260,8 +259,8 @@ TEST(CheckInputValues, RefusesWhatTheSearchesCannotUse) {
       {"temperature infinite", [](CSunCalculation& c, double, double i) { c.m_refraction.SetTemperature(i); },
        "temperature"},
       {"pressure of none", [](CSunCalculation& c, double, double) { c.m_refraction.SetPressure(0.0); }, "pressure"},
-      {"reference height of 36 km",
-       [](CSunCalculation& c, double, double) { c.m_refraction.SetReferenceHeight(36.0); }, "height of temperature"},
+      {"reference height of 36 km", [](CSunCalculation& c, double, double) { c.m_refraction.SetReferenceHeight(36.0); },
+       "height of temperature"},
       {"latitude 90 59 15", [](CSunCalculation& c, double, double) { c.m_dLatitude = DmsToRadians(90, 59, 15); },
        "latitude"},
       {"longitude not a number", [](CSunCalculation& c, double n, double) { c.m_dLongitude = n; }, "longitude"},
@@ -269,10 +268,8 @@ TEST(CheckInputValues, RefusesWhatTheSearchesCannotUse) {
        "horizon angle"},
       {"twilight limit above 0", [](CSunCalculation& c, double, double) { c.m_dTwilightLimit = 0.01; },
        "twilight limit"},
-      {"day fraction not a number", [](CSunCalculation& c, double n, double) { c.m_dDayFraction = n; },
-       "day fraction"},
-      {"a date after 2100", [](CSunCalculation& c, double, double) { c.ComputeDayNumber(2101, 1, 1); },
-       "day number"},
+      {"day fraction not a number", [](CSunCalculation& c, double n, double) { c.m_dDayFraction = n; }, "day fraction"},
+      {"a date after 2100", [](CSunCalculation& c, double, double) { c.ComputeDayNumber(2101, 1, 1); }, "day number"},
   };
   for (const Case& k : cases) {
     CSunCalculation c;

@@ -6,10 +6,10 @@
 #include <tuple>
 #include <vector>
 
+#include "WorkedExample.h"
 #include "astro/Constants.h"
 #include "astro/SunCalculation.h"
 #include "report/Inputs.h"
-#include "WorkedExample.h"
 
 namespace tarvek {
 namespace {

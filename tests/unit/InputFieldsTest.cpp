@@ -74,15 +74,14 @@ TEST(FieldTable, BoundsMessagesAndLinesOfEveryField) {
 // accepted and one step beyond them refuses that line alone.
 TEST(FieldTable, SettingsReaderAcceptsExactlyEachFieldsBounds) {
   // A file of ordinary values, field by field in the file's order.
-  const std::vector<std::string> kValues = {"2004", "4", "18", "9", "41", "23", "2", "47", "12", "34", "19",
-                                            "5", "48", "3", "7", "11", "120.5", "-6", "250.5", "12.25",
-                                            "95.250", "1"};
+  const std::vector<std::string> kValues = {"2004",  "4",  "18",    "9",     "41",     "23", "2", "47",
+                                            "12",    "34", "19",    "5",     "48",     "3",  "7", "11",
+                                            "120.5", "-6", "250.5", "12.25", "95.250", "1"};
   ASSERT_EQ(kValues.size(), std::size_t{kFieldCount});
   for (const FieldSpec& field : FieldTable()) {
     const double step = field.kind == FieldKind::kReal ? 0.01 : 1.0;
-    for (const auto& [value, accepted] :
-         {std::pair{field.lower, true}, std::pair{field.upper, true}, std::pair{field.lower - step, false},
-          std::pair{field.upper + step, false}}) {
+    for (const auto& [value, accepted] : {std::pair{field.lower, true}, std::pair{field.upper, true},
+                                          std::pair{field.lower - step, false}, std::pair{field.upper + step, false}}) {
       char number[32];
       std::snprintf(number, sizeof number, field.kind == FieldKind::kReal ? "%.2f" : "%.0f", value);
       auto valueOf = [&](int id) -> std::string {
@@ -112,8 +111,8 @@ TEST(FieldTable, LatitudeAddsUpToAtMostNinetyDegrees) {
     long d, m, s;
     bool within;
   };
-  const Case cases[] = {{90, 0, 0, true},    {-90, 0, 0, true},   {90, 0, 1, false},  {-90, 0, -1, false},
-                        {90, 59, 15, false}, {90, -1, 0, true},   {89, 59, 59, true}, {0, -59, -59, true},
+  const Case cases[] = {{90, 0, 0, true},    {-90, 0, 0, true},     {90, 0, 1, false},  {-90, 0, -1, false},
+                        {90, 59, 15, false}, {90, -1, 0, true},     {89, 59, 59, true}, {0, -59, -59, true},
                         {-90, 1, 0, true},   {-90, -59, -59, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsLatitudeWithinPoles(c.d, c.m, c.s), c.within) << c.d << " " << c.m << " " << c.s;
@@ -128,9 +127,11 @@ TEST(FieldTable, LatitudeAddsUpToAtMostNinetyDegrees) {
 // Texts whose numbers every field held before the grammar was narrowed: read
 // to the very double that strtod gives.
 TEST(ParseRealText, OrdinaryTextsGiveTheBitsOfStrtod) {
-  const char* texts[] = {"101.29", "101.2928", "0.00", "-60", "35000.00", "0.1", "-0.0", "1e3", "2.5E-2",
-                         ".5",     "5.",       "+7.25", " 12.5", "12.5 ", "\t-3.75\t", "123456.78", "99.999999",
-                         "1234567890" /* read as its first nine */, "35000.0009"};
+  const char* texts[] = {
+      "101.29",    "101.2928", "0.00",      "-60",       "35000.00",  "0.1",
+      "-0.0",      "1e3",      "2.5E-2",    ".5",        "5.",        "+7.25",
+      " 12.5",     "12.5 ",    "\t-3.75\t", "123456.78", "99.999999", "1234567890" /* read as its first nine */,
+      "35000.0009"};
   for (const char* text : texts) {
     const std::string nine = std::string(text).substr(0, 9);
     const double expected = std::strtod(nine.c_str(), nullptr);
@@ -143,8 +144,8 @@ TEST(ParseRealText, OrdinaryTextsGiveTheBitsOfStrtod) {
 }
 
 TEST(ParseRealText, WhatIsNotWhollyOneDecimalNumberIsNoNumber) {
-  for (const char* text : {"0x7D0", "inf", "-inf", "nan", "abc", "1,5", "12x", "1 2", "1e", "1e+", "--1", "+",
-                           ".", "e5", "1e999", "12abc", "1.5.2"}) {
+  for (const char* text : {"0x7D0", "inf", "-inf", "nan", "abc", "1,5", "12x", "1 2", "1e", "1e+", "--1", "+", ".",
+                           "e5", "1e999", "12abc", "1.5.2"}) {
     EXPECT_FALSE(ParseRealText(text).has_value()) << text;
   }
 }
@@ -154,11 +155,21 @@ TEST(ParseIntegerText, WholeDecimalNumbersOnly) {
     const char* text;
     std::optional<long> value;
   };
-  const Case cases[] = {{"12", 12},          {" -7 ", -7},       {"+5", 5},          {"", 0},
-                        {"  ", 0},           {"007", 7},         {"1234567890", 123456789},
-                        {"abc", std::nullopt}, {"1e300", std::nullopt}, {"12x", std::nullopt},
-                        {"12.0", std::nullopt}, {"12.9", std::nullopt}, {"-", std::nullopt},
-                        {"0x10", std::nullopt}, {"1 2", std::nullopt}};
+  const Case cases[] = {{"12", 12},
+                        {" -7 ", -7},
+                        {"+5", 5},
+                        {"", 0},
+                        {"  ", 0},
+                        {"007", 7},
+                        {"1234567890", 123456789},
+                        {"abc", std::nullopt},
+                        {"1e300", std::nullopt},
+                        {"12x", std::nullopt},
+                        {"12.0", std::nullopt},
+                        {"12.9", std::nullopt},
+                        {"-", std::nullopt},
+                        {"0x10", std::nullopt},
+                        {"1 2", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(ParseIntegerText(c.text), c.value) << c.text;
 }
 
@@ -211,38 +222,46 @@ TEST(StringTable, EveryTextWordForWord) {
       {103, "Wrong value for minutes of latitude. Please insert an integer between %d and %d."},
       {104, "Wrong value for degrees of longitude. Please insert an integer between %d and %d."},
       {105, "Wrong value for minutes of longitude. Please insert an integer between %d and %d."},
-      {106, "According to the actual parmeters, the angle of horizon has to be greater then %.4lf  (%d\xC2\xB0%d'%d'')"},
+      {106,
+       "According to the actual parmeters, the angle of horizon has to be greater then %.4lf  (%d\xC2\xB0%d'%d'')"},
       {107, "Twilight end altitude has to be smaller then horizon altitude."},
       {108, "Can't find \"LatLonGMT.chm\" in the working folder (%s) or in the installed data folder (%s)"},
       {109, "Wrong value for year. Please insert an integer between %d and %d."},
       {110, "Wrong value for month. Please insert an integer between %d and %d."},
-      {111, "Wrong value for day. According to the given values of year and month, \n the days must be integers "
-            "between %d and %d."},
+      {111,
+       "Wrong value for day. According to the given values of year and month, \n the days must be integers "
+       "between %d and %d."},
       {112, "Wrong value for hour. Please insert an integer between %d and %d."},
       {113, "Wrong value for minute. Please insert an integer between %d and %d."},
       {114, "Observation horizon altitude degrees out of range. \n Please insert an integer between %d and %d. "},
       {115, "Wrong value for observation horizon altitude minutes. \n Please insert an integer between %d and %d. "},
-      {116, "Twilight altitude lower limit value (degrees) out of range. \n Please insert an integer between %d "
-            "and %d. "},
+      {116,
+       "Twilight altitude lower limit value (degrees) out of range. \n Please insert an integer between %d "
+       "and %d. "},
       {118, "Can't find \"TarvekHelp.chm\" in the working folder (%s) or in the installed data folder (%s)"},
       {119, "Seconds of latitude out of range. \n Please insert an integer between %d and %d."},
       {120, "Seconds of longitude out of range. \n Please insert an integer between %d and %d."},
       {121, "Wrong value for the seconds field of the time input. \n Please insert an integer between %d and %d."},
       {122, "Wrong value for observation horizon altitude seconds. \n Please insert an integer between %d and %d. "},
       {123, "\"Tarvek.ini\" could not be open, thus all initial values will be set to defaults."},
-      {124, "The height value exceeds the limits of the program. \n Please insert a real number between %0.1f and "
-            "%0.1f."},
-      {125, "The temperature value exceeds the limits of the Earth's evironment. \n Please insert a real number "
-            "between %0.1f and %0.1f."},
-      {126, "The pressure value exceeds the limits of the Earth's environment. \n Please insert a real number "
-            "between %0.1f and %0.1f."},
-      {127, "Not all of the fields could be red from Tarvek.ini, or some of them were out of range. \n These "
-            "fields and their relative fields have been substituted with defaults."},
+      {124,
+       "The height value exceeds the limits of the program. \n Please insert a real number between %0.1f and "
+       "%0.1f."},
+      {125,
+       "The temperature value exceeds the limits of the Earth's evironment. \n Please insert a real number "
+       "between %0.1f and %0.1f."},
+      {126,
+       "The pressure value exceeds the limits of the Earth's environment. \n Please insert a real number "
+       "between %0.1f and %0.1f."},
+      {127,
+       "Not all of the fields could be red from Tarvek.ini, or some of them were out of range. \n These "
+       "fields and their relative fields have been substituted with defaults."},
       {128, "\"Tarvek.ini\" could not be open for writing. /n Initial data can't be saved!"},
       {129, "The value of GMT+ field is not consistent with the longitude value. Please change one of them."},
       {130, "Wrong value for GMT+ field. Please insert an integer between %d and %d."},
-      {131, "Latitude out of range: its degrees, minutes and seconds add up to more than 90 degrees. \n Please "
-            "insert a latitude between %d and %d degrees."},
+      {131,
+       "Latitude out of range: its degrees, minutes and seconds add up to more than 90 degrees. \n Please "
+       "insert a latitude between %d and %d degrees."},
       {140, "The %s must be a number between %g and %g: nothing was calculated."},
   };
   int held = 0;

@@ -36,12 +36,12 @@ TEST_F(CommaLocale, FieldsSettingsAndMessagesKeepThePoint) {
   const std::string file = FormatSettings(v);
   EXPECT_NE(file.find("\n101.290\n"), std::string::npos) << file;
   EXPECT_NE(file.find("\n12.5\n"), std::string::npos) << file;
-  const SettingsReadResult read = ParseSettings(
-      "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n12.5\n-10\n0.0\n-3.25\n101.290\n1\n");
+  const SettingsReadResult read =
+      ParseSettings("2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n12.5\n-10\n0.0\n-3.25\n101.290\n1\n");
   EXPECT_TRUE(read.AllAccepted());
   EXPECT_EQ(read.values.temperatureCelsius, -3.25);
-  const std::string message = FormatMessageText(IDS_HORIZON_TOO_LOW, -0.2934, DegreesOf(-0.2934),
-                                                ArcMinutesOf(-0.2934), ArcSecondsOf(-0.2934));
+  const std::string message =
+      FormatMessageText(IDS_HORIZON_TOO_LOW, -0.2934, DegreesOf(-0.2934), ArcMinutesOf(-0.2934), ArcSecondsOf(-0.2934));
   EXPECT_NE(message.find("greater then -0.2934  ("), std::string::npos) << message;
   EXPECT_NE(FormatMessageText(IDS_PRESSURE, 10.0, 110.0).find("between 10.0 and 110.0."), std::string::npos);
   char buffer[16];

@@ -49,12 +49,14 @@ TEST(PlacesCli, OptionsGiveTheReportOfTheSameFields) {
       {{"--place", "Helsinki", "--date", "2026-06-21", "--time", "12:00:00"},
        "2026 6 21\n12 0 0\n2\n60 10 10\n24 56 8\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n1\n",
        "Place: Helsinki, Finland\t60.16952 24.93545\tEurope/Helsinki"},
-      {{"--lat", "-33.8688", "--lon", "151.2093", "--date", "2026-12-16", "--time", "05:30", "--zone", "10",
-        "--dst", "1"},
-       "2026 12 16\n5 30 0\n10\n-33 -52 -8\n151 12 33\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n1\n", nullptr},
+      {{"--lat", "-33.8688", "--lon", "151.2093", "--date", "2026-12-16", "--time", "05:30", "--zone", "10", "--dst",
+        "1"},
+       "2026 12 16\n5 30 0\n10\n-33 -52 -8\n151 12 33\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n1\n",
+       nullptr},
       // Kolkata: the whole hour below +5:30, and the note says what it means.
       {{"--place", "kolkata", "--date", "2026-03-01", "--time", "06:00:00"},
-       "2026 3 1\n6 0 0\n5\n22 33 45\n88 21 47\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n0\n", "Add 30 minutes"},
+       "2026 3 1\n6 0 0\n5\n22 33 45\n88 21 47\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n0\n",
+       "Add 30 minutes"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.options;
@@ -75,8 +77,9 @@ TEST(PlacesCli, OptionsOverrideTheSettingsFile) {
   const std::string path =
       Write("places-cli-base.ini", "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n");
   const CliRun overridden = Cli({"--lat", "-45.5", path});
-  const CliRun expected = Cli({Write("places-cli-expected.ini",
-                                  "2003 6 28\n14 30 5\n2\n-45 -30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n")});
+  const CliRun expected =
+      Cli({Write("places-cli-expected.ini",
+                 "2003 6 28\n14 30 5\n2\n-45 -30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n")});
   ASSERT_EQ(overridden.exit, 0) << overridden.err;
   EXPECT_EQ(overridden.out, expected.out);
   EXPECT_NE(overridden.out, Cli({path}).out);

@@ -25,10 +25,10 @@ TEST(PlacesFold, AccentsCaseAndLettersThatDoNotDecompose) {
     const char* text;
     const char* folded;
   } cases[] = {
-      {"São Paulo", "sao paulo"},     {"Tromsø", "tromso"},          {"ÆRØSKØBING", "aeroskobing"},
-      {"Þórshöfn", "thorshofn"},      {"Straße", "strasse"},         {"Łódź", "lodz"},
-      {"Đà Nẵng", "da nang"},         {"Reykjavík", "reykjavik"},    {"St. John's", "st johns"},
-      {"St. John\u2019s", "st johns"}, {"  New   York ", "new york"}, {"Saint-Denis", "saint denis"},
+      {"São Paulo", "sao paulo"},       {"Tromsø", "tromso"},          {"ÆRØSKØBING", "aeroskobing"},
+      {"Þórshöfn", "thorshofn"},        {"Straße", "strasse"},         {"Łódź", "lodz"},
+      {"Đà Nẵng", "da nang"},           {"Reykjavík", "reykjavik"},    {"St. John's", "st johns"},
+      {"St. John\u2019s", "st johns"},  {"  New   York ", "new york"}, {"Saint-Denis", "saint denis"},
       {"Nuku\u2018alofa", "nukualofa"}, {"Ｔｏｋｙｏ", "tokyo"},       {"Köln\xff", "koln"},
   };
   for (const auto& c : cases) EXPECT_EQ(FoldName(c.text), c.folded) << c.text;
@@ -71,9 +71,10 @@ PlaceIndex Fixture(const char* rows) {
   const std::string path = ::testing::TempDir() + "places-fixture.tsv";
   FILE* out = std::fopen(path.c_str(), "w");
   EXPECT_NE(out, nullptr);
-  std::fputs("@country\tGB\tUnited Kingdom\n@country\tUS\tUnited States\n@region\tUS\tNY\tNew York\n"
-             "@zone\tEurope/London\n@zone\tAmerica/New_York\n",
-             out);
+  std::fputs(
+      "@country\tGB\tUnited Kingdom\n@country\tUS\tUnited States\n@region\tUS\tNY\tNew York\n"
+      "@zone\tEurope/London\n@zone\tAmerica/New_York\n",
+      out);
   std::fputs(rows, out);
   std::fclose(out);
   PlaceIndex index;
@@ -95,9 +96,12 @@ TEST(PlacesSearch, ExactThenPrefixThenWordStartThenInsideThenPopulation) {
   const std::vector<Match> found = index.Search("YORK", 10);
   std::vector<std::string> order;
   for (const Match& m : found) order.push_back(m.place->name + "/" + m.place->country);
-  const std::vector<std::string> expected = {"York/United States", "York/United Kingdom",
-                                             "Yorkton/United Kingdom", "New York/United States",
-                                             "North York Moors York/United Kingdom", "Newyorkville/United States"};
+  const std::vector<std::string> expected = {"York/United States",
+                                             "York/United Kingdom",
+                                             "Yorkton/United Kingdom",
+                                             "New York/United States",
+                                             "North York Moors York/United Kingdom",
+                                             "Newyorkville/United States"};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(found[0].kind, MatchKind::Exact);
   EXPECT_EQ(found[2].kind, MatchKind::Prefix);
@@ -170,8 +174,9 @@ TEST(PlacesData, WellKnownCitiesWithinTwoKilometresAndExactZones) {
     constexpr double kRadians = 3.141592653589793 / 180.0;
     const double dLat = (p.latitude - c.latitude) * kRadians;
     const double dLon = (p.longitude - c.longitude) * kRadians;
-    const double a = std::pow(std::sin(dLat / 2), 2) +
-                     std::cos(p.latitude * kRadians) * std::cos(c.latitude * kRadians) * std::pow(std::sin(dLon / 2), 2);
+    const double a = std::pow(std::sin(dLat / 2), 2) + std::cos(p.latitude * kRadians) *
+                                                           std::cos(c.latitude * kRadians) *
+                                                           std::pow(std::sin(dLon / 2), 2);
     const double km = 12742.0 * std::asin(std::sqrt(a));
     EXPECT_LT(km, 2.0) << c.query;
     EXPECT_EQ(p.zone, c.zone) << c.query;
@@ -213,9 +218,9 @@ TEST(PlacesCoordinates, FieldsRoundToTheSecondWithTheSignOnEveryPart) {
     double degrees;
     DmsFields fields;
   } cases[] = {
-      {60.1699, {60, 10, 12}},  {-33.8688, {-33, -52, -8}}, {-0.12, {0, -7, -12}},
-      {10.99999, {11, 0, 0}},   {-10.99999, {-11, 0, 0}},  {0.0001, {0, 0, 0}},
-      {-0.0001, {0, 0, 0}},     {-180.0, {-180, 0, 0}},     {45.5125, {45, 30, 45}},
+      {60.1699, {60, 10, 12}}, {-33.8688, {-33, -52, -8}}, {-0.12, {0, -7, -12}},
+      {10.99999, {11, 0, 0}},  {-10.99999, {-11, 0, 0}},   {0.0001, {0, 0, 0}},
+      {-0.0001, {0, 0, 0}},    {-180.0, {-180, 0, 0}},     {45.5125, {45, 30, 45}},
   };
   for (const auto& c : cases) EXPECT_EQ(ToFields(c.degrees), c.fields) << c.degrees;
 }
@@ -317,9 +322,8 @@ TEST(PlacesZones, WholeHourBelowForTheFieldAndAPlainNote) {
     int hours, add;
     bool dayBehind;
   } cases[] = {
-      {330, 5, 30, false},  {345, 5, 45, false}, {-210, -4, 30, false}, {570, 9, 30, false},
-      {-600, -10, 0, false}, {0, 0, 0, false},   {780, -11, 0, true},   {840, -10, 0, true},
-      {765, 12, 45, false}, {-720, -12, 0, false},
+      {330, 5, 30, false}, {345, 5, 45, false}, {-210, -4, 30, false}, {570, 9, 30, false},  {-600, -10, 0, false},
+      {0, 0, 0, false},    {780, -11, 0, true}, {840, -10, 0, true},   {765, 12, 45, false}, {-720, -12, 0, false},
   };
   for (const auto& c : cases) {
     const GmtField f = GmtFieldFor(c.minutes);

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
-#include <cstring>
 
-#include "astro/Constants.h"
-#include "atmosphere/Refraction.h"
 #include "ExactCompare.h"
 #include "PlainTrace.h"
+#include "astro/Constants.h"
+#include "atmosphere/Refraction.h"
 
 namespace tarvek {
 namespace {
@@ -30,8 +30,8 @@ TEST(TrueElevation, RefractionOfSeaLevelAirFallsWithElevation) {
   struct Case {
     double apparentDegrees, arcMinutes, tolerance;
   };
-  const Case cases[] = {{0.0, 36.0, 0.2}, {0.5, 30.0, 0.2}, {1.0, 25.0, 0.4}, {5.0, 10.0, 0.3},
-                        {10.0, 5.5, 0.1}, {45.0, 1.0, 0.05}};
+  const Case cases[] = {{0.0, 36.0, 0.2}, {0.5, 30.0, 0.2}, {1.0, 25.0, 0.4},
+                        {5.0, 10.0, 0.3}, {10.0, 5.5, 0.1}, {45.0, 1.0, 0.05}};
   for (const auto& c : cases) {
     EXPECT_NEAR(RefractionArcMinutes(r, c.apparentDegrees), c.arcMinutes, c.tolerance) << c.apparentDegrees << " deg";
   }
@@ -104,11 +104,11 @@ struct Air {
 // The carried-over index must give exactly the plain trace's bits, for every
 // kind of ray: rising, grazing, descending, meeting the ground, and trapped.
 TEST(TrueElevation, CarryingTheIndexOverIsBitIdenticalToThePlainTrace) {
-  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 273.0, 101.2928, 1.0},   {0.0, 303.0, 95.0, 2.2},
-                      {1.5, 250.0, 85.0, 0.3},     {12.0, 213.0, 20.0, 35.0},     {35.0, 213.0, 110.0, 0.0},
+  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 273.0, 101.2928, 1.0}, {0.0, 303.0, 95.0, 2.2},
+                      {1.5, 250.0, 85.0, 0.3},     {12.0, 213.0, 20.0, 35.0},   {35.0, 213.0, 110.0, 0.0},
                       {0.0, 333.0, 10.0, 11.0},    {0.5, 273.0, 101.2928, 0.5}};
-  const double apparentDegrees[] = {-6.0, -2.0, -1.0, -0.6, -0.3, -0.1, -1e-5, -1e-6, 0.0, 1e-6, 1e-5,
-                                    0.01, 0.1,  0.37, 0.5,  1.0,  2.5,  5.0,   12.0, 33.3, 60.0, 89.9, 90.0};
+  const double apparentDegrees[] = {-6.0, -2.0, -1.0, -0.6, -0.3, -0.1, -1e-5, -1e-6, 0.0,  1e-6, 1e-5, 0.01,
+                                    0.1,  0.37, 0.5,  1.0,  2.5,  5.0,  12.0,  33.3,  60.0, 89.9, 90.0};
   int compared = 0;
   for (const auto& air : airs) {
     CRefraction fast;
@@ -118,9 +118,8 @@ TEST(TrueElevation, CarryingTheIndexOverIsBitIdenticalToThePlainTrace) {
       const double x = degrees * kDegToRad;
       const double a = fast.TrueElevation(x);
       const double b = plain::TrueElevation(plainModel, x);
-      ASSERT_SAME_BITS(b, a)
-          << "air " << air.referenceKm << " km " << air.temperatureK << " K " << air.pressureKPa << " kPa, observer "
-          << air.observerKm << " km, apparent " << degrees << " deg";
+      ASSERT_SAME_BITS(b, a) << "air " << air.referenceKm << " km " << air.temperatureK << " K " << air.pressureKPa
+                             << " kPa, observer " << air.observerKm << " km, apparent " << degrees << " deg";
       ++compared;
     }
   }
@@ -131,8 +130,8 @@ TEST(TrueElevation, CarryingTheIndexOverIsBitIdenticalToThePlainTrace) {
 // where it was guessed: a dense sweep of elevations and air states, every one
 // compared to the bit with the plain trace.
 TEST(TrueElevation, TheIndexEvaluatedAheadChangesNoBitOverADenseSweep) {
-  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 253.0, 105.0, 0.8}, {2.0, 290.0, 79.0, 4.5},
-                      {0.0, 303.0, 101.0, 20.0}};
+  const Air airs[] = {
+      {0.0, 273.0, 101.2928, 0.0}, {0.0, 253.0, 105.0, 0.8}, {2.0, 290.0, 79.0, 4.5}, {0.0, 303.0, 101.0, 20.0}};
   int compared = 0;
   for (const auto& air : airs) {
     CRefraction fast;
@@ -244,8 +243,8 @@ TEST(TrappedRays, EndAsNoRayAndTheSearchesStillReturnAngles) {
 }
 
 TEST(NoRay, NeverEscapesFromTheSearches) {
-  const Air airs[] = {{0.0, 213.0, 110.0, 0.0}, {0.0, 333.0, 10.0, 35.0}, {35.0, 213.0, 110.0, 0.0},
-                      {20.0, 250.0, 60.0, 3.0}};
+  const Air airs[] = {
+      {0.0, 213.0, 110.0, 0.0}, {0.0, 333.0, 10.0, 35.0}, {35.0, 213.0, 110.0, 0.0}, {20.0, 250.0, 60.0, 3.0}};
   for (const auto& air : airs) {
     CRefraction r;
     r.SetReferenceHeight(air.referenceKm);
@@ -282,8 +281,11 @@ TEST(MinimalApparentElevation, EndsWhenNoElevationHasARay) {
 // descending rays of a high observer meet the horizontal ray they reach
 // 2.4e-5 rad (12 km, 288 K at the ground).
 TEST(ApparentElevation, RoundTripsTheTrueElevation) {
-  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 213.0, 110.0, 1.0}, {3.0, 333.0, 60.0, 3.0},
-                      {0.0, 288.0, 101.325, 12.0}, {35.0, 213.0, 10.0, 35.0}};
+  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0},
+                      {0.0, 213.0, 110.0, 1.0},
+                      {3.0, 333.0, 60.0, 3.0},
+                      {0.0, 288.0, 101.325, 12.0},
+                      {35.0, 213.0, 10.0, 35.0}};
   for (const auto& air : airs) {
     CRefraction r;
     plain::Model unused;
@@ -306,8 +308,8 @@ TEST(ApparentElevation, RoundTripsTheTrueElevation) {
 // elevation up, dense around the true elevation seen at the horizontal, where
 // the sign turns; it stops early where the sun is far from the horizon.
 TEST(ApparentElevationSign, HasTheSignOfTheFullSearch) {
-  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0},  {0.0, 213.0, 110.0, 1.0}, {3.0, 333.0, 60.0, 3.0},
-                      {0.0, 288.0, 101.325, 12.0},  {35.0, 213.0, 10.0, 35.0}, {11.0, 216.5, 22.632, 11.0},
+  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 213.0, 110.0, 1.0},  {3.0, 333.0, 60.0, 3.0},
+                      {0.0, 288.0, 101.325, 12.0}, {35.0, 213.0, 10.0, 35.0}, {11.0, 216.5, 22.632, 11.0},
                       {0.0, 253.0, 105.0, 0.05}};
   int compared = 0;
   for (const auto& air : airs) {

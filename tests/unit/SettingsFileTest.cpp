@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "report/SettingsFile.h"
 #include "ExampleSettings.h"
+#include "report/SettingsFile.h"
 
 namespace tarvek {
 namespace {
@@ -49,11 +49,12 @@ TEST(ParseSettings, AcceptsGroupByGroup) {
        "111000000000"},
       {"a short line takes its numbers from the next",
        "2003 6\n28 14 30\n5 2\n45 30\n0 10 15 0 0 0 0\n0.0 -10 0.0 0.00 101.290 1", "111111111111"},
-      {"a height slightly above 35000", "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n35000.01\n-10\n0.0\n0.00\n101.290\n1\n",
-       "111111011111"},
+      {"a height slightly above 35000",
+       "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n35000.01\n-10\n0.0\n0.00\n101.290\n1\n", "111111011111"},
       {"out of range values in every kind of group",
        "2003 6 28\n24 0 0\n13\n91 0 0\n10 60 0\n0 0 -60\n-1\n1\n40000\n61\n9.99\n2\n", "100000000000"},
-      {"a number beyond any range", "2003 6 28\n99999999999999999999 0 0\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n",
+      {"a number beyond any range",
+       "2003 6 28\n99999999999999999999 0 0\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n",
        "101111111111"},
   };
   for (const auto& c : cases) {
@@ -65,8 +66,8 @@ TEST(ParseSettings, AcceptsGroupByGroup) {
 }
 
 TEST(ParseSettings, ValuesOfTheGroupsAndTheirFieldTexts) {
-  const SettingsReadResult r = ParseSettings(
-      "2000 2 29\n23 59 59\n-12\n-34 -36 0\n-58 -22 -5\n-1 -30 0\n3500.5\n-18\n35000\n-60\n101.296\n0\n");
+  const SettingsReadResult r =
+      ParseSettings("2000 2 29\n23 59 59\n-12\n-34 -36 0\n-58 -22 -5\n-1 -30 0\n3500.5\n-18\n35000\n-60\n101.296\n0\n");
   ASSERT_TRUE(r.AllAccepted());
   const SettingsValues& v = r.values;
   EXPECT_EQ(v.year, 2000);
@@ -193,8 +194,8 @@ TEST_F(SettingsFolder, ASaveKeepsPermissionsAndSymbolicLinks) {
 TEST_F(SettingsFolder, AFolderThatTakesNoNewFileKeepsTheFileAsItWas) {
   ASSERT_TRUE(WriteSettingsFile(m_path, kGood));
   fs::permissions(m_path, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
-  fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

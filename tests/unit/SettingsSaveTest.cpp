@@ -49,9 +49,7 @@ std::string ReadAll(const fs::path& path) {
   return s.str();
 }
 
-void WriteFile(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
+void WriteFile(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 std::set<std::string> Names(const fs::path& folder) {
   std::set<std::string> names;
@@ -108,8 +106,7 @@ class Folder {
 class FullTmpfs {
  public:
   FullTmpfs() {
-    m_mounted =
-        mount("tarvek-test", m_folder.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
+    m_mounted = mount("tarvek-test", m_folder.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
     if (!m_mounted) {
       m_error = errno;
       return;
@@ -229,9 +226,9 @@ TEST(SettingsSave, ReplacesNothingButARegularFile) {
   auto device = [](const fs::path& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; };
   auto folder = [](const fs::path& p) { return fs::create_directory(p); };
   const Case cases[] = {
-      {"a FIFO", fifo, false},       {"a link to a FIFO", fifo, true},
-      {"a device", device, false},   {"a link to a device", device, true},
-      {"a folder", folder, false},   {"a link to a folder", folder, true},
+      {"a FIFO", fifo, false},     {"a link to a FIFO", fifo, true},
+      {"a device", device, false}, {"a link to a device", device, true},
+      {"a folder", folder, false}, {"a link to a folder", folder, true},
   };
   for (const auto& c : cases) {
     const Folder dir;
@@ -364,8 +361,7 @@ TEST(ParseSettings, NamesTheFirstGroupNotAcceptedAndItsLine) {
       {"an empty file", "", kGroupDate, 1, "", true},
       {"only white space", " \n\n", kGroupDate, 3, "", true},
       {"eleven lines", good.substr(0, good.size() - 2), kGroupDaylightSaving, 12, "", true},
-      {"eleven lines, the last without its break", good.substr(0, good.size() - 3), kGroupDaylightSaving, 12, "",
-       true},
+      {"eleven lines, the last without its break", good.substr(0, good.size() - 3), kGroupDaylightSaving, 12, "", true},
       {"30 February", lineReplaced(1, "2003 2 30"), kGroupDate, 1, "2003 2 30", false},
       {"an hour of 24", lineReplaced(2, "24 0 0"), kGroupTime, 2, "24 0 0", false},
       {"zone 13", lineReplaced(3, "13"), kGroupZone, 3, "13", false},

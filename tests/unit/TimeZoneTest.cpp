@@ -26,14 +26,11 @@ TEST(ZoneCorrection, SummerTimeByTheCalendarRuleInBothHemispheres) {
     int north, south;
   };
   const Case cases[] = {
-      {1, 15, -2, -3},
-      {3, 29, -2, -3},  // the Saturday before the last Sunday of March 2003
-      {3, 30, -3, -2},  // the last Sunday of March 2003
-      {7, 15, -3, -2},
-      {9, 27, -3, -2},  // the Saturday before the last Sunday of September
-      {9, 28, -2, -3},  // the last Sunday of September 2003
-      {10, 15, -2, -3},
-      {9, 31, -2, -3},  // a day that does not exist counts outside the northern summer
+      {1, 15, -2, -3},  {3, 29, -2, -3},  // the Saturday before the last Sunday of March 2003
+      {3, 30, -3, -2},                    // the last Sunday of March 2003
+      {7, 15, -3, -2},  {9, 27, -3, -2},  // the Saturday before the last Sunday of September
+      {9, 28, -2, -3},                    // the last Sunday of September 2003
+      {10, 15, -2, -3}, {9, 31, -2, -3},  // a day that does not exist counts outside the northern summer
   };
   const double north = 47 * kDegToRad;
   const double south = -34 * kDegToRad;
@@ -69,8 +66,10 @@ class ScopedTimeZone {
     tzset();
   }
   ~ScopedTimeZone() {
-    if (m_old) setenv("TZ", m_old->c_str(), 1);
-    else unsetenv("TZ");
+    if (m_old)
+      setenv("TZ", m_old->c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 

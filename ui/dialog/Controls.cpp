@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QRegularExpression>

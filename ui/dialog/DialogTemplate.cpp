@@ -152,8 +152,7 @@ QMap<int, QWidget*> CreateDialogItems(const DialogTemplate& dialogTemplate, QWid
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         edit->setTextMargins(0, 0, 0, 0);
         if (item.kind == ItemKind::DigitsEdit) {
-          edit->setValidator(
-              new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+          edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         }
         widget = edit;
         break;
@@ -209,10 +208,10 @@ QMap<int, QWidget*> CreateDialogItems(const DialogTemplate& dialogTemplate, QWid
         auto* group = new QGroupBox(text, client);
         // The title sits on the frame's top line, half a line below the
         // rectangle's top, so the controls placed inside keep clear of it.
-        group->setStyleSheet(QStringLiteral(
-            "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
-            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-            " left: 6px; padding: 0px 2px; }"));
+        group->setStyleSheet(
+            QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+                           "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                           " left: 6px; padding: 0px 2px; }"));
         groupBoxes.push_back(group);
         widget = group;
         break;
@@ -242,8 +241,10 @@ QMap<int, QWidget*> CreateDialogItems(const DialogTemplate& dialogTemplate, QWid
         label->setWordWrap(false);
         const int needed = SnapUpToGrid(units, metrics.horizontalAdvance(text) + 1);
         if (needed > rect.width()) {
-          if (item.kind == ItemKind::StaticRight) rect.setLeft(rect.right() + 1 - needed);
-          else rect.setWidth(needed);
+          if (item.kind == ItemKind::StaticRight)
+            rect.setLeft(rect.right() + 1 - needed);
+          else
+            rect.setWidth(needed);
         }
       }
     }

@@ -167,8 +167,7 @@ void CMainDlg::BuildControls() {
     m_items.insert(upDown.id, control);
   }
 
-  connect(static_cast<QPushButton*>(m_items.value(IDC_CALCULATE)), &QPushButton::clicked, this,
-          &CMainDlg::OnCalculate);
+  connect(static_cast<QPushButton*>(m_items.value(IDC_CALCULATE)), &QPushButton::clicked, this, &CMainDlg::OnCalculate);
   connect(static_cast<QPushButton*>(m_items.value(IDC_COMPUTER_TIME)), &QPushButton::clicked, this,
           &CMainDlg::OnComputerTime);
   connect(static_cast<QPushButton*>(m_items.value(IDC_SHOW_CITIES)), &QPushButton::clicked, this,
@@ -233,9 +232,15 @@ bool CMainDlg::OnInitDialog() {
   for (const FieldSpec& field : FieldTable()) {
     if (field.start != FieldStart::kFixed) continue;
     switch (field.kind) {
-      case FieldKind::kInteger: first.*field.integer = static_cast<int>(field.first); break;
-      case FieldKind::kReal: first.*field.text = RealText(field.first).toStdString(); break;
-      case FieldKind::kSwitch: first.*field.flag = field.first != 0.0; break;
+      case FieldKind::kInteger:
+        first.*field.integer = static_cast<int>(field.first);
+        break;
+      case FieldKind::kReal:
+        first.*field.text = RealText(field.first).toStdString();
+        break;
+      case FieldKind::kSwitch:
+        first.*field.flag = field.first != 0.0;
+        break;
     }
     ShowField(field, first);
   }
@@ -263,9 +268,15 @@ InputFields CMainDlg::CurrentFields() {
   for (const FieldSpec& field : FieldTable()) {
     const FieldControl& c = kFieldControls[field.id];
     switch (field.kind) {
-      case FieldKind::kInteger: f.*field.integer = UpDown(c.upDown)->GetPos(); break;
-      case FieldKind::kReal: f.*field.text = Edit(c.control)->text().toStdString(); break;
-      case FieldKind::kSwitch: f.*field.flag = m_pDaylight->isChecked(); break;
+      case FieldKind::kInteger:
+        f.*field.integer = UpDown(c.upDown)->GetPos();
+        break;
+      case FieldKind::kReal:
+        f.*field.text = Edit(c.control)->text().toStdString();
+        break;
+      case FieldKind::kSwitch:
+        f.*field.flag = m_pDaylight->isChecked();
+        break;
     }
   }
   return f;
@@ -274,9 +285,15 @@ InputFields CMainDlg::CurrentFields() {
 void CMainDlg::ShowField(const FieldSpec& field, const InputFields& fields) {
   const FieldControl& c = kFieldControls[field.id];
   switch (field.kind) {
-    case FieldKind::kInteger: UpDown(c.upDown)->SetPos(fields.*field.integer); break;
-    case FieldKind::kReal: Edit(c.control)->setText(QString::fromStdString(fields.*field.text)); break;
-    case FieldKind::kSwitch: m_pDaylight->setChecked(fields.*field.flag); break;
+    case FieldKind::kInteger:
+      UpDown(c.upDown)->SetPos(fields.*field.integer);
+      break;
+    case FieldKind::kReal:
+      Edit(c.control)->setText(QString::fromStdString(fields.*field.text));
+      break;
+    case FieldKind::kSwitch:
+      m_pDaylight->setChecked(fields.*field.flag);
+      break;
   }
 }
 
@@ -312,9 +329,12 @@ void CMainDlg::Message(int id, Args... args) {
 bool CMainDlg::CheckField(FieldId id) {
   const FieldSpec& field = Field(id);
   switch (field.kind) {
-    case FieldKind::kInteger: return id == kFieldDay ? OnKillFocusDay() : CheckIntegerField(field);
-    case FieldKind::kReal: return CheckRealField(field);
-    case FieldKind::kSwitch: break;
+    case FieldKind::kInteger:
+      return id == kFieldDay ? OnKillFocusDay() : CheckIntegerField(field);
+    case FieldKind::kReal:
+      return CheckRealField(field);
+    case FieldKind::kSwitch:
+      break;
   }
   return true;
 }
@@ -508,8 +528,8 @@ void CMainDlg::done(int result) {
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && m_editFields.contains(watched)) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    const bool leftForAnotherControl = reason != Qt::ActiveWindowFocusReason &&
-                                       reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+    const bool leftForAnotherControl =
+        reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
     if (leftForAnotherControl && m_nBusy == 0 && !m_bEnding && isVisible()) {
       // The focus has already passed to the control the user turned to.
       QWidget* taker = QApplication::focusWidget();

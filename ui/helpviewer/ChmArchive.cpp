@@ -15,8 +15,8 @@ namespace tarvek {
 namespace {
 
 // Limits that keep a damaged or hostile file from exhausting memory.
-constexpr std::uint64_t kMaxFileBytes = 64ull << 20;   // one file inside the archive
-constexpr std::uint64_t kMaxTotalBytes = 256ull << 20; // everything kept in memory
+constexpr std::uint64_t kMaxFileBytes = 64ull << 20;    // one file inside the archive
+constexpr std::uint64_t kMaxTotalBytes = 256ull << 20;  // everything kept in memory
 
 // Codes of the records in the archive's "/#SYSTEM" file.
 constexpr int kSystemContentsFile = 0;
@@ -41,9 +41,8 @@ std::optional<QByteArray> Retrieve(chmFile* file, chmUnitInfo& unit) {
   if (unit.length > kMaxFileBytes) return std::nullopt;
   QByteArray bytes(static_cast<qsizetype>(unit.length), '\0');
   if (unit.length == 0) return bytes;
-  const LONGINT64 read = chm_retrieve_object(
-      file, &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0,
-      static_cast<LONGINT64>(unit.length));
+  const LONGINT64 read = chm_retrieve_object(file, &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0,
+                                             static_cast<LONGINT64>(unit.length));
   if (read != static_cast<LONGINT64>(unit.length)) return std::nullopt;
   return bytes;
 }
@@ -175,19 +174,15 @@ std::optional<QByteArray> ChmArchive::File(const QString& path) const {
   return *found;
 }
 
-QString ChmArchive::CanonicalPath(const QString& path) const {
-  return m_spelling.value(Key(path));
-}
+QString ChmArchive::CanonicalPath(const QString& path) const { return m_spelling.value(Key(path)); }
 
 QList<QString> ChmArchive::Paths() const { return m_spelling.values(); }
 
 QList<ContentsEntry> ChmArchive::ParseSitemap(const QString& html) {
-  static const QRegularExpression tag(
-      QStringLiteral("<\\s*(/?)\\s*(ul|object|param)\\b([^>]*)>"),
-      QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression attribute(
-      QStringLiteral("(\\w+)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
-      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression tag(QStringLiteral("<\\s*(/?)\\s*(ul|object|param)\\b([^>]*)>"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression attribute(QStringLiteral("(\\w+)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
 
   QList<ContentsEntry> top;
   // The lists being filled, innermost last; each is the list of entries of one
@@ -205,8 +200,9 @@ QList<ContentsEntry> ChmArchive::ParseSitemap(const QString& html) {
     QHash<QString, QString> attributes;
     for (auto a = attribute.globalMatch(m.captured(3)); a.hasNext();) {
       const auto am = a.next();
-      const QString value = !am.captured(2).isNull() ? am.captured(2)
-                            : !am.captured(3).isNull() ? am.captured(3) : am.captured(4);
+      const QString value = !am.captured(2).isNull()   ? am.captured(2)
+                            : !am.captured(3).isNull() ? am.captured(3)
+                                                       : am.captured(4);
       attributes.insert(am.captured(1).toLower(), value);
     }
     if (name == QLatin1String("ul")) {
@@ -224,8 +220,8 @@ QList<ContentsEntry> ChmArchive::ParseSitemap(const QString& html) {
       }
     } else if (name == QLatin1String("object")) {
       if (!closing) {
-        sitemapObject = attributes.value(QStringLiteral("type")).compare(
-                            QLatin1String("text/sitemap"), Qt::CaseInsensitive) == 0;
+        sitemapObject =
+            attributes.value(QStringLiteral("type")).compare(QLatin1String("text/sitemap"), Qt::CaseInsensitive) == 0;
         if (sitemapObject) open = ContentsEntry{};
       } else if (sitemapObject && open) {
         if (!open->name.isEmpty() || !open->local.isEmpty()) {

@@ -17,12 +17,12 @@ QStringList HelpIndex::Words(const QString& text) {
 }
 
 HelpIndex HelpIndex::Build(const ChmArchive& archive) {
-  static const QRegularExpression titlePattern(QStringLiteral("<title[^>]*>(.*?)</title>"),
-                                               QRegularExpression::CaseInsensitiveOption |
-                                                   QRegularExpression::DotMatchesEverythingOption);
-  static const QRegularExpression headPattern(QStringLiteral("<head[^>]*>.*?</head>"),
-                                              QRegularExpression::CaseInsensitiveOption |
-                                                  QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression titlePattern(
+      QStringLiteral("<title[^>]*>(.*?)</title>"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression headPattern(
+      QStringLiteral("<head[^>]*>.*?</head>"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   HelpIndex index;
   for (const QString& path : archive.Paths()) {
     const QString lower = path.toLower();

@@ -60,8 +60,9 @@ class ChmBrowser : public QTextBrowser {
     if (name.scheme() == QLatin1String(kHelpScheme) || name.isRelative()) {
       if (auto bytes = m_archive->File(name.path())) return *bytes;
       if (type == QTextDocument::HtmlResource) {
-        return QStringLiteral("<html><body><h2>Page not found</h2><p>This help file has no page "
-                              "&ldquo;%1&rdquo;.</p></body></html>")
+        return QStringLiteral(
+                   "<html><body><h2>Page not found</h2><p>This help file has no page "
+                   "&ldquo;%1&rdquo;.</p></body></html>")
             .arg(name.path().toHtmlEscaped());
       }
       return {};
@@ -100,8 +101,7 @@ QWidget* OpenHelpWindow(const QString& chmPath) {
   auto* window = new QMainWindow(nullptr);
   window->setObjectName(QLatin1String(kHelpWindowName));
   window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(!archive->Title().isEmpty() ? archive->Title()
-                                                     : QFileInfo(chmPath).completeBaseName());
+  window->setWindowTitle(!archive->Title().isEmpty() ? archive->Title() : QFileInfo(chmPath).completeBaseName());
 
   auto* splitter = new QSplitter(Qt::Horizontal, window);
   auto* tabs = new QTabWidget(splitter);
@@ -193,16 +193,15 @@ QWidget* OpenHelpWindow(const QString& chmPath) {
     if (url.isValid() && url != browser->source()) browser->setSource(url);
   });
   // Keep the table of contents on the page shown.
-  QObject::connect(browser, &QTextBrowser::sourceChanged, tree,
-                   [tree, archive, byPage](const QUrl& url) {
-                     const QString key = archive->CanonicalPath(url.path()).toLower();
-                     QTreeWidgetItem* item = byPage->value(key);
-                     if (item && !item->isSelected()) {
-                       const QSignalBlocker block(tree);
-                       tree->setCurrentItem(item);
-                       tree->scrollToItem(item);
-                     }
-                   });
+  QObject::connect(browser, &QTextBrowser::sourceChanged, tree, [tree, archive, byPage](const QUrl& url) {
+    const QString key = archive->CanonicalPath(url.path()).toLower();
+    QTreeWidgetItem* item = byPage->value(key);
+    if (item && !item->isSelected()) {
+      const QSignalBlocker block(tree);
+      tree->setCurrentItem(item);
+      tree->scrollToItem(item);
+    }
+  });
 
   // Find in the page shown: Ctrl+F opens a bar under the page.
   auto* findBar = new QToolBar(QObject::tr("Find"), window);
@@ -280,10 +279,14 @@ QWidget* OpenHelpWindow(const QString& chmPath) {
       auto* item = new QListWidgetItem(page.title, searchResults);
       item->setData(Qt::UserRole, page.path);
     }
-    if (HelpIndex::Words(searchField->text()).isEmpty()) searchStatus->clear();
-    else if (pages.isEmpty()) searchStatus->setText(QObject::tr("No page holds these words."));
-    else if (pages.size() == 1) searchStatus->setText(QObject::tr("1 page holds these words:"));
-    else searchStatus->setText(QObject::tr("%1 pages hold these words:").arg(pages.size()));
+    if (HelpIndex::Words(searchField->text()).isEmpty())
+      searchStatus->clear();
+    else if (pages.isEmpty())
+      searchStatus->setText(QObject::tr("No page holds these words."));
+    else if (pages.size() == 1)
+      searchStatus->setText(QObject::tr("1 page holds these words:"));
+    else
+      searchStatus->setText(QObject::tr("%1 pages hold these words:").arg(pages.size()));
   };
   QObject::connect(searchField, &QLineEdit::textChanged, searchResults, runSearch);
   auto showResult = [browser, searchField, findField, findText](QListWidgetItem* item) {

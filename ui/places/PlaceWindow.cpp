@@ -110,8 +110,8 @@ void CPlaceWindow::Search(const QString& text) {
       return;
     }
     auto* item = new QTreeWidgetItem(m_pList);
-    item->setText(kPlaceColumn, QStringLiteral("Coordinates ") +
-                                    Q(places::CoordinatesText(parsed.latitude, parsed.longitude)));
+    item->setText(kPlaceColumn,
+                  QStringLiteral("Coordinates ") + Q(places::CoordinatesText(parsed.latitude, parsed.longitude)));
     item->setText(kZoneColumn, QStringLiteral("unchanged"));
     item->setText(kWhereColumn, RoughWhere(parsed.latitude, parsed.longitude));
     item->setData(kPlaceColumn, kPickRole, -1);
