@@ -17,6 +17,7 @@
 #include <csignal>
 #include <sstream>
 
+#include "ExampleSettings.h"
 #include "TestSupport.h"
 #include "astro/SunCalculation.h"
 #include "cli/CommandLine.h"
@@ -33,7 +34,7 @@ namespace {
 
 // The example of a saved calculation: 28 June 2003, 14:30:05, two hours east
 // with summer time, 45 30 0 north, 10 15 0 east.
-const QByteArray kExampleSettings = "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n";
+const QByteArray kExampleSettings = tarvek::test::kExampleSettingsText;
 
 const QDateTime kNow(QDate(2003, 7, 15), QTime(10, 20, 30));
 
@@ -948,7 +949,7 @@ void MainDlgTest::refusedCalculationSavesNothing() {
 
 void MainDlgTest::failedSaveKeepsOldFile() {
   // The old file differs from what the calculation would write.
-  const QByteArray old = "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n";
+  const QByteArray old = kExampleSettings;
   QVERIFY(WriteText(m_folder->File("Tarvek.ini"), old));
   auto dialog = Open();
   QCOMPARE(m_messages.Ids(), std::vector<int>{});
