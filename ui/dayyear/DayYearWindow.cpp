@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFutureWatcher>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -184,7 +185,7 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_pTabs->addTab(dayPage, QStringLiteral("&Day"));
   m_pTabs->addTab(yearPage, QStringLiteral("&Year"));
   top->addWidget(m_pTabs, 1);
-  resize(1180, 720);
+  resize(1260, 720);
   SetStatus(QStringLiteral("Press Calculate in the main dialog."), false);
 }
 
@@ -209,7 +210,7 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   m_pDayTable->verticalHeader()->hide();
   m_pDayTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_pDayTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  m_pDayTable->setMinimumWidth(430);
+  m_pDayTable->setMinimumWidth(400);
 
   auto* png = new QPushButton(QStringLiteral("Save as &PNG..."));
   auto* svg = new QPushButton(QStringLiteral("Save as &SVG..."));
@@ -239,8 +240,9 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   auto* split = new QSplitter(Qt::Horizontal);
   split->addWidget(left);
   split->addWidget(right);
-  split->setStretchFactor(0, 3);
-  split->setStretchFactor(1, 2);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 0);
+  split->setSizes({720, 520});
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(split);
 }
@@ -291,9 +293,8 @@ void CDayYearWindow::BuildYearTab(QWidget* page) {
   m_pYearChart->legend()->setAlignment(Qt::AlignBottom);
   m_pYearView = new QChartView(m_pYearChart);
   m_pYearView->setMinimumHeight(300);
-  m_pYearRaster = new QGraphicsPixmapItem;
-  m_pYearRaster->setZValue(-1);
-  m_pYearChart->scene()->addItem(m_pYearRaster);
+  m_pYearRaster = new QGraphicsPixmapItem(m_pYearChart);  // holds the bands at one pixel a day
+  m_pYearRaster->setVisible(false);
   connect(m_pYearChart, &QChart::plotAreaChanged, this, [this] { PlaceYearRaster(); });
   auto* key = new QLabel(QStringLiteral("<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span> day (sunrise to "
                                         "sunset, with refraction) &nbsp; <span style='background:%2'>&nbsp;&nbsp;"
@@ -461,7 +462,7 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
     upper->append({QPointF(a, hi), QPointF(b, hi)});
     lower->append({QPointF(a, lo), QPointF(b, lo)});
     auto* band = new QAreaSeries(upper, lower);
-    band->setName(QStringLiteral("Error bar of the refracted sunrise and sunset"));
+    band->setName(QStringLiteral("Error bar"));
     band->setColor(QColor(0xE0, 0x7A, 0x10, 70));
     band->setBorderColor(QColor(0xE0, 0x7A, 0x10, 140));
     add(band, y, !bandNamed);
@@ -489,7 +490,7 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
       continue;
     }
     if (run == nullptr) {
-      run = Line(QStringLiteral("Through the air"), kSunColour.darker(130), 2.5, Qt::SolidLine);
+      run = Line(QStringLiteral("Through the air"), QColor(0xA0, 0x20, 0x10), 2.0, Qt::SolidLine);
       add(run, y, !refractedNamed);
       refractedNamed = true;
     }
@@ -532,6 +533,7 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
     add(v, y, false);
     m_marks.push_back({at, text});
   }
+  std::stable_sort(m_marks.begin(), m_marks.end(), [](const Mark& a, const Mark& b) { return a.hours < b.hours; });
   for (const Mark& m : m_marks) {
     auto* item = new QGraphicsSimpleTextItem(m.text, chart);
     item->setZValue(20);
@@ -543,15 +545,23 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
     m_dayNote = QStringLiteral("Without air: %1").arg(KindText(t.events.airless.kind));
   }
   m_pNoteItem = nullptr;
+  m_pNoteBack = nullptr;
   if (!m_dayNote.isEmpty()) {
-    m_pNoteItem = new QGraphicsSimpleTextItem(m_dayNote, chart);
+    // On a pale card, so that it reads wherever the curves run.
+    m_pNoteBack = new QGraphicsRectItem(chart);
+    m_pNoteBack->setBrush(QColor(255, 255, 255, 225));
+    m_pNoteBack->setPen(QPen(QColor(0xB0, 0x00, 0x20), 1.0));
+    m_pNoteBack->setZValue(21);
+    m_markItems.push_back(m_pNoteBack);
+    m_pNoteItem = new QGraphicsSimpleTextItem(m_dayNote, m_pNoteBack);
     QFont font = m_pNoteItem->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.4);
     m_pNoteItem->setFont(font);
     m_pNoteItem->setBrush(QColor(0xB0, 0x00, 0x20));
-    m_pNoteItem->setZValue(21);
-    m_markItems.push_back(m_pNoteItem);
+    m_pNoteItem->setPos(8.0, 4.0);
+    const QRectF box = m_pNoteItem->boundingRect();
+    m_pNoteBack->setRect(0.0, 0.0, box.width() + 16.0, box.height() + 8.0);
   }
   chart->setTitle(QStringLiteral("The sun on %1").arg(QDate(f.year, f.month, f.day).toString(QStringLiteral("d MMMM yyyy"))));
   PlaceDayMarks();
@@ -560,7 +570,9 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
 void CDayYearWindow::PlaceDayMarks() {
   const QRectF plot = m_pDayChart->plotArea();
   if (plot.width() <= 0.0) return;
-  double lastRight[3] = {-1e9, -1e9, -1e9};
+  constexpr int kLines = 6;
+  double lastRight[kLines];
+  std::fill(lastRight, lastRight + kLines, -1e9);
   for (std::size_t i = 0; i < m_marks.size(); ++i) {
     auto* item = static_cast<QGraphicsSimpleTextItem*>(m_markItems[i]);
     const QRectF box = item->boundingRect();
@@ -568,13 +580,13 @@ void CDayYearWindow::PlaceDayMarks() {
     if (left + box.width() > plot.right()) left = plot.left() + m_marks[i].hours / 24.0 * plot.width() - box.width() - 3.0;
     // Labels that would overlap go a line lower.
     int line = 0;
-    while (line < 2 && left < lastRight[line] + 4.0) ++line;
+    while (line < kLines - 1 && left < lastRight[line] + 4.0) ++line;
     lastRight[line] = left + box.width();
     item->setPos(left, plot.top() + 2.0 + line * box.height());
   }
-  if (m_pNoteItem != nullptr) {
-    const QRectF box = m_pNoteItem->boundingRect();
-    m_pNoteItem->setPos(plot.center().x() - box.width() / 2.0, plot.top() + plot.height() * 0.4);
+  if (m_pNoteBack != nullptr) {
+    const QRectF box = m_pNoteBack->rect();
+    m_pNoteBack->setPos(plot.center().x() - box.width() / 2.0, plot.top() + plot.height() * 0.4);
   }
 }
 
@@ -609,6 +621,7 @@ void CDayYearWindow::FillDayTable() {
   for (int i = 0; i < 4; ++i) {
     const TwilightRow& r = t.twilight[i];
     auto span = [](const TwilightPair& p) {
+      if (!p.morning && !p.evening) return QStringLiteral("\u2014");
       return Time(p.morning, true) + QStringLiteral(" \u2013 ") + Time(p.evening, true);
     };
     row(names[i] + QStringLiteral(" (%1\u00B0)").arg(Q(Fixed(-r.depressionDegrees, 0))), span(r.airless),
@@ -798,8 +811,11 @@ void CDayYearWindow::PlaceYearRaster() {
   const QPixmap source = m_pYearRaster->data(0).value<QPixmap>();
   const QRectF plot = m_pYearChart->plotArea();
   if (source.isNull() || plot.width() <= 0.0) return;
-  m_pYearRaster->setPixmap(source.scaled(plot.size().toSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
-  m_pYearRaster->setPos(plot.topLeft());
+  // The plot area's own background, so that the grid and the lines lie on it.
+  QBrush brush(source.scaled(plot.size().toSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  brush.setTransform(QTransform::fromTranslate(plot.left(), plot.top()));
+  m_pYearChart->setPlotAreaBackgroundBrush(brush);
+  m_pYearChart->setPlotAreaBackgroundVisible(true);
 }
 
 bool CDayYearWindow::ExportYearCsv(const QString& path) {

@@ -22,6 +22,7 @@ class QChartView;
 class QComboBox;
 class QGraphicsItem;
 class QGraphicsPixmapItem;
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QLabel;
 class QProgressBar;
@@ -127,6 +128,7 @@ class CDayYearWindow : public QWidget {
   std::vector<Mark> m_marks;
   std::vector<QGraphicsItem*> m_markItems;
   QGraphicsSimpleTextItem* m_pNoteItem = nullptr;
+  QGraphicsRectItem* m_pNoteBack = nullptr;
 
   QSpinBox* m_pYear = nullptr;
   QTableWidget* m_pYearTable = nullptr;
