@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -215,8 +216,17 @@ void DayYearWindowTest::unusualDaysSayWhatTheyAre() {
 void DayYearWindowTest::realZoneMovesTheClock() {
   auto window = Window(Place(28, 1, 15));
   const double ownNoon = window->Day()->solarNoon;
+  // A name typed and entered that the database does not know is refused
+  // with a message; the clock stays.
+  window->show();
+  QLineEdit* typed = window->ZoneBox()->lineEdit();
+  typed->setFocus();
+  typed->selectAll();
+  QTest::keyClicks(typed, QStringLiteral("Europe/Nowhere"));
+  QTest::keyClick(typed, Qt::Key_Return);
+  QVERIFY2(window->StatusText().contains(QStringLiteral("Unknown time zone \"Europe/Nowhere\"")),
+           qPrintable(window->StatusText()));
   QVERIFY(!window->ChooseZone(QStringLiteral("Europe/Nowhere")));
-  QVERIFY(window->StatusText().contains(QStringLiteral("Unknown time zone \"Europe/Nowhere\"")));
   QCOMPARE(window->Day()->clock.offsetHours, 2.0);
   QSignalSpy done(window.get(), &CDayYearWindow::yearDone);
   QVERIFY(window->ChooseZone(QStringLiteral("Asia/Kolkata")));

@@ -170,6 +170,8 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_pZone->completer()->setCompletionMode(QCompleter::PopupCompletion);
   zoneLabel->setBuddy(m_pZone);
   connect(m_pZone, &QComboBox::textActivated, this, [this](const QString& text) { ChooseZone(text); });
+  // Enter on a name that is not in the list still gets its answer.
+  connect(m_pZone->lineEdit(), &QLineEdit::returnPressed, this, [this] { ChooseZone(m_pZone->currentText()); });
   m_pStatus = new QLabel;
   m_pStatus->setWordWrap(true);
   zoneRow->addWidget(zoneLabel);
@@ -359,7 +361,10 @@ void CDayYearWindow::Follow(const InputFields& fields) {
 
 bool CDayYearWindow::ChooseZone(const QString& name) {
   const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty() || trimmed == m_pZone->itemText(0)) {
+  const bool own = trimmed.isEmpty() || trimmed == m_pZone->itemText(0);
+  // The same choice again (Enter activates an entry and ends the edit) is no new work.
+  if (own ? !m_named : (m_named && Q(m_named->Name()) == trimmed)) return true;
+  if (own) {
     m_named.reset();
     m_pZone->setCurrentIndex(0);
   } else {
