@@ -2,6 +2,7 @@
 
 #include <date/tz.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -54,6 +55,17 @@ DateClock CClockChoice::For(int year, int month, int day) const {
   clock.offsetHours = static_cast<double>(offset) / 3600.0;
   clock.summerTime = info.first.save != minutes{0};
   return clock;
+}
+
+std::vector<std::string> ZoneNames() {
+  const date::tzdb& db = date::get_tzdb();
+  std::vector<std::string> names;
+  names.reserve(db.zones.size());
+  // Read from the system's zone files, the database holds its links as zones.
+  for (const date::time_zone& z : db.zones) names.push_back(std::string(z.name()));
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
 }
 
 }  // namespace tarvek

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace date {
 class time_zone;
@@ -53,5 +54,8 @@ class CClockChoice {
   double m_latitude = 0.0;
   std::string m_name;
 };
+
+// Every name of the system's zone database, sorted.
+std::vector<std::string> ZoneNames();
 
 }  // namespace tarvek

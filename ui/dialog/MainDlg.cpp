@@ -137,6 +137,11 @@ void CMainDlg::BuildViewMenu() {
   m_pPlace->setShortcutContext(Qt::WindowShortcut);
   addAction(m_pPlace);
   connect(m_pPlace, &QAction::triggered, this, &CMainDlg::OnPlace);
+  m_pDayYearAction = view->addAction(QStringLiteral("Day and year"));
+  m_pDayYearAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  m_pDayYearAction->setShortcutContext(Qt::WindowShortcut);
+  addAction(m_pDayYearAction);
+  connect(m_pDayYearAction, &QAction::triggered, this, &CMainDlg::OnDayYear);
 }
 
 void CMainDlg::BuildControls() {
@@ -424,6 +429,7 @@ void CMainDlg::OnCalculate() {
   ReadInputs();
   CListBoxResults list(m_pList);
   if (!CheckAndShowResults(*this, list, *m_pMessages)) return;
+  if (m_pDayYear != nullptr) m_pDayYear->Follow(CurrentFields());
   if (isMinimized()) showNormal();
   SaveSettings();
 }
@@ -477,6 +483,16 @@ void CMainDlg::OnPlace() {
   CPlaceWindow window(UpDown(IDC_YEAR_SPIN)->GetPos(), this);
   if (RunModal(window) != QDialog::Accepted || !window.Pick()) return;
   ApplyPlace(*window.Pick());
+}
+
+void CMainDlg::OnDayYear() {
+  if (m_pDayYear == nullptr) {
+    m_pDayYear = new CDayYearWindow(this);
+    m_pDayYear->Follow(CurrentFields());
+  }
+  m_pDayYear->show();
+  m_pDayYear->raise();
+  m_pDayYear->activateWindow();
 }
 
 void CMainDlg::ApplyPlace(const PlacePick& pick) {

@@ -28,6 +28,7 @@
 #include "astro/SunCalculation.h"
 #include "report/Fields.h"
 #include "report/Messages.h"
+#include "ui/dayyear/DayYearWindow.h"
 #include "ui/dialog/Controls.h"
 #include "ui/dialog/DialogUnits.h"
 #include "ui/places/PlaceWindow.h"
@@ -78,6 +79,9 @@ class CMainDlg : public QDialog, public CSunCalculation {
   // hour at or below its standard time in the year shown), the summer-time
   // box, a note when GMT+ cannot hold the zone exactly, and the title.
   void ApplyPlace(const PlacePick& pick);
+  // View > Day and year: the window, made on first use with the fields as
+  // they stand, then shown and raised; it follows every accepted Calculate.
+  void OnDayYear();
   void OnSysCommand(unsigned command);
   void OnMinimalHorizonAngle();
   bool OnKillFocusTimeZone();
@@ -111,6 +115,8 @@ class CMainDlg : public QDialog, public CSunCalculation {
   QAction* UserGuideAction() const { return m_pUserGuide; }
   QAction* AboutAction() const { return m_pAbout; }
   QAction* PlaceAction() const { return m_pPlace; }
+  QAction* DayYearAction() const { return m_pDayYearAction; }
+  CDayYearWindow* DayYearWindow() const { return m_pDayYear; }
   QMenuBar* MenuBar() const { return m_pMenuBar; }
 
   // The horizon fields' positions for the lowest visible horizon a (radians):
@@ -164,6 +170,8 @@ class CMainDlg : public QDialog, public CSunCalculation {
   QAction* m_pUserGuide = nullptr;
   QAction* m_pAbout = nullptr;
   QAction* m_pPlace = nullptr;
+  QAction* m_pDayYearAction = nullptr;
+  CDayYearWindow* m_pDayYear = nullptr;
   bool m_bFillingPlace = false;  // the place's own values are going in
   DialogBaseUnits m_units;
 

@@ -1,0 +1,364 @@
+// The "Day and year" window: it follows the main dialog's Calculate, its day
+// table says what the report says, unusual days say so on the chart, the
+// exports fail with a message and lose nothing, and the year's table can be
+// cancelled while the window stays responsive.
+#include <QAction>
+#include <QChartView>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include <chrono>
+#include <thread>
+
+#include <QDate>
+#include <QTime>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+
+#include "TestSupport.h"
+#include "report/Inputs.h"
+#include "ui/dayyear/DayYearWindow.h"
+#include "ui/dialog/DialogTemplate.h"
+
+using namespace tarvek;
+using namespace tarvek::test;
+
+namespace {
+
+// The year's table opens on the current year.
+std::size_t DaysThisYear() { return static_cast<std::size_t>(QDate(QDate::currentDate().year(), 1, 1).daysInYear()); }
+
+// 28 June 2003, 14:30:05, two hours east with summer time, 45 30 0 north,
+// 10 15 0 east.
+const QByteArray kExampleSettings = "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n";
+
+InputFields Place(int latitude, int month, int day, int horizonDegrees = 0) {
+  InputFields f;
+  f.year = 2026;
+  f.month = month;
+  f.day = day;
+  f.hour = 12;
+  f.zoneHoursEast = 2;
+  f.daylightSaving = false;
+  f.latitudeDegrees = latitude;
+  f.longitudeDegrees = 25;
+  f.horizonDegrees = horizonDegrees;
+  f.twilightDegrees = -10;
+  f.temperatureText = "0.00";
+  f.pressureText = "101.29";
+  return f;
+}
+
+// The table cell of the row with the given name.
+QString Cell(QTableWidget* table, const QString& row, int column) {
+  for (int r = 0; r < table->rowCount(); ++r) {
+    if (table->item(r, 0)->text() == row) return table->item(r, column)->text();
+  }
+  return QStringLiteral("<no row %1>").arg(row);
+}
+
+}  // namespace
+
+class DayYearWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<CWorkingFolder> m_folder;
+  CRecorder m_messages;
+  QStringList m_warnings;
+
+  std::unique_ptr<CDayYearWindow> Window(const InputFields& fields) {
+    auto w = std::make_unique<CDayYearWindow>();
+    w->SetWarning([this](const QString& text) { m_warnings << text; });
+    QSignalSpy done(w.get(), &CDayYearWindow::yearDone);
+    w->Follow(fields);
+    if (!done.wait(60000)) qWarning("the year's table did not finish");
+    return w;
+  }
+
+ private slots:
+  void init() {
+    m_folder = std::make_unique<CWorkingFolder>();
+    m_messages.Clear();
+    m_warnings.clear();
+    SetTimeZone("UTC0");
+  }
+  void cleanup() { m_folder.reset(); }
+
+  void followsEveryAcceptedCalculate();
+  void dayTableShowsTheReportsSunriseAndSunset();
+  void unusualDaysSayWhatTheyAre_data();
+  void unusualDaysSayWhatTheyAre();
+  void realZoneMovesTheClock();
+  void chartExportsAsPngAndSvg();
+  void csvExportFailsWithMessageAndKeepsOldFile_data();
+  void csvExportFailsWithMessageAndKeepsOldFile();
+  void yearCanBeCancelled();
+};
+
+void DayYearWindowTest::followsEveryAcceptedCalculate() {
+  QVERIFY(WriteText(m_folder->File("Tarvek.ini"), kExampleSettings));
+  CMainDlg dialog;
+  dialog.SetMessageSink(&m_messages);
+  dialog.OnInitDialog();
+  dialog.show();
+  QCOMPARE(dialog.DayYearAction()->text(), QStringLiteral("Day and year"));
+  QCOMPARE(dialog.DayYearAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+  QVERIFY(dialog.DayYearWindow() == nullptr);
+  dialog.DayYearAction()->trigger();
+  CDayYearWindow* window = dialog.DayYearWindow();
+  QVERIFY(window != nullptr);
+  QVERIFY(window->isVisible());
+  QVERIFY(window->isWindow());
+  QCOMPARE(window->windowTitle(), QStringLiteral("Day and year"));
+  QCOMPARE(window->windowModality(), Qt::NonModal);
+  QVERIFY(window->Fields().has_value());
+  QCOMPARE(window->Fields()->latitudeDegrees, 45);
+
+  // An accepted Calculate hands over the fields it used.
+  dialog.UpDown(IDC_LATITUDE_DEGREES_SPIN)->SetPos(60);
+  dialog.UpDown(IDC_MONTH_SPIN)->SetPos(12);
+  dialog.OnCalculate();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  QCOMPARE(window->Fields()->latitudeDegrees, 60);
+  QCOMPARE(window->Fields()->month, 12);
+  QCOMPARE(window->Day()->month, 12);
+  QVERIFY(window->Day()->noonElevation < 0.2);  // about 6.5 degrees at 60 N in December
+
+  // A refused one leaves the window as it was.
+  const std::string pressure = window->Fields()->pressureText;
+  dialog.UpDown(IDC_LATITUDE_DEGREES_SPIN)->SetPos(50);
+  dialog.Edit(IDC_PRESSURE)->setText(QStringLiteral("abc"));
+  dialog.OnCalculate();
+  QVERIFY(!m_messages.Ids().empty());
+  QCOMPARE(window->Fields()->pressureText, pressure);
+  QCOMPARE(window->Fields()->latitudeDegrees, 60);
+
+  // The menu entry raises the same window again.
+  window->hide();
+  dialog.DayYearAction()->trigger();
+  QCOMPARE(dialog.DayYearWindow(), window);
+  QVERIFY(window->isVisible());
+}
+
+void DayYearWindowTest::dayTableShowsTheReportsSunriseAndSunset() {
+  QVERIFY(WriteText(m_folder->File("Tarvek.ini"), kExampleSettings));
+  CMainDlg dialog;
+  dialog.SetMessageSink(&m_messages);
+  dialog.OnInitDialog();
+  dialog.OnCalculate();
+  dialog.DayYearAction()->trigger();
+  QTableWidget* table = dialog.DayYearWindow()->DayTableWidget();
+
+  // The report's "Sunrise (top of the rim)" lines, airless first, each with
+  // twilight start, sunrise; then the sunset lines with sunset, twilight end.
+  QStringList rises, sets;
+  for (int i = 0; i < dialog.ListBox()->count(); ++i) {
+    const QString line = dialog.ListBox()->item(i)->text();
+    const QStringList times = line.section(QStringLiteral(":  "), 1).split(QStringLiteral(" ... "));
+    if (line.contains(QStringLiteral("Sunrise (top of the rim)"))) rises << times.value(1).trimmed();
+    if (line.contains(QStringLiteral("Sunset (top of the rim)"))) sets << times.value(0).trimmed();
+  }
+  QCOMPARE(rises.size(), 2);
+  QCOMPARE(sets.size(), 2);
+  auto time = [](const QString& text) { return QTime::fromString(text.left(8).trimmed(), QStringLiteral("H:mm:ss")); };
+  // Airless to the second; refracted to the minute, with its error bar.
+  QCOMPARE(time(Cell(table, "Sunrise", 1)), time(rises[0]));
+  QCOMPARE(time(Cell(table, "Sunset", 1)), time(sets[0]));
+  const QRegularExpression bar(QStringLiteral("^(\\d\\d:\\d\\d) \\(\u2212\\d+\\.\\d/\\+\\d+\\.\\d min\\)$"));
+  for (const auto& [cell, report] :
+       {std::pair{Cell(table, "Sunrise", 2), rises[1]}, std::pair{Cell(table, "Sunset", 2), sets[1]}}) {
+    const QRegularExpressionMatch m = bar.match(cell);
+    QVERIFY2(m.hasMatch(), qPrintable(cell));
+    QCOMPARE(QTime::fromString(m.captured(1), QStringLiteral("HH:mm")), time(report).addSecs(-time(report).second()));
+  }
+}
+
+void DayYearWindowTest::unusualDaysSayWhatTheyAre_data() {
+  QTest::addColumn<int>("latitude");
+  QTest::addColumn<int>("month");
+  QTest::addColumn<int>("horizon");
+  QTest::addColumn<QString>("note");
+  QTest::addColumn<QString>("sunrise");
+  QTest::newRow("ordinary") << 45 << 3 << 0 << QString() << QString();
+  QTest::newRow("polar night") << 75 << 12 << 0 << "Polar night: the sun does not rise"
+                               << "\u2014";
+  QTest::newRow("polar day") << 75 << 6 << 0 << "Polar day: the sun does not set"
+                             << "\u2014";
+  QTest::newRow("twilight all night") << 60 << 6 << 0 << "Twilight all night: the sun stays above -10\u00B0"
+                                      << QString();
+  QTest::newRow("behind a raised horizon") << 60 << 12 << 10 << "The sun stays behind the horizon all day"
+                                           << "\u2014";
+}
+
+void DayYearWindowTest::unusualDaysSayWhatTheyAre() {
+  QFETCH(int, latitude);
+  QFETCH(int, month);
+  QFETCH(int, horizon);
+  QFETCH(QString, note);
+  QFETCH(QString, sunrise);
+  auto window = Window(Place(latitude, month, 21, horizon));
+  QCOMPARE(window->DayNote(), note);
+  bool onChart = note.isEmpty();
+  for (QGraphicsItem* item : window->DayChartView()->scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+    if (text != nullptr && !note.isEmpty() && text->text() == note && text->isVisible()) onChart = true;
+  }
+  QVERIFY(onChart);
+  const QString cell = Cell(window->DayTableWidget(), "Sunrise", 2);
+  if (sunrise.isEmpty())
+    QVERIFY2(cell.contains(QStringLiteral(" min)")), qPrintable(cell));
+  else
+    QCOMPARE(cell, sunrise);
+}
+
+void DayYearWindowTest::realZoneMovesTheClock() {
+  auto window = Window(Place(28, 1, 15));
+  const double ownNoon = window->Day()->solarNoon;
+  // A name typed and entered that the database does not know is refused
+  // with a message; the clock stays.
+  window->show();
+  QLineEdit* typed = window->ZoneBox()->lineEdit();
+  typed->setFocus();
+  typed->selectAll();
+  QTest::keyClicks(typed, QStringLiteral("Europe/Nowhere"));
+  QTest::keyClick(typed, Qt::Key_Return);
+  QVERIFY2(window->StatusText().contains(QStringLiteral("Unknown time zone \"Europe/Nowhere\"")),
+           qPrintable(window->StatusText()));
+  QVERIFY(!window->ChooseZone(QStringLiteral("Europe/Nowhere")));
+  QCOMPARE(window->Day()->clock.offsetHours, 2.0);
+  QSignalSpy done(window.get(), &CDayYearWindow::yearDone);
+  QVERIFY(window->ChooseZone(QStringLiteral("Asia/Kolkata")));
+  QCOMPARE(window->Day()->clock.offsetHours, 5.5);
+  QVERIFY(std::fabs(window->Day()->solarNoon - (ownNoon + 3.5 / 24.0)) < 1.0 / 86400.0);
+  QVERIFY(done.wait(60000));
+  QVERIFY(window->YearTableWidget()->horizontalHeaderItem(0) != nullptr);
+  // The names can be picked: the list holds the database's names.
+  QVERIFY(window->ZoneBox()->findText(QStringLiteral("Asia/Kolkata")) > 0);
+  QVERIFY(window->ChooseZone(window->ZoneBox()->itemText(0)));
+  QCOMPARE(window->Day()->clock.offsetHours, 2.0);
+}
+
+void DayYearWindowTest::chartExportsAsPngAndSvg() {
+  auto window = Window(Place(60, 12, 21));
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QVERIFY(window->ExportDayPng(m_folder->File("day.png")));
+  const QImage png(m_folder->File("day.png"));
+  QCOMPARE(png.size(), window->DayChartView()->size() * window->devicePixelRatio());
+  QVERIFY(window->ExportDaySvg(m_folder->File("day.svg")));
+  const QByteArray svg = ReadText(m_folder->File("day.svg"));
+  const QSize size = window->DayChartView()->size();
+  QVERIFY(svg.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(size.width()).arg(size.height()).toUtf8()));
+  QVERIFY(svg.contains("Highest sun"));
+  QVERIFY(m_warnings.isEmpty());
+  // Into a folder that is a file: refused, said.
+  QVERIFY(WriteText(m_folder->File("plain"), "x"));
+  QVERIFY(!window->ExportDaySvg(m_folder->File("plain/day.svg")));
+  QVERIFY(!window->ExportDayPng(m_folder->File("plain/day.png")));
+  QCOMPARE(m_warnings.size(), 2);
+  QVERIFY(
+      m_warnings[0].startsWith(QStringLiteral("The chart could not be saved as ") + m_folder->File("plain/day.svg")));
+}
+
+void DayYearWindowTest::csvExportFailsWithMessageAndKeepsOldFile_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("folder is a file") << "file";
+  QTest::newRow("read-only folder") << "read-only";
+  QTest::newRow("no room") << "no room";
+}
+
+void DayYearWindowTest::csvExportFailsWithMessageAndKeepsOldFile() {
+  QFETCH(QString, how);
+  auto window = Window(Place(60, 6, 21));
+  QCOMPARE(window->YearRows().size(), DaysThisYear());
+  const QString folder = m_folder->File("out");
+  QVERIFY(QDir().mkpath(folder));
+  QString path = folder + "/year.csv";
+  const QByteArray old = "date,sunrise\r\n2025-01-01,09:00:00\r\n";
+  QVERIFY(WriteText(path, old));
+
+  // A good export first: the header names the zone, 365 rows follow.
+  QVERIFY(window->ExportYearCsv(m_folder->File("good.csv")));
+  const QList<QByteArray> lines = ReadText(m_folder->File("good.csv")).split('\n');
+  QCOMPARE(lines.size(), static_cast<qsizetype>(DaysThisYear()) + 2);  // header, the days, nothing after the last CRLF
+  QVERIFY(lines[1].startsWith(QByteArray::number(QDate::currentDate().year()) + "-01-01,"));
+
+  bool ok = true;
+  if (how == "file") {
+    path = m_folder->File("good.csv/year.csv");
+    ok = window->ExportYearCsv(path);
+  } else if (how == "read-only") {
+    if (geteuid() == 0) QSKIP("root writes into a read-only folder");
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ok = window->ExportYearCsv(path);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  } else {
+    // No file may grow: a limit that binds root too.
+    struct rlimit before {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit none = before;
+    none.rlim_cur = 0;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+    ok = window->ExportYearCsv(path);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+  }
+  QVERIFY(!ok);
+  QCOMPARE(m_warnings.size(), 1);
+  QVERIFY2(m_warnings[0].startsWith(QStringLiteral("The year's table could not be saved as ") + path),
+           qPrintable(m_warnings[0]));
+  QCOMPARE(ReadText(folder + "/year.csv"), old);
+  QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"year.csv"});
+}
+
+void DayYearWindowTest::yearCanBeCancelled() {
+  auto window = Window(Place(52, 3, 1));
+  window->show();
+  window->Tabs()->setCurrentIndex(1);
+  QCOMPARE(window->YearRows().size(), DaysThisYear());
+  QSignalSpy done(window.get(), &CDayYearWindow::yearDone);
+  // A year takes well under a third of a second here; paced to 10 ms a day it
+  // takes nearly four, so the progress and Cancel must appear.
+  window->SetYearPace([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+  window->YearField()->setValue(2024);  // starts the year's work
+  QVERIFY(window->YearRunning());
+  QVERIFY(!window->Progress()->isVisible());
+  // Past a third of a second the progress and Cancel appear; the window
+  // keeps taking events meanwhile.
+  QTRY_VERIFY_WITH_TIMEOUT(window->CancelButton()->isVisible(), 5000);
+  QVERIFY(window->YearRunning());
+  QVERIFY(window->Progress()->isVisible());
+  QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+  QVERIFY(done.count() == 1 || done.wait(10000));
+  QVERIFY(!window->YearRunning());
+  QVERIFY(!window->CancelButton()->isVisible());
+  QVERIFY(!window->Progress()->isVisible());
+  QCOMPARE(window->StatusText(), QStringLiteral("The table of 2024 was cancelled."));
+  // The year shown before stays.
+  QCOMPARE(window->YearRows().size(), DaysThisYear());
+  QCOMPARE(window->YearRows().front().year, QDate::currentDate().year());
+  // The next year runs to the end again.
+  window->YearField()->setValue(2028);
+  QVERIFY(done.wait(60000));
+  QCOMPARE(window->YearRows().size(), std::size_t{366});
+  QCOMPARE(window->YearTableWidget()->rowCount(), 366);
+  QCOMPARE(window->YearTableWidget()->item(59, 0)->text(), QStringLiteral("2028-02-29"));
+}
+
+QTEST_MAIN(DayYearWindowTest)
+#include "DayYearWindowTest.moc"

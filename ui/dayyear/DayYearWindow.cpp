@@ -1,0 +1,910 @@
+#include "ui/dayyear/DayYearWindow.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFutureWatcher>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QSvgGenerator>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "numeric/Angles.h"
+#include "report/Calculate.h"
+#include "report/Messages.h"
+#include "report/Report.h"
+#include "sky/Csv.h"
+#include "sky/DayCurve.h"
+
+namespace tarvek {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Day and year");
+constexpr int kRasterRows = 288;  // five minutes a row of the year's picture
+
+// Colours whose lightness falls from day to night, so that the charts read in
+// grey too.
+const QColor kDayColour(0xFF, 0xE9, 0xA8);
+const QColor kTwilightColour(0x5B, 0x8D, 0xB8);
+const QColor kNightColour(0x11, 0x1C, 0x33);
+const QColor kSunColour(0xE0, 0x7A, 0x10);
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString Degrees(double rad) { return Q(Fixed(rad * kRadToDeg, 2)) + QStringLiteral("\u00B0"); }
+
+QString Time(const Moment& m, bool seconds) { return m ? Q(ClockText(*m, seconds)) : QStringLiteral("\u2014"); }
+
+QString Length(double days) {
+  const long long s = static_cast<long long>(days * 86400.0);
+  return QString::asprintf("%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+}
+
+QString Change(double days) {
+  return (days < 0.0 ? QStringLiteral("\u2212") : QStringLiteral("+")) + Q(Fixed(std::fabs(days) * 86400.0, 0)) +
+         QStringLiteral(" s");
+}
+
+QString KindText(DayKind kind) {
+  switch (kind) {
+    case DayKind::kPolarDay:
+      return QStringLiteral("polar day");
+    case DayKind::kPolarNight:
+      return QStringLiteral("polar night");
+    case DayKind::kTwilightAllNight:
+      return QStringLiteral("twilight all night");
+    case DayKind::kOrdinary:
+      break;
+  }
+  return QStringLiteral("sun rises and sets");
+}
+
+// What a chart must say plainly about a day of the refracted sky.
+QString NoteFor(const SkyEvents& sky, double twilightDegrees) {
+  switch (sky.kind) {
+    case DayKind::kPolarDay:
+      return QStringLiteral("Polar day: the sun does not set");
+    case DayKind::kPolarNight:
+      return QStringLiteral("Polar night: the sun does not rise");
+    case DayKind::kTwilightAllNight:
+      if (sky.horizon == HorizonContact::kCrosses) {
+        return QStringLiteral("Twilight all night: the sun stays above %1\u00B0").arg(twilightDegrees);
+      }
+      break;
+    case DayKind::kOrdinary:
+      break;
+  }
+  if (sky.horizon == HorizonContact::kStaysBelow) return QStringLiteral("The sun stays behind the horizon all day");
+  if (sky.horizon == HorizonContact::kStaysAbove) return QStringLiteral("The sun stays above the horizon all day");
+  return {};
+}
+
+// Silences Calculate's checks: the window only needs to know whether the
+// inputs pass, and the first reason if they do not.
+class CFirstMessage : public IMessageSink {
+ public:
+  void Show(int, const std::string& text) override {
+    if (first.empty()) first = text;
+  }
+  std::string first;
+};
+
+QLineSeries* Line(const QString& name, const QColor& colour, qreal width, Qt::PenStyle style) {
+  auto* s = new QLineSeries;
+  s->setName(name);
+  QPen pen(colour, width, style);
+  pen.setCapStyle(Qt::FlatCap);
+  s->setPen(pen);
+  return s;
+}
+
+void HideFromLegend(QChart* chart, QAbstractSeries* series) {
+  for (QLegendMarker* m : chart->legend()->markers(series)) m->setVisible(false);
+}
+
+// Whether day fraction t lies between a and b, either of which may reach
+// into the day before or after.
+bool Inside(const Moment& a, const Moment& b, double t) {
+  if (!a || !b) return false;
+  for (double k : {-1.0, 0.0, 1.0}) {
+    if (*a <= t + k && t + k <= *b) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+struct CDayYearWindow::YearJob {
+  std::atomic<bool> cancel{false};
+  std::atomic<int> done{0};
+  std::atomic<int> total{0};
+  std::vector<YearRow> rows;
+  QFuture<void> future;
+  QElapsedTimer started;
+  QString zone;
+  int year = 0;
+};
+
+CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setWindowTitle(kTitle);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  m_warn = [this](const QString& text) { QMessageBox::warning(this, kTitle, text); };
+
+  auto* top = new QVBoxLayout(this);
+  auto* zoneRow = new QHBoxLayout;
+  auto* zoneLabel = new QLabel(QStringLiteral("&Time zone:"));
+  m_pZone = new QComboBox;
+  m_pZone->setEditable(true);
+  m_pZone->setInsertPolicy(QComboBox::NoInsert);
+  m_pZone->setMinimumContentsLength(28);
+  m_pZone->addItem(QStringLiteral("The main dialog's zone"));
+  for (const std::string& name : ZoneNames()) m_pZone->addItem(Q(name));
+  m_pZone->completer()->setFilterMode(Qt::MatchContains);
+  m_pZone->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  m_pZone->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  zoneLabel->setBuddy(m_pZone);
+  connect(m_pZone, &QComboBox::textActivated, this, [this](const QString& text) { ChooseZone(text); });
+  // Enter on a name that is not in the list still gets its answer.
+  connect(m_pZone->lineEdit(), &QLineEdit::returnPressed, this, [this] { ChooseZone(m_pZone->currentText()); });
+  m_pStatus = new QLabel;
+  m_pStatus->setWordWrap(true);
+  zoneRow->addWidget(zoneLabel);
+  zoneRow->addWidget(m_pZone);
+  zoneRow->addWidget(m_pStatus, 1);
+  top->addLayout(zoneRow);
+
+  m_pTabs = new QTabWidget;
+  auto* dayPage = new QWidget;
+  auto* yearPage = new QWidget;
+  BuildDayTab(dayPage);
+  BuildYearTab(yearPage);
+  m_pTabs->addTab(dayPage, QStringLiteral("&Day"));
+  m_pTabs->addTab(yearPage, QStringLiteral("&Year"));
+  top->addWidget(m_pTabs, 1);
+  resize(1260, 720);
+  SetStatus(QStringLiteral("Press Calculate in the main dialog."), false);
+}
+
+CDayYearWindow::~CDayYearWindow() {
+  if (m_job) {
+    m_job->cancel = true;
+    m_job->future.waitForFinished();
+  }
+}
+
+void CDayYearWindow::BuildDayTab(QWidget* page) {
+  m_pDayChart = new QChart;
+  m_pDayChart->legend()->setAlignment(Qt::AlignBottom);
+  m_pDayView = new QChartView(m_pDayChart);
+  m_pDayView->setRenderHint(QPainter::Antialiasing);
+  m_pDayView->setMinimumSize(560, 380);
+  connect(m_pDayChart, &QChart::plotAreaChanged, this, [this] { PlaceDayMarks(); });
+
+  m_pDayTable = new QTableWidget(0, 3);
+  m_pDayTable->setHorizontalHeaderLabels({QString(), QStringLiteral("Without air"), QStringLiteral("With refraction")});
+  m_pDayTable->verticalHeader()->hide();
+  m_pDayTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_pDayTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  m_pDayTable->setMinimumWidth(400);
+
+  auto* png = new QPushButton(QStringLiteral("Save as &PNG..."));
+  auto* svg = new QPushButton(QStringLiteral("Save as &SVG..."));
+  connect(png, &QPushButton::clicked, this, [this] { SaveDayPicture(false); });
+  connect(svg, &QPushButton::clicked, this, [this] { SaveDayPicture(true); });
+  auto* note = new QLabel(
+      QStringLiteral("Times are local and truncated. Refracted sunrise and sunset carry their error bar: the "
+                     "refraction at the horizon scatters by 0.175\u00B0, and the crossing is searched again for "
+                     "that much less and more."));
+  note->setWordWrap(true);
+
+  auto* left = new QWidget;
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->addWidget(m_pDayView, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(png);
+  buttons->addWidget(svg);
+  buttons->addStretch(1);
+  leftLayout->addLayout(buttons);
+  auto* right = new QWidget;
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->addWidget(m_pDayTable, 1);
+  rightLayout->addWidget(note);
+
+  auto* split = new QSplitter(Qt::Horizontal);
+  split->addWidget(left);
+  split->addWidget(right);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 0);
+  split->setSizes({720, 520});
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(split);
+}
+
+void CDayYearWindow::BuildYearTab(QWidget* page) {
+  m_pYear = new QSpinBox;
+  m_pYear->setRange(1901, 2099);
+  m_pYear->setValue(QDate::currentDate().year());
+  m_pYear->setKeyboardTracking(false);
+  auto* yearLabel = new QLabel(QStringLiteral("Y&ear:"));
+  yearLabel->setBuddy(m_pYear);
+  connect(m_pYear, &QSpinBox::valueChanged, this, [this] { StartYear(); });
+  m_pProgress = new QProgressBar;
+  m_pProgress->setRange(0, 365);
+  m_pProgress->hide();
+  m_pCancel = new QPushButton(QStringLiteral("Cancel"));
+  m_pCancel->hide();
+  connect(m_pCancel, &QPushButton::clicked, this, [this] { CancelYear(); });
+  m_pCsv = new QPushButton(QStringLiteral("Export &CSV..."));
+  m_pCsv->setEnabled(false);
+  connect(m_pCsv, &QPushButton::clicked, this, [this] {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Export the year's table"),
+                                     QStringLiteral("sun-%1.csv").arg(m_shownYear), QStringLiteral("CSV (*.csv)"));
+    if (!path.isEmpty()) ExportYearCsv(path);
+  });
+  m_pProgressTimer = new QTimer(this);
+  m_pProgressTimer->setInterval(50);
+  connect(m_pProgressTimer, &QTimer::timeout, this, [this] {
+    if (!m_job || !m_yearRunning) return;
+    if (m_job->started.elapsed() >= kProgressDelayMs) {
+      m_pProgress->show();
+      m_pCancel->show();
+    }
+    if (m_job->total > 0) m_pProgress->setMaximum(m_job->total);
+    m_pProgress->setValue(m_job->done);
+  });
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(yearLabel);
+  row->addWidget(m_pYear);
+  row->addWidget(m_pProgress, 1);
+  row->addWidget(m_pCancel);
+  row->addStretch(1);
+  row->addWidget(m_pCsv);
+
+  m_pYearChart = new QChart;
+  m_pYearChart->legend()->setAlignment(Qt::AlignBottom);
+  m_pYearView = new QChartView(m_pYearChart);
+  m_pYearView->setMinimumHeight(300);
+  m_pYearRaster = new QGraphicsPixmapItem(m_pYearChart);  // holds the bands at one pixel a day
+  m_pYearRaster->setVisible(false);
+  connect(m_pYearChart, &QChart::plotAreaChanged, this, [this] { PlaceYearRaster(); });
+  auto* key = new QLabel(QStringLiteral("<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span> day (sunrise to "
+                                        "sunset, with refraction) &nbsp; <span style='background:%2'>&nbsp;&nbsp;"
+                                        "&nbsp;&nbsp;</span> twilight (to the twilight limit) &nbsp; <span "
+                                        "style='background:%3'>&nbsp;&nbsp;&nbsp;&nbsp;</span> night")
+                             .arg(kDayColour.name(), kTwilightColour.name(), kNightColour.name()));
+
+  m_pYearTable = new QTableWidget(0, 13);
+  m_pYearTable->setHorizontalHeaderLabels(
+      {QStringLiteral("Date"), QStringLiteral("Twilight start\nwithout air"),
+       QStringLiteral("Twilight start\nrefracted"), QStringLiteral("Sunrise\nwithout air"),
+       QStringLiteral("Sunrise\nrefracted"), QStringLiteral("Solar noon"), QStringLiteral("Sunset\nwithout air"),
+       QStringLiteral("Sunset\nrefracted"), QStringLiteral("Twilight end\nwithout air"),
+       QStringLiteral("Twilight end\nrefracted"), QStringLiteral("Day length\nwithout air"),
+       QStringLiteral("Day length\nrefracted"), QStringLiteral("Kind of day")});
+  m_pYearTable->verticalHeader()->hide();
+  m_pYearTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+  auto* chartBox = new QWidget;
+  auto* chartLayout = new QVBoxLayout(chartBox);
+  chartLayout->setContentsMargins(0, 0, 0, 0);
+  chartLayout->addWidget(m_pYearView, 1);
+  chartLayout->addWidget(key);
+  auto* split = new QSplitter(Qt::Vertical);
+  split->addWidget(chartBox);
+  split->addWidget(m_pYearTable);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(row);
+  layout->addWidget(split, 1);
+}
+
+QString CDayYearWindow::StatusText() const { return m_pStatus->text(); }
+
+void CDayYearWindow::SetStatus(const QString& text, bool error) {
+  m_pStatus->setText(text);
+  m_pStatus->setStyleSheet(error ? QStringLiteral("color: #B00020") : QString());
+}
+
+void CDayYearWindow::Warn(const QString& text) {
+  SetStatus(text, true);
+  if (m_warn) m_warn(text);
+}
+
+CClockChoice CDayYearWindow::Clock() const { return m_named ? *m_named : CClockChoice::Program(*m_fields); }
+
+void CDayYearWindow::Follow(const InputFields& fields) {
+  CSunCalculation calc;
+  ReadInputs(calc, fields);
+  CStringResultList list;
+  CFirstMessage messages;
+  if (!CheckAndShowResults(calc, list, messages)) {
+    SetStatus(QStringLiteral("The main dialog's inputs were refused: %1").arg(Q(messages.first)), true);
+    return;
+  }
+  m_fields = fields;
+  m_pZone->setItemText(0, QStringLiteral("The main dialog's zone (%1)").arg(Q(CClockChoice::Program(fields).Name())));
+  if (!m_named) m_pZone->setCurrentIndex(0);
+  ShowDay();
+  StartYear();
+}
+
+bool CDayYearWindow::ChooseZone(const QString& name) {
+  const QString trimmed = name.trimmed();
+  const bool own = trimmed.isEmpty() || trimmed == m_pZone->itemText(0);
+  // The same choice again (Enter activates an entry and ends the edit) is no new work.
+  if (own ? !m_named : (m_named && Q(m_named->Name()) == trimmed)) return true;
+  if (own) {
+    m_named.reset();
+    m_pZone->setCurrentIndex(0);
+  } else {
+    try {
+      m_named = CClockChoice::Named(trimmed.toStdString());
+    } catch (const std::runtime_error& e) {
+      SetStatus(Q(e.what()), true);
+      return false;
+    }
+    m_pZone->setCurrentText(trimmed);
+  }
+  ShowDay();
+  StartYear();
+  return true;
+}
+
+void CDayYearWindow::ShowDay() {
+  if (!m_fields) return;
+  const CClockChoice clock = Clock();
+  const InputFields& f = *m_fields;
+  m_day = ComputeDayTable(f, clock, f.year, f.month, f.day);
+  FillDayChart(ComputeDayCurve(f, clock));
+  FillDayTable();
+  SetStatus(QStringLiteral("%1-%2-%3, %4 (UTC%5 h)%6")
+                .arg(f.year, 4, 10, QLatin1Char('0'))
+                .arg(f.month, 2, 10, QLatin1Char('0'))
+                .arg(f.day, 2, 10, QLatin1Char('0'))
+                .arg(Q(clock.Name()))
+                .arg(QString::asprintf("%+.2f", m_day->clock.offsetHours))
+                .arg(m_day->clock.summerTime ? QStringLiteral(", summer time") : QString()),
+            false);
+}
+
+void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
+  const DayTable& t = *m_day;
+  const InputFields& f = *m_fields;
+  QChart* chart = m_pDayChart;
+  chart->removeAllSeries();
+  for (QAbstractAxis* a : chart->axes()) {
+    chart->removeAxis(a);
+    delete a;
+  }
+  for (QGraphicsItem* item : m_markItems) delete item;
+  m_markItems.clear();
+  m_marks.clear();
+
+  CSunCalculation calc;
+  ReadInputs(calc, f);
+  const double horizon = calc.m_dHorizonAngle * kRadToDeg;
+  const double limit = t.events.airless.twilightThreshold * kRadToDeg;
+  double lo = std::min({horizon, limit, -18.0}), hi = std::max(horizon, limit);
+  for (const CurvePoint& p : curve) {
+    lo = std::min(lo, p.airless * kRadToDeg);
+    hi = std::max(hi, p.airless * kRadToDeg);
+  }
+  lo = std::floor((lo - 5.0) / 5.0) * 5.0;
+  hi = std::ceil((hi + 5.0) / 5.0) * 5.0;
+
+  auto* x = new QValueAxis;
+  x->setRange(0.0, 24.0);
+  x->setTickType(QValueAxis::TicksDynamic);
+  x->setTickAnchor(0.0);
+  x->setTickInterval(3.0);
+  x->setLabelFormat(QStringLiteral("%02.0f:00"));
+  x->setTitleText(QStringLiteral("Local time, %1").arg(Q(Clock().Name())));
+  auto* y = new QValueAxis;
+  y->setRange(lo, hi);
+  y->setTickType(QValueAxis::TicksDynamic);
+  y->setTickAnchor(0.0);
+  y->setTickInterval(hi - lo > 60.0 ? 10.0 : 5.0);
+  y->setLabelFormat(QStringLiteral("%.0f"));
+  y->setTitleText(QStringLiteral("Elevation of the sun's centre (\u00B0)"));
+  auto* az = new QValueAxis;
+  az->setRange(0.0, 360.0);
+  az->setTickType(QValueAxis::TicksDynamic);
+  az->setTickAnchor(0.0);
+  az->setTickInterval(45.0);
+  az->setLabelFormat(QStringLiteral("%.0f"));
+  az->setTitleText(QStringLiteral("Azimuth from north (\u00B0)"));
+  az->setGridLineVisible(false);
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  chart->addAxis(az, Qt::AlignRight);
+  auto add = [&](QAbstractSeries* s, QValueAxis* vertical, bool legend) {
+    chart->addSeries(s);
+    s->attachAxis(x);
+    s->attachAxis(vertical);
+    if (!legend) HideFromLegend(chart, s);
+  };
+
+  // The error bars of the refracted sunrise and sunset, as bands.
+  bool bandNamed = false;
+  for (const auto& [moment, spread] :
+       {std::pair{t.refracted.sunrise, &t.sunriseSpread}, std::pair{t.refracted.sunset, &t.sunsetSpread}}) {
+    if (!moment) continue;
+    const double a = *moment * 24.0 + spread->Earliest() / 60.0;
+    const double b = *moment * 24.0 + spread->Latest() / 60.0;
+    auto* upper = new QLineSeries;
+    auto* lower = new QLineSeries;
+    upper->append({QPointF(a, hi), QPointF(b, hi)});
+    lower->append({QPointF(a, lo), QPointF(b, lo)});
+    auto* band = new QAreaSeries(upper, lower);
+    band->setName(QStringLiteral("Error bar"));
+    band->setColor(QColor(0xE0, 0x7A, 0x10, 70));
+    band->setBorderColor(QColor(0xE0, 0x7A, 0x10, 140));
+    add(band, y, !bandNamed);
+    bandNamed = true;
+  }
+
+  auto* horizonLine =
+      Line(QStringLiteral("Horizon (%1\u00B0)").arg(horizon, 0, 'f', 2), QColor(0x2E, 0x7D, 0x32), 2.0, Qt::SolidLine);
+  horizonLine->append({QPointF(0.0, horizon), QPointF(24.0, horizon)});
+  add(horizonLine, y, true);
+  auto* limitLine = Line(QStringLiteral("Twilight limit (%1\u00B0)").arg(limit, 0, 'f', 0), QColor(0x1E, 0x50, 0x96),
+                         1.5, Qt::DashLine);
+  limitLine->append({QPointF(0.0, limit), QPointF(24.0, limit)});
+  add(limitLine, y, true);
+
+  auto* airless = Line(QStringLiteral("Without air"), kSunColour, 2.0, Qt::DashLine);
+  for (const CurvePoint& p : curve) airless->append(p.minute / 60.0, p.airless * kRadToDeg);
+  add(airless, y, true);
+  // A line series joins every point: one series a run where the sun is seen.
+  QLineSeries* run = nullptr;
+  bool refractedNamed = false;
+  for (const CurvePoint& p : curve) {
+    if (!p.refracted) {
+      run = nullptr;
+      continue;
+    }
+    if (run == nullptr) {
+      run = Line(QStringLiteral("Through the air"), QColor(0xA0, 0x20, 0x10), 2.0, Qt::SolidLine);
+      add(run, y, !refractedNamed);
+      refractedNamed = true;
+    }
+    run->append(p.minute / 60.0, *p.refracted * kRadToDeg);
+  }
+  QLineSeries* azRun = nullptr;
+  double lastAz = -1000.0;
+  bool azNamed = false;
+  for (const CurvePoint& p : curve) {
+    const double a = p.azimuth * kRadToDeg;
+    if (azRun == nullptr || std::fabs(a - lastAz) > 180.0) {
+      azRun = Line(QStringLiteral("Azimuth"), QColor(0x80, 0x80, 0x80), 1.0, Qt::DotLine);
+      add(azRun, az, !azNamed);
+      azNamed = true;
+    }
+    azRun->append(p.minute / 60.0, a);
+    lastAz = a;
+  }
+
+  // The events, each a vertical line with its time.
+  const DateClock own = CClockChoice::Program(f).For(f.year, f.month, f.day);
+  const double entered =
+      (f.hour * 3600.0 + f.minute * 60.0 + f.second) / 86400.0 + (t.clock.offsetHours - own.offsetHours) / 24.0;
+  const TwilightPair& tw = t.twilight[3].refracted;
+  const std::pair<Moment, QString> events[] = {
+      {tw.morning, QStringLiteral("Twilight starts")}, {t.refracted.sunrise, QStringLiteral("Sunrise")},
+      {t.solarNoon, QStringLiteral("Highest sun")},    {t.refracted.sunset, QStringLiteral("Sunset")},
+      {tw.evening, QStringLiteral("Twilight ends")},   {entered, QStringLiteral("Entered")}};
+  for (const auto& [moment, name] : events) {
+    if (!moment) continue;
+    const double h = *moment * 24.0;
+    const double at = std::clamp(h, 0.0, 24.0);
+    QString text = name + QLatin1Char(' ') + Q(ClockText(*moment, false));
+    if (h < 0.0) text = QStringLiteral("\u2190 ") + text;
+    if (h > 24.0) text = QStringLiteral("\u2192 ") + text;
+    const bool isEntered = &name == &events[5].second;
+    auto* v = Line(name, isEntered ? QColor(0xC0, 0x00, 0xC0) : QColor(0x60, 0x60, 0x60), 1.0,
+                   isEntered ? Qt::SolidLine : Qt::DashDotLine);
+    v->append({QPointF(at, lo), QPointF(at, hi)});
+    add(v, y, false);
+    m_marks.push_back({at, text});
+  }
+  std::stable_sort(m_marks.begin(), m_marks.end(), [](const Mark& a, const Mark& b) { return a.hours < b.hours; });
+  for (const Mark& m : m_marks) {
+    auto* item = new QGraphicsSimpleTextItem(m.text, chart);
+    item->setZValue(20);
+    m_markItems.push_back(item);
+  }
+
+  m_dayNote = NoteFor(t.events.refracted, t.twilight[3].depressionDegrees * -1.0);
+  if (m_dayNote.isEmpty() && t.events.airless.kind != DayKind::kOrdinary) {
+    m_dayNote = QStringLiteral("Without air: %1").arg(KindText(t.events.airless.kind));
+  }
+  m_pNoteItem = nullptr;
+  m_pNoteBack = nullptr;
+  if (!m_dayNote.isEmpty()) {
+    // On a pale card, so that it reads wherever the curves run.
+    m_pNoteBack = new QGraphicsRectItem(chart);
+    m_pNoteBack->setBrush(QColor(255, 255, 255, 225));
+    m_pNoteBack->setPen(QPen(QColor(0xB0, 0x00, 0x20), 1.0));
+    m_pNoteBack->setZValue(21);
+    m_markItems.push_back(m_pNoteBack);
+    m_pNoteItem = new QGraphicsSimpleTextItem(m_dayNote, m_pNoteBack);
+    QFont font = m_pNoteItem->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    m_pNoteItem->setFont(font);
+    m_pNoteItem->setBrush(QColor(0xB0, 0x00, 0x20));
+    m_pNoteItem->setPos(8.0, 4.0);
+    const QRectF box = m_pNoteItem->boundingRect();
+    m_pNoteBack->setRect(0.0, 0.0, box.width() + 16.0, box.height() + 8.0);
+  }
+  chart->setTitle(
+      QStringLiteral("The sun on %1").arg(QDate(f.year, f.month, f.day).toString(QStringLiteral("d MMMM yyyy"))));
+  PlaceDayMarks();
+}
+
+void CDayYearWindow::PlaceDayMarks() {
+  const QRectF plot = m_pDayChart->plotArea();
+  if (plot.width() <= 0.0) return;
+  constexpr int kLines = 6;
+  double lastRight[kLines];
+  std::fill(lastRight, lastRight + kLines, -1e9);
+  for (std::size_t i = 0; i < m_marks.size(); ++i) {
+    auto* item = static_cast<QGraphicsSimpleTextItem*>(m_markItems[i]);
+    const QRectF box = item->boundingRect();
+    double left = plot.left() + m_marks[i].hours / 24.0 * plot.width() + 3.0;
+    if (left + box.width() > plot.right())
+      left = plot.left() + m_marks[i].hours / 24.0 * plot.width() - box.width() - 3.0;
+    // Labels that would overlap go a line lower.
+    int line = 0;
+    while (line < kLines - 1 && left < lastRight[line] + 4.0) ++line;
+    lastRight[line] = left + box.width();
+    item->setPos(left, plot.top() + 2.0 + line * box.height());
+  }
+  if (m_pNoteBack != nullptr) {
+    const QRectF box = m_pNoteBack->rect();
+    m_pNoteBack->setPos(plot.center().x() - box.width() / 2.0, plot.top() + plot.height() * 0.4);
+  }
+}
+
+void CDayYearWindow::FillDayTable() {
+  const DayTable& t = *m_day;
+  QTableWidget* table = m_pDayTable;
+  table->clearContents();
+  table->clearSpans();
+  table->setRowCount(0);
+  auto row = [table](const QString& name, const QString& airless, const QString& refracted) {
+    const int r = table->rowCount();
+    table->insertRow(r);
+    table->setItem(r, 0, new QTableWidgetItem(name));
+    table->setItem(r, 1, new QTableWidgetItem(airless));
+    table->setItem(r, 2, new QTableWidgetItem(refracted));
+    if (refracted.isNull()) table->setSpan(r, 1, 1, 2);
+  };
+  row(QStringLiteral("Solar noon (highest sun)"),
+      Q(ClockText(t.solarNoon, true)) + QStringLiteral(", elevation ") + Degrees(t.noonElevation), QString());
+  row(QStringLiteral("Lowest sun"),
+      Q(ClockText(t.lowestSun, true)) + QStringLiteral(", elevation ") + Degrees(t.lowestElevation), QString());
+  row(QStringLiteral("Sunrise"), Time(t.airless.sunrise, true), Q(SpreadText(t.refracted.sunrise, t.sunriseSpread)));
+  auto azimuth = [](const std::optional<double>& a) { return a ? Degrees(*a) : QStringLiteral("\u2014"); };
+  row(QStringLiteral("Sunrise azimuth"), azimuth(t.airless.sunriseAzimuth), azimuth(t.refracted.sunriseAzimuth));
+  row(QStringLiteral("Sunset"), Time(t.airless.sunset, true), Q(SpreadText(t.refracted.sunset, t.sunsetSpread)));
+  row(QStringLiteral("Sunset azimuth"), azimuth(t.airless.sunsetAzimuth), azimuth(t.refracted.sunsetAzimuth));
+  row(QStringLiteral("Day length (change)"),
+      Length(t.airless.dayLength) + QStringLiteral(" (") + Change(t.airlessLengthChange) + QLatin1Char(')'),
+      Length(t.refracted.dayLength) + QStringLiteral(" (") + Change(t.refractedLengthChange) + QLatin1Char(')'));
+  const QString names[4] = {QStringLiteral("Civil twilight"), QStringLiteral("Nautical twilight"),
+                            QStringLiteral("Astronomical twilight"), QStringLiteral("Twilight limit")};
+  for (int i = 0; i < 4; ++i) {
+    const TwilightRow& r = t.twilight[i];
+    auto span = [](const TwilightPair& p) {
+      if (!p.morning && !p.evening) return QStringLiteral("\u2014");
+      return Time(p.morning, true) + QStringLiteral(" \u2013 ") + Time(p.evening, true);
+    };
+    row(names[i] + QStringLiteral(" (%1\u00B0)").arg(Q(Fixed(-r.depressionDegrees, 0))), span(r.airless),
+        span(r.refracted));
+  }
+  row(QStringLiteral("Kind of day"), KindText(t.events.airless.kind), KindText(t.events.refracted.kind));
+  if (t.refracted.sunrise || t.refracted.sunset) {
+    auto minutes = [](const std::optional<double>& m) {
+      return m ? (*m < 0.0 ? QStringLiteral("\u2212") : QStringLiteral("+")) + Q(Fixed(std::fabs(*m), 1)) +
+                     QStringLiteral(" min")
+               : QStringLiteral("not reached");
+    };
+    for (const auto& [name, s] : {std::pair{QStringLiteral("Sunrise"), &t.sunriseSpread},
+                                  std::pair{QStringLiteral("Sunset"), &t.sunsetSpread}}) {
+      row(name + QStringLiteral(": temperature \u00B110\u00B0"), QString(),
+          minutes(s->warmer) + QStringLiteral(" / ") + minutes(s->colder));
+      row(name + QStringLiteral(": pressure \u00B12 kPa"), QString(),
+          minutes(s->higherPressure) + QStringLiteral(" / ") + minutes(s->lowerPressure));
+    }
+  }
+  table->resizeRowsToContents();
+}
+
+void CDayYearWindow::StartYear() {
+  if (!m_fields) return;
+  if (m_job) m_job->cancel = true;
+  auto job = std::make_shared<YearJob>();
+  job->year = m_pYear->value();
+  job->zone = Q(Clock().Name());
+  job->started.start();
+  m_job = job;
+  m_yearRunning = true;
+  m_pCsv->setEnabled(false);
+  m_pProgress->setValue(0);
+  m_pProgressTimer->start();
+  auto* watcher = new QFutureWatcher<void>(this);
+  connect(watcher, &QFutureWatcher<void>::finished, this, [this, job, watcher] {
+    watcher->deleteLater();
+    YearFinished(job);
+  });
+  const InputFields fields = *m_fields;
+  const CClockChoice clock = Clock();
+  job->future = QtConcurrent::run([job, fields, clock, pace = m_yearPace] {
+    job->rows = ComputeYearTable(fields, clock, job->year, &job->cancel, [&job, &pace](int done, int total) {
+      job->done = done;
+      job->total = total;
+      if (pace) pace();
+    });
+  });
+  watcher->setFuture(job->future);
+}
+
+void CDayYearWindow::CancelYear() {
+  if (m_job && m_yearRunning) m_job->cancel = true;
+}
+
+void CDayYearWindow::YearFinished(const std::shared_ptr<YearJob>& job) {
+  if (job != m_job) return;  // a newer year's work has taken its place
+  m_yearRunning = false;
+  m_pProgressTimer->stop();
+  m_pProgress->hide();
+  m_pCancel->hide();
+  if (job->cancel) {
+    SetStatus(QStringLiteral("The table of %1 was cancelled.").arg(job->year), false);
+  } else {
+    m_yearRows = std::move(job->rows);
+    m_yearZone = job->zone;
+    m_shownYear = job->year;
+    FillYearTable();
+    FillYearChart();
+    m_pCsv->setEnabled(true);
+  }
+  emit yearDone();
+}
+
+void CDayYearWindow::FillYearTable() {
+  QTableWidget* table = m_pYearTable;
+  table->setUpdatesEnabled(false);
+  table->clearContents();
+  table->setRowCount(static_cast<int>(m_yearRows.size()));
+  for (int r = 0; r < table->rowCount(); ++r) {
+    const YearRow& y = m_yearRows[static_cast<std::size_t>(r)];
+    const QString cells[13] = {QStringLiteral("%1-%2-%3")
+                                   .arg(y.year, 4, 10, QLatin1Char('0'))
+                                   .arg(y.month, 2, 10, QLatin1Char('0'))
+                                   .arg(y.day, 2, 10, QLatin1Char('0')),
+                               Time(y.twilightStart[0], true),
+                               Time(y.twilightStart[1], true),
+                               Time(y.sunrise[0], true),
+                               Time(y.sunrise[1], true),
+                               Q(ClockText(y.solarNoon, true)),
+                               Time(y.sunset[0], true),
+                               Time(y.sunset[1], true),
+                               Time(y.twilightEnd[0], true),
+                               Time(y.twilightEnd[1], true),
+                               Length(y.dayLength[0]),
+                               Length(y.dayLength[1]),
+                               KindText(y.refractedKind)};
+    for (int c = 0; c < 13; ++c) table->setItem(r, c, new QTableWidgetItem(cells[c]));
+  }
+  table->resizeColumnsToContents();
+  table->setUpdatesEnabled(true);
+}
+
+void CDayYearWindow::FillYearChart() {
+  QChart* chart = m_pYearChart;
+  chart->removeAllSeries();
+  for (QAbstractAxis* a : chart->axes()) {
+    chart->removeAxis(a);
+    delete a;
+  }
+  const int days = static_cast<int>(m_yearRows.size());
+  auto* x = new QCategoryAxis;
+  x->setRange(0.0, days);
+  x->setStartValue(0.0);
+  for (int month = 1; month <= 12; ++month) {
+    x->append(QLocale::c().monthName(month, QLocale::ShortFormat),
+              QDate(m_shownYear, month, 1).daysInMonth() + QDate(m_shownYear, month, 1).dayOfYear() - 1);
+  }
+  x->setGridLineVisible(false);
+  auto* y = new QValueAxis;
+  y->setRange(0.0, 24.0);
+  y->setTickType(QValueAxis::TicksDynamic);
+  y->setTickAnchor(0.0);
+  y->setTickInterval(3.0);
+  y->setLabelFormat(QStringLiteral("%02.0f:00"));
+  y->setTitleText(QStringLiteral("Local time, %1").arg(m_yearZone));
+  y->setGridLineColor(QColor(255, 255, 255, 60));
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+
+  // Lines split where an event is missing or runs past midnight.
+  auto lines = [&](auto moment, const QString& name, const QColor& colour) {
+    QLineSeries* s = nullptr;
+    double last = 0.0;
+    bool named = false;
+    for (int d = 0; d < days; ++d) {
+      const Moment m = moment(m_yearRows[static_cast<std::size_t>(d)]);
+      if (!m) {
+        s = nullptr;
+        continue;
+      }
+      const double h = std::fmod(*m * 24.0 + 48.0, 24.0);
+      if (s == nullptr || std::fabs(h - last) > 3.0) {
+        s = Line(name, colour, 1.5, Qt::SolidLine);
+        chart->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
+        if (named) HideFromLegend(chart, s);
+        named = true;
+      }
+      s->append(d + 0.5, h);
+      last = h;
+    }
+  };
+  lines([](const YearRow& r) { return r.sunrise[1]; }, QStringLiteral("Sunrise"), QColor(0xD0, 0x50, 0x00));
+  lines([](const YearRow& r) { return r.sunset[1]; }, QStringLiteral("Sunset"), QColor(0x90, 0x20, 0x60));
+  lines([](const YearRow& r) { return Moment(r.solarNoon); }, QStringLiteral("Solar noon"), QColor(0xC0, 0x00, 0x00));
+  const QDate today = QDate::currentDate();
+  if (today.year() == m_shownYear) {
+    auto* mark = Line(QStringLiteral("Today"), QColor(0x00, 0xA0, 0x40), 2.0, Qt::SolidLine);
+    mark->append({QPointF(today.dayOfYear() - 0.5, 0.0), QPointF(today.dayOfYear() - 0.5, 24.0)});
+    chart->addSeries(mark);
+    mark->attachAxis(x);
+    mark->attachAxis(y);
+  }
+
+  // The bands, one column a day, one row five minutes, from the refracted sky.
+  QImage image(std::max(days, 1), kRasterRows, QImage::Format_RGB32);
+  image.fill(kNightColour);
+  for (int d = 0; d < days; ++d) {
+    const YearRow& r = m_yearRows[static_cast<std::size_t>(d)];
+    for (int row = 0; row < kRasterRows; ++row) {
+      const double t = (kRasterRows - row - 0.5) / kRasterRows;
+      const bool day = r.refractedKind == DayKind::kPolarDay || r.refractedHorizon == HorizonContact::kStaysAbove ||
+                       Inside(r.sunrise[1], r.sunset[1], t);
+      const bool twilight =
+          r.refractedKind == DayKind::kTwilightAllNight || Inside(r.twilightStart[1], r.twilightEnd[1], t);
+      if (day)
+        image.setPixelColor(d, row, kDayColour);
+      else if (twilight)
+        image.setPixelColor(d, row, kTwilightColour);
+    }
+  }
+  m_pYearRaster->setData(0, QPixmap::fromImage(image));
+  chart->setTitle(QStringLiteral("The sun through %1").arg(m_shownYear));
+  PlaceYearRaster();
+}
+
+void CDayYearWindow::PlaceYearRaster() {
+  const QPixmap source = m_pYearRaster->data(0).value<QPixmap>();
+  const QRectF plot = m_pYearChart->plotArea();
+  if (source.isNull() || plot.width() <= 0.0) return;
+  // The plot area's own background, so that the grid and the lines lie on it.
+  QBrush brush(source.scaled(plot.size().toSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  brush.setTransform(QTransform::fromTranslate(plot.left(), plot.top()));
+  m_pYearChart->setPlotAreaBackgroundBrush(brush);
+  m_pYearChart->setPlotAreaBackgroundVisible(true);
+}
+
+bool CDayYearWindow::ExportYearCsv(const QString& path) {
+  if (m_yearRows.empty()) {
+    Warn(QStringLiteral("There is no year's table to export yet."));
+    return false;
+  }
+  const std::string text = YearTableCsv(m_yearRows, m_yearZone.toStdString());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
+      !file.commit()) {
+    Warn(QStringLiteral("The year's table could not be saved as %1: %2").arg(path, file.errorString()));
+    return false;
+  }
+  SetStatus(QStringLiteral("The year's table was saved as %1.").arg(path), false);
+  return true;
+}
+
+bool CDayYearWindow::ExportDayPng(const QString& path) {
+  QSaveFile file(path);
+  bool ok = file.open(QIODevice::WriteOnly) && m_pDayView->grab().save(&file, "PNG") && file.commit();
+  if (!ok) {
+    Warn(QStringLiteral("The chart could not be saved as %1: %2").arg(path, file.errorString()));
+    return false;
+  }
+  SetStatus(QStringLiteral("The chart was saved as %1.").arg(path), false);
+  return true;
+}
+
+bool CDayYearWindow::ExportDaySvg(const QString& path) {
+  QSaveFile file(path);
+  bool ok = file.open(QIODevice::WriteOnly);
+  if (ok) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    const QSize size = m_pDayView->size();
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(m_pDayView->logicalDpiX());
+    svg.setTitle(kTitle);
+    QPainter painter;
+    ok = painter.begin(&svg);
+    if (ok) {
+      m_pDayView->render(&painter);
+      ok = painter.end();
+    }
+    ok = ok && file.commit();
+  }
+  if (!ok) {
+    Warn(QStringLiteral("The chart could not be saved as %1: %2").arg(path, file.errorString()));
+    return false;
+  }
+  SetStatus(QStringLiteral("The chart was saved as %1.").arg(path), false);
+  return true;
+}
+
+void CDayYearWindow::SaveDayPicture(bool svg) {
+  if (!m_day) return;
+  const QString name = QStringLiteral("day-%1-%2-%3.%4")
+                           .arg(m_day->year)
+                           .arg(m_day->month, 2, 10, QLatin1Char('0'))
+                           .arg(m_day->day, 2, 10, QLatin1Char('0'))
+                           .arg(svg ? QStringLiteral("svg") : QStringLiteral("png"));
+  const QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Save the day's chart"), name,
+                                   svg ? QStringLiteral("SVG image (*.svg)") : QStringLiteral("PNG image (*.png)"));
+  if (path.isEmpty()) return;
+  if (svg)
+    ExportDaySvg(path);
+  else
+    ExportDayPng(path);
+}
+
+}  // namespace tarvek

@@ -1,0 +1,153 @@
+// The "Day and year" window: the sun through the entered day (a chart of its
+// elevation and a table) and through a whole year (a table of every day, its
+// CSV export and a chart). It does not block the main dialog and follows it:
+// after every accepted Calculate the main dialog hands it the inputs it used.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "report/Inputs.h"
+#include "sky/DayTable.h"
+#include "sky/Zone.h"
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QGraphicsItem;
+class QGraphicsPixmapItem;
+class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+
+namespace tarvek {
+
+struct CurvePoint;
+
+class CDayYearWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CDayYearWindow(QWidget* parent = nullptr);
+  ~CDayYearWindow() override;
+
+  // The inputs of an accepted Calculate: the day and the year are computed
+  // again for them. Inputs that Calculate would refuse leave the window as it
+  // was, with a note.
+  void Follow(const InputFields& fields);
+
+  // Chooses the clock: an empty name or the first entry is the main dialog's
+  // whole-hour zone, anything else a name of the system's zone database.
+  // Returns false, with the reason in the status line, for an unknown name.
+  bool ChooseZone(const QString& name);
+
+  // Exports. Each returns false and says why through the warning hook.
+  bool ExportDayPng(const QString& path);
+  bool ExportDaySvg(const QString& path);
+  bool ExportYearCsv(const QString& path);
+
+  // The year's table: started for the year field's year, cancelled.
+  void StartYear();
+  void CancelYear();
+  bool YearRunning() const { return m_yearRunning; }
+  // Called on the worker after each day of the year's table; tests slow the
+  // work with it so that the progress and Cancel can be seen whatever the
+  // machine's speed.
+  void SetYearPace(std::function<void()> pace) { m_yearPace = std::move(pace); }
+
+  // Where failures are said; a message box unless a test sets its own.
+  void SetWarning(std::function<void(const QString&)> warn) { m_warn = std::move(warn); }
+
+  // What the window shows, for the tests.
+  const std::optional<InputFields>& Fields() const { return m_fields; }
+  const std::optional<DayTable>& Day() const { return m_day; }
+  const std::vector<YearRow>& YearRows() const { return m_yearRows; }
+  QString DayNote() const { return m_dayNote; }
+  QString StatusText() const;
+  QTabWidget* Tabs() const { return m_pTabs; }
+  QChartView* DayChartView() const { return m_pDayView; }
+  QChartView* YearChartView() const { return m_pYearView; }
+  QTableWidget* DayTableWidget() const { return m_pDayTable; }
+  QTableWidget* YearTableWidget() const { return m_pYearTable; }
+  QSpinBox* YearField() const { return m_pYear; }
+  QComboBox* ZoneBox() const { return m_pZone; }
+  QProgressBar* Progress() const { return m_pProgress; }
+  QPushButton* CancelButton() const { return m_pCancel; }
+
+  // How long the year may take before the progress bar and Cancel appear.
+  static constexpr int kProgressDelayMs = 330;
+
+ signals:
+  // The year's table has been shown, or its work cancelled.
+  void yearDone();
+
+ private:
+  struct YearJob;
+  struct Mark {
+    double hours;
+    QString text;
+  };
+
+  void BuildDayTab(QWidget* page);
+  void BuildYearTab(QWidget* page);
+  void ShowDay();
+  void FillDayChart(const std::vector<CurvePoint>& curve);
+  void FillDayTable();
+  void PlaceDayMarks();
+  void FillYearTable();
+  void FillYearChart();
+  void PlaceYearRaster();
+  void YearFinished(const std::shared_ptr<YearJob>& job);
+  void SetStatus(const QString& text, bool error);
+  void Warn(const QString& text);
+  CClockChoice Clock() const;
+  void SaveDayPicture(bool svg);
+
+  std::optional<InputFields> m_fields;
+  std::optional<CClockChoice> m_named;  // a real zone, or the main dialog's
+  std::optional<DayTable> m_day;
+  QString m_dayNote;
+  std::vector<YearRow> m_yearRows;
+  QString m_yearZone;
+  int m_shownYear = 0;
+
+  QTabWidget* m_pTabs = nullptr;
+  QComboBox* m_pZone = nullptr;
+  QLabel* m_pStatus = nullptr;
+  QChart* m_pDayChart = nullptr;
+  QChartView* m_pDayView = nullptr;
+  QTableWidget* m_pDayTable = nullptr;
+  std::vector<Mark> m_marks;
+  std::vector<QGraphicsItem*> m_markItems;
+  QGraphicsSimpleTextItem* m_pNoteItem = nullptr;
+  QGraphicsRectItem* m_pNoteBack = nullptr;
+
+  QSpinBox* m_pYear = nullptr;
+  QTableWidget* m_pYearTable = nullptr;
+  QChart* m_pYearChart = nullptr;
+  QChartView* m_pYearView = nullptr;
+  QGraphicsPixmapItem* m_pYearRaster = nullptr;
+  QProgressBar* m_pProgress = nullptr;
+  QPushButton* m_pCancel = nullptr;
+  QPushButton* m_pCsv = nullptr;
+  QTimer* m_pProgressTimer = nullptr;
+  std::shared_ptr<YearJob> m_job;
+  std::function<void()> m_yearPace;
+  bool m_yearRunning = false;
+
+  std::function<void(const QString&)> m_warn;
+};
+
+}  // namespace tarvek
