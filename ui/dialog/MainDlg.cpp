@@ -404,7 +404,9 @@ void CMainDlg::OnMinimalHorizonAngle() {
   }
   ReadInputs();
   const double a = m_refraction.MinimalApparentElevation();
-  if (!std::isfinite(a)) return;
+  // No elevation has a ray only for values the field checks refuse; the marker
+  // is never written into the fields as an angle.
+  if (a == NO_RAY || !std::isfinite(a)) return;
   const HorizonParts parts = SplitHorizonAngle(a);
   UpDown(IDC_HORIZON_DEGREES_SPIN)->SetPos(parts.degrees);
   UpDown(IDC_HORIZON_MINUTES_SPIN)->SetPos(parts.minutes);
