@@ -132,7 +132,12 @@ class CRefraction {
   class CRecentTraces {
    public:
     static constexpr int kSize = 32;
-    void Clear() { m_count = 0; }
+    // Forgets every entry: the next one goes to the first slot, so that the
+    // slots searched are always the ones written since.
+    void Clear() {
+      m_count = 0;
+      m_next = 0;
+    }
     bool Find(double x, double& centralAngle) const {
       for (int i = 0; i < m_count; ++i) {
         if (m_elevation[i] == x) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -176,6 +177,28 @@ TEST(TrueElevation, RemembersTracesOnlyUntilTheAirOrHeightChanges) {
     r.TrueElevation(i * 0.01);
   }
   EXPECT_SAME_BITS(plain::TrueElevation(model, x), r.TrueElevation(x));
+}
+
+TEST(TrueElevation, NoTraceOfAnEarlierAirIsGivenAfterAChange) {
+  // More traces than are remembered before each change, so that the memory
+  // has wrapped round when it is cleared.
+  CRefraction r;
+  plain::Model model;
+  const auto elevation = [](int i) { return (i - 5) * 0.01; };
+  const std::function<void(double)> changes[] = {
+      [&](double v) { r.SetTemperature(v), model.atmosphere.SetTemperature(v); },
+      [&](double v) { r.SetPressure(v * 0.3), model.atmosphere.SetPressure(v * 0.3); },
+      [&](double v) { r.SetObserverHeight(v * 0.01), model.observerHeight = v * 0.01; },
+      [&](double v) { r.SetReferenceHeight(v * 0.002), model.atmosphere.SetReferenceHeight(v * 0.002); },
+  };
+  double value = 250.0;
+  for (const auto& change : changes) {
+    for (int i = 0; i < 45; ++i) r.TrueElevation(elevation(i));
+    change(value += 10.0);
+    for (int i = 45; i-- > 0;) {
+      ASSERT_SAME_BITS(plain::TrueElevation(model, elevation(i)), r.TrueElevation(elevation(i))) << "elevation " << i;
+    }
+  }
 }
 
 TEST(ApparentElevation, FindsTheHorizonOfTheTrueSunAndStaysInItsBracket) {
