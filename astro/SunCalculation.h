@@ -55,6 +55,9 @@ struct CalculationResults {
 class CSunCalculation {
  public:
   CSunCalculation() = default;
+  // A calculation whose refraction works in the given form (the plain form is
+  // the reference the fast one is checked and measured against).
+  explicit CSunCalculation(TraceForm form) : m_refraction(form) {}
   virtual ~CSunCalculation() = default;
 
   // Reduces an angle in degrees in place: a non-negative angle to [0, 360), a

@@ -41,6 +41,9 @@ class CIndexLookahead {
   CIndexLookahead(const CAtmosphere& atmosphere, double radius, double step)
       : m_atmosphere(atmosphere), m_dRadius(radius), m_dStep(step) {}
 
+  // The index at the start of a step: the one its previous step ended with.
+  double AtStart(double, double carried) const { return carried; }
+
   // The index at the end of the step that ends at this radius.
   double IndexAt(double radiusReached) const {
     return radiusReached == m_next.radius ? m_next.index : m_atmosphere.RefractiveIndex(radiusReached - m_dRadius);
@@ -88,9 +91,25 @@ class CIndexLookahead {
   Guess m_afterNext;  // the same for the step after it
 };
 
+// The refractive index at both ends of every step, each evaluated when the
+// step is taken: the plain form of the trace.
+template <bool kUpward>
+class CIndexAtBothEnds {
+ public:
+  CIndexAtBothEnds(const CAtmosphere& atmosphere, double radius, double)
+      : m_atmosphere(atmosphere), m_dRadius(radius) {}
+  double AtStart(double radius, double) const { return m_atmosphere.RefractiveIndex(radius - m_dRadius); }
+  double IndexAt(double radiusReached) const { return m_atmosphere.RefractiveIndex(radiusReached - m_dRadius); }
+  void Prepare(double, double) {}
+
+ private:
+  const CAtmosphere& m_atmosphere;
+  double m_dRadius;
+};
+
 }  // namespace
 
-CRefraction::CRefraction()
+CRefraction::CRefraction(TraceForm form)
     : m_dSolarRadius(kSolarDiscRadius),
       m_dMinElevation(kLeastTracedElevation),
       m_dTolerance(kMinimalElevationTolerance),
@@ -98,7 +117,8 @@ CRefraction::CRefraction()
       m_atmosphere(),
       m_dSunDistance(kSunDistanceKm),
       m_dStep(kTraceStepKm),
-      m_dObserverHeight(0.0) {}
+      m_dObserverHeight(0.0),
+      m_form(form) {}
 
 // Each step moves the ray straight over the path length. Along a straight
 // segment the local vertical turns by the central angle delta, which changes
@@ -113,6 +133,9 @@ double CRefraction::TraceCentralAngle(double x) const {
   if (!(std::fabs(x) >= m_dMinElevation)) {
     x = m_dMinElevation;  // at exactly 0 the ray would never gain height
   }
+  if (m_form == TraceForm::kPlain) {
+    return TraceFrom(x);
+  }
   double centralAngle;
   if (!m_traces.Find(x, centralAngle)) {
     centralAngle = TraceFrom(x);
@@ -122,6 +145,11 @@ double CRefraction::TraceCentralAngle(double x) const {
 }
 
 double CRefraction::TraceFrom(double x) const {
+  return m_form == TraceForm::kPlain ? Trace<CIndexAtBothEnds>(x) : Trace<CIndexLookahead>(x);
+}
+
+template <template <bool kUpward> class Index>
+double CRefraction::Trace(double x) const {
   const double R = m_atmosphere.GetRadius();
   const double h = m_dObserverHeight;
   const double step = m_dStep;
@@ -137,7 +165,7 @@ double CRefraction::TraceFrom(double x) const {
   if (x < 0.0) {
     double s = std::sin(sigma);
     double nStart = nObserverRadius;
-    CIndexLookahead<false> index(m_atmosphere, R, step);
+    Index<false> index(m_atmosphere, R, step);
     long steps = 0;
     do {
       const double q = std::sqrt(1.0 - s * s);
@@ -146,7 +174,7 @@ double CRefraction::TraceFrom(double x) const {
       phi = phi + delta;
       const double nEnd = index.IndexAt(rNext);
       index.Prepare(rNext, q);
-      s = nStart / nEnd * (s + delta * q);
+      s = index.AtStart(r, nStart) / nEnd * (s + delta * q);
       r = rNext;
       nStart = nEnd;
       if (s >= 1.0) {
@@ -169,7 +197,7 @@ double CRefraction::TraceFrom(double x) const {
   r = R + h;
   const double rTop = m_atmosphere.GetTopHeight() + R;
   double nStart = nObserverRadius;
-  CIndexLookahead<true> index(m_atmosphere, R, step);
+  Index<true> index(m_atmosphere, R, step);
   long steps = 0;
   do {
     if (!(s < 1.0)) {
@@ -183,7 +211,7 @@ double CRefraction::TraceFrom(double x) const {
     phi = phi + delta;
     const double nEnd = index.IndexAt(rNext);
     index.Prepare(rNext, q);
-    s = nStart / nEnd * (s - delta * q);
+    s = index.AtStart(r, nStart) / nEnd * (s - delta * q);
     r = rNext;
     nStart = nEnd;
     if (++steps > kMaxTraceSteps) {
@@ -228,7 +256,7 @@ double CRefraction::ApparentElevation(double t, double a, double b, double eps) 
 }
 
 double CRefraction::ApparentElevationSign(double t, double a, double b, double eps) const {
-  return SearchApparentElevation(t, a, b, eps, true);
+  return SearchApparentElevation(t, a, b, eps, m_form == TraceForm::kFast);
 }
 
 double CRefraction::SearchApparentElevation(double t, double a, double b, double eps, bool signOnly) const {
@@ -276,6 +304,9 @@ double CRefraction::SearchApparentElevation(double t, double a, double b, double
 }
 
 double CRefraction::MinimalApparentElevation() const {
+  if (m_form == TraceForm::kPlain) {
+    return SearchMinimalApparentElevation();
+  }
   if (!m_bMinimalKnown) {
     m_dMinimal = SearchMinimalApparentElevation();
     m_bMinimalKnown = true;

@@ -29,6 +29,9 @@
 // the stack. One object serves one thread at a time.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "atmosphere/Atmosphere.h"
 #include "numeric/Angles.h"
 
@@ -50,27 +53,50 @@ inline constexpr double kMinimalElevationTolerance = 1.7453292522222223e-08;
 // leave the atmosphere.
 inline constexpr double NO_RAY = 1945.0;
 
+// How the refraction finds its answers. Both forms give the same bits for
+// every question.
+// kFast: every step evaluates the refractive index once, a step ahead of need;
+//   recent traces and the lowest visible elevation are remembered until the air
+//   or the height changes; a search for a sign stops once the sign is certain.
+// kPlain: the algorithm as it reads, the reference the fast form is checked and
+//   measured against: both ends of every step evaluate the index when the step
+//   is taken, every elevation asked for is traced, nothing is remembered and
+//   every bisection runs to its end.
+enum class TraceForm { kFast, kPlain };
+
 class CRefraction {
  public:
-  CRefraction();
+  explicit CRefraction(TraceForm form = TraceForm::kFast);
   virtual ~CRefraction() = default;
 
+  // Each setter forgets what was remembered only when the value changes: a new
+  // calculation with the same air and height reuses the traces of the last.
   void SetObserverHeight(double heightKm) {
-    m_dObserverHeight = heightKm;
-    Forget();
+    if (Changes(m_dObserverHeight, heightKm)) {
+      m_dObserverHeight = heightKm;
+      Forget();
+    }
   }
   void SetReferenceHeight(double heightKm) {
-    m_atmosphere.SetReferenceHeight(heightKm);
-    Forget();
+    if (Changes(m_atmosphere.GetReferenceHeight(), heightKm)) {
+      m_atmosphere.SetReferenceHeight(heightKm);
+      Forget();
+    }
   }
   void SetPressure(double pressureKPa) {
-    m_atmosphere.SetPressure(pressureKPa);
-    Forget();
+    if (Changes(m_atmosphere.GetPressure(), pressureKPa)) {
+      m_atmosphere.SetPressure(pressureKPa);
+      Forget();
+    }
   }
   void SetTemperature(double temperatureK) {
-    m_atmosphere.SetTemperature(temperatureK);
-    Forget();
+    if (Changes(m_atmosphere.GetTemperature(), temperatureK)) {
+      m_atmosphere.SetTemperature(temperatureK);
+      Forget();
+    }
   }
+
+  TraceForm GetForm() const { return m_form; }
 
   // Angular radius of the solar disc, rad (0.265 degree).
   double GetSolarRadius() const { return m_dSolarRadius; }
@@ -118,6 +144,11 @@ class CRefraction {
     m_traces.Clear();
     m_bMinimalKnown = false;
   }
+  // Whether setting value over current changes anything: any difference in
+  // their bits does (0 and -0 differ in a division).
+  static bool Changes(double current, double value) {
+    return std::bit_cast<std::uint64_t>(current) != std::bit_cast<std::uint64_t>(value);
+  }
   // The bisection of ApparentElevation; with signOnly it may stop early as
   // ApparentElevationSign describes.
   double SearchApparentElevation(double t, double a, double b, double eps, bool signOnly) const;
@@ -125,8 +156,12 @@ class CRefraction {
   double SearchMinimalApparentElevation() const;
   // Central angle at which the traced ray reaches the sun's sphere, or NO_RAY.
   double TraceCentralAngle(double x) const;
-  // The trace itself, for an elevation already raised to the minimum.
+  // The trace itself, for an elevation already raised to the minimum, in this
+  // object's form.
   double TraceFrom(double x) const;
+  // The trace with the given way of finding the index at each step's ends.
+  template <template <bool kUpward> class Index>
+  double Trace(double x) const;
 
   // The central angles of the last traces, by the (raised) elevation traced.
   class CRecentTraces {
@@ -173,6 +208,7 @@ class CRefraction {
   double m_dSunDistance;     // D, km
   double m_dStep;            // path length of one step, km
   double m_dObserverHeight;  // h, km
+  TraceForm m_form;
   mutable CRecentTraces m_traces;
   // MinimalApparentElevation depends on the air and the height alone: it is
   // searched once until they change.

@@ -2,8 +2,10 @@
 // checks, the solar position, the rim angles, the day's events and the report),
 // over the settings files that stand for real use: the 48 bench cases spread
 // over the whole input space, and the worked example (2000-01-01 12:00 at
-// 45 N, 0 E). Each round reads the inputs anew, which sets the air and so
-// forgets every remembered trace: every round is a calculation from cold.
+// 45 N, 0 E). Every case runs in the plain form (the algorithm as it reads,
+// nothing remembered) and in the fast form the program uses. Each round is a
+// new calculation: nothing is remembered from the round before.
+// bench/summarise.py turns the rows into the mean, the slowest and the ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,11 +27,11 @@ class CNoMessages : public IMessageSink {
   void Show(int, const std::string&) override {}
 };
 
-void WholeCalculation(benchmark::State& state, const InputFields& fields) {
-  CSunCalculation calc;
+void WholeCalculation(benchmark::State& state, const InputFields& fields, TraceForm form) {
   CStringResultList report;
   CNoMessages messages;
   for (auto _ : state) {
+    CSunCalculation calc(form);
     ReadInputs(calc, fields);
     benchmark::DoNotOptimize(CheckAndShowResults(calc, report, messages));
   }
@@ -55,11 +57,15 @@ std::vector<std::pair<std::string, InputFields>> BenchCases() {
 }
 
 const int kRegistered = [] {
-  benchmark::RegisterBenchmark("WholeCalculation/worked-example", WholeCalculation, WorkedExampleFields())
-      ->Unit(benchmark::kMillisecond);
-  for (const auto& [name, fields] : BenchCases()) {
-    benchmark::RegisterBenchmark(("WholeCalculation/" + name).c_str(), WholeCalculation, fields)
-        ->Unit(benchmark::kMillisecond);
+  auto cases = BenchCases();
+  cases.emplace(cases.begin(), "worked-example", WorkedExampleFields());
+  for (const auto& [name, fields] : cases) {
+    for (const auto& [formName, form] : {std::pair{"plain", TraceForm::kPlain}, std::pair{"fast", TraceForm::kFast}}) {
+      benchmark::RegisterBenchmark(("WholeCalculation/" + std::string(formName) + "/" + name).c_str(), WholeCalculation,
+                                   fields, form)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
   }
   return 0;
 }();

@@ -129,15 +129,18 @@ TEST(TrueElevation, CarryingTheIndexOverIsBitIdenticalToThePlainTrace) {
 
 // The index evaluated a step ahead is used only where the step ends exactly
 // where it was guessed: a dense sweep of elevations and air states, every one
-// compared to the bit with the plain trace.
+// compared to the bit with the plain trace written out here, as is the
+// refraction's own plain form.
 TEST(TrueElevation, TheIndexEvaluatedAheadChangesNoBitOverADenseSweep) {
   const Air airs[] = {
       {0.0, 273.0, 101.2928, 0.0}, {0.0, 253.0, 105.0, 0.8}, {2.0, 290.0, 79.0, 4.5}, {0.0, 303.0, 101.0, 20.0}};
   int compared = 0;
   for (const auto& air : airs) {
     CRefraction fast;
+    CRefraction plainForm(TraceForm::kPlain);
     plain::Model plainModel;
     air.ApplyTo(fast, plainModel);
+    air.ApplyTo(plainForm, plainModel);
     // Elevations from -5 to 90 degrees at irregular spacing, denser near 0.
     for (int i = 0; i < 60; ++i) {
       const double u = (i * 0.6180339887498949) - static_cast<int>(i * 0.6180339887498949);
@@ -146,6 +149,7 @@ TEST(TrueElevation, TheIndexEvaluatedAheadChangesNoBitOverADenseSweep) {
       const double a = fast.TrueElevation(x);
       const double b = plain::TrueElevation(plainModel, x);
       ASSERT_SAME_BITS(b, a) << "observer " << air.observerKm << " km, apparent " << degrees << " deg";
+      ASSERT_SAME_BITS(b, plainForm.TrueElevation(x)) << "plain form, apparent " << degrees << " deg";
       ++compared;
     }
   }
