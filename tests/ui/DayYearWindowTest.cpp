@@ -30,6 +30,7 @@
 
 #include "TestSupport.h"
 #include "report/Inputs.h"
+#include "sky/Zone.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dialog/DialogTemplate.h"
 
@@ -94,7 +95,6 @@ class DayYearWindowTest : public QObject {
     m_folder = std::make_unique<CWorkingFolder>();
     m_messages.Clear();
     m_warnings.clear();
-    SetTimeZone("UTC0");
   }
   void cleanup() { m_folder.reset(); }
 
@@ -113,6 +113,7 @@ void DayYearWindowTest::followsEveryAcceptedCalculate() {
   QVERIFY(WriteText(m_folder->File("Tarvek.ini"), kExampleSettings));
   CMainDlg dialog;
   dialog.SetMessageSink(&m_messages);
+  dialog.SetZone(NamedZoneRules("UTC"));
   dialog.OnInitDialog();
   dialog.show();
   QCOMPARE(dialog.DayYearAction()->text(), QStringLiteral("Day and year"));
@@ -158,6 +159,7 @@ void DayYearWindowTest::dayTableShowsTheReportsSunriseAndSunset() {
   QVERIFY(WriteText(m_folder->File("Tarvek.ini"), kExampleSettings));
   CMainDlg dialog;
   dialog.SetMessageSink(&m_messages);
+  dialog.SetZone(NamedZoneRules("UTC"));
   dialog.OnInitDialog();
   dialog.OnCalculate();
   dialog.DayYearAction()->trigger();

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "TestSupport.h"
+#include "sky/Zone.h"
 #include "ui/dialog/AboutDlg.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/DialogUnits.h"
@@ -39,6 +40,7 @@ class WindowTest : public QObject {
     auto dialog = std::make_unique<CMainDlg>();
     dialog->SetMessageSink(&m_messages);
     dialog->SetClock([] { return QDateTime(QDate(2003, 7, 15), QTime(10, 20, 30)); });
+    dialog->SetZone(NamedZoneRules("UTC"));
     dialog->SetHelpViewer([this](const QString& fileName) { m_viewed << fileName; });
     dialog->OnInitDialog();
     dialog->show();
@@ -62,7 +64,6 @@ class WindowTest : public QObject {
     m_folder = std::make_unique<CWorkingFolder>();
     m_messages.Clear();
     m_viewed.clear();
-    SetTimeZone("UTC0");
   }
   void cleanup() { m_folder.reset(); }
 
