@@ -28,6 +28,7 @@
 #include <cmath>
 #include <csignal>
 
+#include "ExampleSettings.h"
 #include "TestSupport.h"
 #include "report/Inputs.h"
 #include "sky/Zone.h"
@@ -44,7 +45,7 @@ std::size_t DaysThisYear() { return static_cast<std::size_t>(QDate(QDate::curren
 
 // 28 June 2003, 14:30:05, two hours east with summer time, 45 30 0 north,
 // 10 15 0 east.
-const QByteArray kExampleSettings = "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n";
+const QByteArray kExampleSettings = tarvek::test::kExampleSettingsText;
 
 InputFields Place(int latitude, int month, int day, int horizonDegrees = 0) {
   InputFields f;
