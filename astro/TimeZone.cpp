@@ -1,5 +1,6 @@
 #include "astro/TimeZone.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <initializer_list>
@@ -62,61 +63,93 @@ ZoneCorrections ComputeZoneCorrection(int zoneHoursEast, bool daylightSaving, in
 
 namespace {
 
+constexpr std::int64_t kSecondsPerHour = 3600;
+constexpr std::int64_t kSecondsPerDay = 86400;
+
 int WrapHours(int h) {
   if (h < -12) h += 24;
   if (h > 12) h -= 24;
   return h;
 }
 
-// Offset of local standard time from universal time, in seconds east, for the
-// year of the instant: the offset at the instant when summer time is not in
-// force there, else at 1 January or 1 July of that year, whichever is not in
-// summer time.
-long StandardOffsetSeconds(const std::tm& local) {
-  if (local.tm_isdst <= 0) {
-    return local.tm_gmtoff;
+// The hour that a clock shows at a count of seconds since 1970-01-01 00:00.
+int HourOf(std::int64_t seconds) {
+  const std::int64_t inDay = ((seconds % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
+  return static_cast<int>(inDay / kSecondsPerHour);
+}
+
+// The year of a clock's reading in seconds since 1970-01-01 00:00.
+int YearOf(std::int64_t seconds) {
+  using namespace std::chrono;
+  const sys_days date = floor<days>(sys_seconds{std::chrono::seconds{seconds}});
+  return static_cast<int>(year_month_day{date}.year());
+}
+
+// The local clock's reading on a date, in seconds since 1970-01-01 00:00 of
+// the same clock. Months and days out of range run on into the next (or back
+// into the previous) ones.
+std::int64_t LocalSeconds(int year, int month, int day, std::int64_t secondsOfDay) {
+  using namespace std::chrono;
+  const int monthsFromJanuary = month - 1;
+  const int yearShift = monthsFromJanuary >= 0 ? monthsFromJanuary / 12 : -((11 - monthsFromJanuary) / 12);
+  const unsigned monthOfYear = static_cast<unsigned>(monthsFromJanuary - 12 * yearShift + 1);
+  const sys_days date =
+      sys_days{std::chrono::year{year + yearShift} / std::chrono::month{monthOfYear} / 1} + days{day - 1};
+  return static_cast<std::int64_t>(date.time_since_epoch().count()) * kSecondsPerDay + secondsOfDay;
+}
+
+// The universal instant at which the zone's clock reads local: of the offsets
+// in force 12 hours before and after, the one that gives back the same offset,
+// the earlier instant when both do. When neither does, the clock jumps over
+// local; of the instants the two offsets give, the one in summer time, else
+// the one the offset before the jump gives.
+std::int64_t UniversalOf(const ZoneRules& zone, std::int64_t local) {
+  const std::int32_t before = zone(local - 12 * kSecondsPerHour).secondsEast;
+  const std::int32_t after = zone(local + 12 * kSecondsPerHour).secondsEast;
+  for (const std::int32_t offset : {std::max(before, after), std::min(before, after)}) {
+    if (zone(local - offset).secondsEast == offset) return local - offset;
   }
-  for (int month : {0, 6}) {
-    std::tm probe{};
-    probe.tm_year = local.tm_year;
-    probe.tm_mon = month;
-    probe.tm_mday = 1;
-    probe.tm_hour = 12;
-    probe.tm_isdst = -1;
-    const std::time_t t = std::mktime(&probe);
-    std::tm probeLocal{};
-    if (t != static_cast<std::time_t>(-1) && localtime_r(&t, &probeLocal) && probeLocal.tm_isdst == 0) {
-      return probeLocal.tm_gmtoff;
+  const std::int64_t past = local - before;  // the clock reads later than local
+  const std::int64_t early = local - after;  // the clock reads earlier than local
+  return zone(early).summerTime && !zone(past).summerTime ? early : past;
+}
+
+// The offset of standard time in the year of a local date, from the offset at
+// an instant of that date.
+std::int64_t StandardOffsetSeconds(const ZoneRules& zone, int year, const ZoneOffset& at) {
+  if (!at.summerTime) {
+    return at.secondsEast;
+  }
+  for (const int month : {1, 7}) {
+    const ZoneOffset probe = zone(UniversalOf(zone, LocalSeconds(year, month, 1, 12 * kSecondsPerHour)));
+    if (!probe.summerTime) {
+      return probe.secondsEast;
     }
   }
-  return local.tm_gmtoff - 3600;  // summer time all year: one hour ahead of standard
+  return static_cast<std::int64_t>(at.secondsEast) - kSecondsPerHour;  // summer time all year
 }
 
 }  // namespace
 
-ZoneCorrections ComputeSystemZoneCorrection(int year, int month, int day, bool daylightSaving) {
-  tzset();
-  std::tm when{};
-  when.tm_year = year - 1900;
-  when.tm_mon = month - 1;
-  when.tm_mday = day;
-  when.tm_hour = 1;
-  when.tm_min = 1;
-  when.tm_sec = 1;
-  when.tm_isdst = -1;
-  const std::time_t instant = std::mktime(&when);
-  std::tm local{};
-  std::tm universal{};
-  if (!localtime_r(&instant, &local) || !gmtime_r(&instant, &universal)) {
-    return {0, 0};
-  }
-  const int withSummer = WrapHours(universal.tm_hour - local.tm_hour);
+ZoneRules ComputerZone() {
+  return [](std::int64_t universalSeconds) {
+    tzset();
+    const auto instant = static_cast<std::time_t>(universalSeconds);
+    std::tm local{};
+    if (localtime_r(&instant, &local) == nullptr) {
+      return ZoneOffset{0, false};
+    }
+    return ZoneOffset{static_cast<std::int32_t>(local.tm_gmtoff), local.tm_isdst > 0};
+  };
+}
 
-  // Standard time: the local clock shifted back by the summer-time hour.
-  const std::time_t standardClock = instant + StandardOffsetSeconds(local);
-  std::tm standardLocal{};
-  gmtime_r(&standardClock, &standardLocal);
-  const int standard = WrapHours(universal.tm_hour - standardLocal.tm_hour);
+ZoneCorrections ComputeSystemZoneCorrection(const ZoneRules& zone, int year, int month, int day, bool daylightSaving) {
+  const std::int64_t universal = UniversalOf(zone, LocalSeconds(year, month, day, 1 * kSecondsPerHour + 61));
+  const ZoneOffset at = zone(universal);
+  const int universalHour = HourOf(universal);
+  const int withSummer = WrapHours(universalHour - HourOf(universal + at.secondsEast));
+  const int localYear = YearOf(universal + at.secondsEast);
+  const int standard = WrapHours(universalHour - HourOf(universal + StandardOffsetSeconds(zone, localYear, at)));
   return {daylightSaving ? withSummer : standard, standard};
 }
 

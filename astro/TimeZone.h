@@ -1,4 +1,4 @@
-// Calendar helpers, the daylight-saving rule and the computer's time zone.
+// Calendar helpers, the daylight-saving rule and real time zones' corrections.
 //
 // A zone correction is the number of whole hours to add to local clock time to
 // get universal time: the negative of the "GMT+" value, one less while summer
@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace tarvek {
 
@@ -32,12 +33,35 @@ struct ZoneCorrections {
 ZoneCorrections ComputeZoneCorrection(int zoneHoursEast, bool daylightSaving, int year, int month, int day,
                                       double latitude);
 
-// The computer's zone corrections for a date, from its time-zone settings (the
-// TZ environment variable, else the system zone), as the difference of the
-// hours that the universal and the local clock show at local 01:01:01 on that
-// date, wrapped into -12..12 (a zone 5.5 hours east gives -6). withSummerTime
-// applies the computer's summer time on that date when daylightSaving is true
-// and equals standard otherwise. Works for every date from 1900 to 2100.
-ZoneCorrections ComputeSystemZoneCorrection(int year, int month, int day, bool daylightSaving);
+// The offset of a time zone's clock from universal time at one instant.
+struct ZoneOffset {
+  std::int32_t secondsEast;  // local clock minus universal time, seconds
+  bool summerTime;           // daylight saving in force
+};
+
+// A time zone's rules: the offset in force at a universal instant, given in
+// seconds since 1970-01-01 00:00 UT.
+using ZoneRules = std::function<ZoneOffset(std::int64_t universalSeconds)>;
+
+// The computer's time zone as the C library sees it: the TZ environment
+// variable, else the system zone, read afresh at every call.
+ZoneRules ComputerZone();
+
+// A zone's corrections for a date, as the difference of the hours that the
+// universal and the local clock show at local 01:01:01 on that date, wrapped
+// into -12..12 (a zone 5.5 hours east gives -6). withSummerTime applies the
+// zone's summer time on that date when daylightSaving is true and equals
+// standard otherwise. A day past the end of its month runs on into the next
+// (30 February is 2 March), as the C library's mktime counts.
+//
+// The local time is found as mktime finds it: where the clock is set back and
+// 01:01:01 comes twice, the earlier instant; where the clock jumps forward over
+// 01:01:01, the instant that the offset before the jump gives, so the clock
+// reads an hour later, unless only the instant that the offset after the jump
+// gives is in summer time (a zone whose winter counts as summer time, such as
+// Europe/Dublin): then that one, and the clock reads an hour earlier. Standard time is the offset at that instant when
+// it is not summer time, else the offset at local noon of 1 January or 1 July of the year, whichever is not summer
+// time, else one hour less than the offset.
+ZoneCorrections ComputeSystemZoneCorrection(const ZoneRules& zone, int year, int month, int day, bool daylightSaving);
 
 }  // namespace tarvek

@@ -1,10 +1,25 @@
 #include "sky/Zone.h"
 
+#include <date/date.h>
 #include <date/tz.h>
+
+// The POSIX-rule header of the date library names one helper type without its
+// namespace, which C++20's std::chrono::hh_mm_ss makes ambiguous there; the
+// helper gets a second name that only the library's namespace holds.
+namespace date {
+template <class Duration>
+using tarvek_hh_mm_ss = hh_mm_ss<Duration>;
+}  // namespace date
+#define hh_mm_ss tarvek_hh_mm_ss
+#include <date/ptz.h>
+#undef hh_mm_ss
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "astro/SunCalculation.h"
@@ -23,16 +38,67 @@ CClockChoice CClockChoice::Program(const InputFields& fields) {
   return c;
 }
 
-CClockChoice CClockChoice::Named(const std::string& name) {
-  CClockChoice c;
+namespace {
+
+const date::time_zone* LocateZone(const std::string& name) {
   try {
-    c.m_zone = date::locate_zone(name);
+    return date::locate_zone(name);
   } catch (const std::exception&) {
     throw std::runtime_error("Unknown time zone \"" + name +
                              "\": give a name of the system's zone database, such as Europe/Berlin.");
   }
+}
+
+// The lasting rule of a zone file: a zone file of version 2 or later ends in
+// a line with the rule, in the form of the TZ variable, that holds after the
+// last change it lists ("CET-1CEST,M3.5.0,M10.5.0/3"). Empty when there is none.
+std::string LastingRule(const std::string& name) {
+  std::ifstream file("/usr/share/zoneinfo/" + name, std::ios::binary);
+  const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (content.size() < 6 || content.compare(0, 4, "TZif") != 0 || content[4] < '2' || content.back() != '\n') {
+    return {};
+  }
+  const std::size_t start = content.rfind('\n', content.size() - 2);
+  if (start == std::string::npos) return {};
+  return content.substr(start + 1, content.size() - start - 2);
+}
+
+}  // namespace
+
+CClockChoice CClockChoice::Named(const std::string& name) {
+  CClockChoice c;
+  c.m_zone = LocateZone(name);
   c.m_name = name;
   return c;
+}
+
+ZoneRules NamedZoneRules(const std::string& name) {
+  const date::time_zone* zone = LocateZone(name);
+  std::optional<Posix::time_zone> lasting;
+  bool lastingSummer = false;
+  try {
+    const std::string rule = LastingRule(name);
+    if (!rule.empty()) lasting.emplace(rule);
+    // A rule with summer time names the days it begins and ends after a
+    // comma. Without one the library leaves the summer hour unset, so it is
+    // read only when there is summer time.
+    lastingSummer = rule.find(',') != std::string::npos;
+  } catch (const std::exception&) {
+    lasting.reset();  // a rule the parser does not take: the last listed offset goes on
+  }
+  // The database lists changes up to some year (2037) and holds the last
+  // offset from there on; from that change on, the lasting rule counts.
+  const date::sys_seconds lastChange = zone->get_info(date::sys_days{date::year{10000} / 1 / 1}).begin;
+  return [zone, lasting, lastingSummer, lastChange](std::int64_t universalSeconds) {
+    using namespace std::chrono;
+    const date::sys_seconds instant{seconds{universalSeconds}};
+    if (lasting && instant >= lastChange) {
+      const date::sys_info info = lasting->get_info(instant);
+      return ZoneOffset{static_cast<std::int32_t>(info.offset.count()), lastingSummer && info.save != minutes{0}};
+    }
+    const date::sys_info info = zone->get_info(instant);
+    return ZoneOffset{static_cast<std::int32_t>(info.offset.count()), info.save != minutes{0}};
+  };
 }
 
 DateClock CClockChoice::For(int year, int month, int day) const {

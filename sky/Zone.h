@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "astro/TimeZone.h"
+
 namespace date {
 class time_zone;
 }
@@ -54,6 +56,13 @@ class CClockChoice {
   double m_latitude = 0.0;
   std::string m_name;
 };
+
+// The rules of a zone of the system's database, by its name, for every
+// instant: past the last change that the database lists, the zone's lasting
+// rule (summer time every year by its weekday rule) goes on. Throws
+// std::runtime_error with a readable message for a name the database does not
+// know.
+ZoneRules NamedZoneRules(const std::string& name);
 
 // Every name of the system's zone database, sorted.
 std::vector<std::string> ZoneNames();

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "TestSupport.h"
+#include "sky/Zone.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/places/PlaceWindow.h"
 
@@ -36,6 +37,7 @@ class PlaceWindowTest : public QObject {
     auto dialog = std::make_unique<CMainDlg>();
     dialog->SetMessageSink(&m_messages);
     dialog->SetClock([] { return kNow; });
+    dialog->SetZone(NamedZoneRules("UTC"));
     dialog->OnInitDialog();
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
@@ -88,7 +90,6 @@ class PlaceWindowTest : public QObject {
   void init() {
     m_folder = std::make_unique<CWorkingFolder>();
     m_messages.Clear();
-    SetTimeZone("UTC0");
   }
   void cleanup() { m_folder.reset(); }
 

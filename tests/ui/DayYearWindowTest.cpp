@@ -28,8 +28,10 @@
 #include <cmath>
 #include <csignal>
 
+#include "ExampleSettings.h"
 #include "TestSupport.h"
 #include "report/Inputs.h"
+#include "sky/Zone.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dialog/DialogTemplate.h"
 
@@ -43,7 +45,7 @@ std::size_t DaysThisYear() { return static_cast<std::size_t>(QDate(QDate::curren
 
 // 28 June 2003, 14:30:05, two hours east with summer time, 45 30 0 north,
 // 10 15 0 east.
-const QByteArray kExampleSettings = "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n";
+const QByteArray kExampleSettings = tarvek::test::kExampleSettingsText;
 
 InputFields Place(int latitude, int month, int day, int horizonDegrees = 0) {
   InputFields f;
@@ -94,7 +96,6 @@ class DayYearWindowTest : public QObject {
     m_folder = std::make_unique<CWorkingFolder>();
     m_messages.Clear();
     m_warnings.clear();
-    SetTimeZone("UTC0");
   }
   void cleanup() { m_folder.reset(); }
 
@@ -113,6 +114,7 @@ void DayYearWindowTest::followsEveryAcceptedCalculate() {
   QVERIFY(WriteText(m_folder->File("Tarvek.ini"), kExampleSettings));
   CMainDlg dialog;
   dialog.SetMessageSink(&m_messages);
+  dialog.SetZone(NamedZoneRules("UTC"));
   dialog.OnInitDialog();
   dialog.show();
   QCOMPARE(dialog.DayYearAction()->text(), QStringLiteral("Day and year"));
@@ -158,6 +160,7 @@ void DayYearWindowTest::dayTableShowsTheReportsSunriseAndSunset() {
   QVERIFY(WriteText(m_folder->File("Tarvek.ini"), kExampleSettings));
   CMainDlg dialog;
   dialog.SetMessageSink(&m_messages);
+  dialog.SetZone(NamedZoneRules("UTC"));
   dialog.OnInitDialog();
   dialog.OnCalculate();
   dialog.DayYearAction()->trigger();

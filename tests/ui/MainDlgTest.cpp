@@ -19,10 +19,12 @@
 
 #include "ExampleSettings.h"
 #include "TestSupport.h"
+#include "ZoneCases.h"
 #include "astro/SunCalculation.h"
 #include "cli/CommandLine.h"
 #include "report/AngleText.h"
 #include "report/Inputs.h"
+#include "sky/Zone.h"
 #include "ui/dialog/AboutDlg.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/DialogUnits.h"
@@ -44,12 +46,13 @@ class MainDlgTest : public QObject {
   Q_OBJECT
 
  private:
-  // Opens the dialog on the fixed clock with the recorder in place of the
-  // message box, shows it and gives it the focus.
+  // Opens the dialog on the fixed clock and m_zone with the recorder in place
+  // of the message box, shows it and gives it the focus.
   std::unique_ptr<CMainDlg> Open(IMessageSink* sink = nullptr, QDateTime now = kNow) {
     auto dialog = std::make_unique<CMainDlg>();
     dialog->SetMessageSink(sink != nullptr ? sink : &m_messages);
     dialog->SetClock([now] { return now; });
+    dialog->SetZone(m_zone);
     dialog->SetHelpViewer([this](const QString& fileName) { m_viewed << fileName; });
     dialog->OnInitDialog();
     dialog->show();
@@ -80,16 +83,31 @@ class MainDlgTest : public QObject {
     return lines;
   }
 
+  // The zone-rule case of the current data row.
+  static const ZoneCase& ZoneRow() {
+    QFETCH(int, zoneCase);
+    return kZoneCases[zoneCase];
+  }
+  // One data row for each zone-rule case.
+  static void AddZoneRows() {
+    QTest::addColumn<int>("zoneCase");
+    for (int i = 0; i < static_cast<int>(std::size(kZoneCases)); ++i) {
+      const ZoneCase& c = kZoneCases[i];
+      QTest::addRow("%s %d-%d-%d box %d: %s", c.zone, c.year, c.month, c.day, int(c.daylightSaving), c.shows) << i;
+    }
+  }
+
   CRecorder m_messages;
   QStringList m_viewed;
   std::unique_ptr<CWorkingFolder> m_folder;
+  ZoneRules m_zone;  // the computer's zone for Open
 
  private slots:
   void init() {
     m_folder = std::make_unique<CWorkingFolder>();
     m_messages.Clear();
     m_viewed.clear();
-    SetTimeZone("UTC0");
+    m_zone = NamedZoneRules("UTC");
   }
   void cleanup() { m_folder.reset(); }
 
@@ -135,7 +153,7 @@ class MainDlgTest : public QObject {
 };
 
 void MainDlgTest::opensWithStartValues() {
-  SetTimeZone("CET-1CEST,M3.5.0,M10.5.0/3");
+  m_zone = NamedZoneRules("Europe/Berlin");
   auto dialog = Open();
   QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_SETTINGS_NOT_OPENED});
   QCOMPARE(m_messages.Shown()[0].text,
@@ -276,6 +294,7 @@ void MainDlgTest::runningDialogLeavesOtherWindowsUsable() {
   CMainDlg dialog;
   dialog.SetMessageSink(&m_messages);
   dialog.SetClock([] { return kNow; });
+  dialog.SetZone(m_zone);
   QWidget other;
   other.show();
   bool otherWasBlocked = true;
@@ -600,57 +619,37 @@ void MainDlgTest::leavingTimeZoneReadsInputs() {
   QCOMPARE(int(dialog->m_nZoneCorrection), -12);
 }
 
-void MainDlgTest::startZone_data() {
-  QTest::addColumn<QByteArray>("tz");
-  QTest::addColumn<QString>("field");
-  QTest::newRow("Greenwich") << QByteArray("UTC0") << "0";
-  QTest::newRow("one hour east, summer in force") << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3") << "1";
-  QTest::newRow("five hours west, summer in force") << QByteArray("EST5EDT,M3.2.0,M11.1.0") << "-5";
-  // 01:01 local is 19:31 universal time the day before: 18 - 24 = -6.
-  QTest::newRow("five and a half hours east") << QByteArray("IST-5:30") << "6";
-}
+void MainDlgTest::startZone_data() { AddZoneRows(); }
 
+// The dialog opens with the box clear, so the zone field gets the standard
+// time of the date the clock gives.
 void MainDlgTest::startZone() {
-  QFETCH(QByteArray, tz);
-  QFETCH(QString, field);
-  SetTimeZone(tz.constData());
-  auto dialog = Open();
-  QCOMPARE(Text(*dialog, IDC_ZONE), field);
-  QCOMPARE(int(dialog->m_nZoneCorrection), -field.toInt());
+  const ZoneCase& c = ZoneRow();
+  m_zone = NamedZoneRules(c.zone);
+  auto dialog = Open(nullptr, QDateTime(QDate(c.year, c.month, c.day), QTime(10, 20, 30)));
+  QCOMPARE(Text(*dialog, IDC_ZONE), QString::number(-c.standard));
+  QCOMPARE(int(dialog->m_nZoneCorrection), c.standard);
 }
 
-void MainDlgTest::computerTime_data() {
-  QTest::addColumn<QByteArray>("tz");
-  QTest::addColumn<QDate>("shown");
-  QTest::addColumn<bool>("box");
-  QTest::addColumn<QString>("field");
-  const QByteArray cet = "CET-1CEST,M3.5.0,M10.5.0/3";
-  QTest::newRow("one hour east in winter") << cet << QDate(2003, 1, 15) << true << "1";
-  QTest::newRow("one hour east in summer") << cet << QDate(2003, 7, 15) << true << "1";
-  QTest::newRow("one hour east in summer, box clear") << cet << QDate(2003, 7, 15) << false << "1";
-  QTest::newRow("one hour east, 1901") << cet << QDate(1901, 7, 15) << true << "1";
-  QTest::newRow("one hour east, 2099") << cet << QDate(2099, 7, 15) << true << "1";
-  QTest::newRow("Europe/Paris in summer") << QByteArray("Europe/Paris") << QDate(2003, 7, 15) << true << "1";
-  QTest::newRow("Asia/Kolkata") << QByteArray("Asia/Kolkata") << QDate(2003, 7, 15) << true << "6";
-}
+void MainDlgTest::computerTime_data() { AddZoneRows(); }
 
+// "Computer time" puts the standard time of the date shown into the zone
+// field, keeps the box, and only then reads the clock.
 void MainDlgTest::computerTime() {
-  QFETCH(QByteArray, tz);
-  QFETCH(QDate, shown);
-  QFETCH(bool, box);
-  QFETCH(QString, field);
-  SetTimeZone(tz.constData());
+  const ZoneCase& c = ZoneRow();
+  m_zone = NamedZoneRules(c.zone);
   const QDateTime later(QDate(2010, 12, 24), QTime(23, 59, 58));
   auto dialog = Open(nullptr, later);
   dialog->UpDown(IDC_ZONE_SPIN)->SetPos(-9);
-  dialog->UpDown(IDC_YEAR_SPIN)->SetPos(shown.year());
-  dialog->UpDown(IDC_MONTH_SPIN)->SetPos(shown.month());
-  dialog->UpDown(IDC_DAY_SPIN)->SetPos(shown.day());
-  dialog->DaylightBox()->setChecked(box);
+  dialog->UpDown(IDC_YEAR_SPIN)->SetPos(c.year);
+  dialog->UpDown(IDC_MONTH_SPIN)->SetPos(c.month);
+  dialog->UpDown(IDC_DAY_SPIN)->SetPos(c.day);
+  dialog->DaylightBox()->setChecked(c.daylightSaving);
   m_messages.Clear();
   qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_COMPUTER_TIME))->click();
-  QCOMPARE(Text(*dialog, IDC_ZONE), field);
-  QCOMPARE(dialog->DaylightBox()->isChecked(), box);
+  QCOMPARE(Text(*dialog, IDC_ZONE), QString::number(-c.standard));
+  QCOMPARE(int(dialog->m_nZoneCorrection), c.withSummerTime);
+  QCOMPARE(dialog->DaylightBox()->isChecked(), c.daylightSaving);
   const QStringList clock{"2010", "12", "24", "23", "59", "58"};
   const int ids[] = {IDC_YEAR, IDC_MONTH, IDC_DAY, IDC_HOUR, IDC_MINUTE, IDC_SECOND};
   for (int i = 0; i < 6; ++i) QCOMPARE(Text(*dialog, ids[i]), clock[i]);

@@ -1,5 +1,5 @@
 // Helpers of the dialog tests: a message recorder in place of the message
-// box, a temporary working folder, a fixed clock and time zone.
+// box, a temporary working folder, files written and read whole.
 #pragma once
 
 #include <QApplication>
@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,11 +59,6 @@ class CModalRecorder : public CRecorder {
  private:
   QWidget* m_pParent;
 };
-
-inline void SetTimeZone(const char* tz) {
-  qputenv("TZ", tz);
-  tzset();
-}
 
 // A working folder of the test's own for the lifetime of the object.
 class CWorkingFolder {

@@ -15,7 +15,9 @@
 
 #include <cmath>
 
+#include "ExampleSettings.h"
 #include "TestSupport.h"
+#include "sky/Zone.h"
 #include "ui/dialog/AboutDlg.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/DialogUnits.h"
@@ -27,7 +29,7 @@ namespace {
 
 // 28 June 2003, 14:30:05, two hours east with summer time, 45 30 0 north,
 // 10 15 0 east.
-const QByteArray kExampleSettings = "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n";
+const QByteArray kExampleSettings = tarvek::test::kExampleSettingsText;
 
 }  // namespace
 
@@ -39,6 +41,7 @@ class WindowTest : public QObject {
     auto dialog = std::make_unique<CMainDlg>();
     dialog->SetMessageSink(&m_messages);
     dialog->SetClock([] { return QDateTime(QDate(2003, 7, 15), QTime(10, 20, 30)); });
+    dialog->SetZone(NamedZoneRules("UTC"));
     dialog->SetHelpViewer([this](const QString& fileName) { m_viewed << fileName; });
     dialog->OnInitDialog();
     dialog->show();
@@ -62,7 +65,6 @@ class WindowTest : public QObject {
     m_folder = std::make_unique<CWorkingFolder>();
     m_messages.Clear();
     m_viewed.clear();
-    SetTimeZone("UTC0");
   }
   void cleanup() { m_folder.reset(); }
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "ExampleSettings.h"
 #include "report/SettingsFile.h"
 
 namespace tarvek {
@@ -33,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kOld = "2003 6 28\n14 30 5\n2\n45 30 0\n10 15 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.290\n1\n";
+const std::string kOld = test::kExampleSettingsText;
 const std::string kNew = "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n";
 
 // Another user for the tests that need two: "nobody".

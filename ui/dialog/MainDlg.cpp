@@ -88,6 +88,7 @@ CMainDlg::CMainDlg(QWidget* parent)
     : QDialog(parent),
       m_pMessageBox(std::make_unique<CMessageBoxSink>(this)),
       m_clock([] { return QDateTime::currentDateTime(); }),
+      m_zone(ComputerZone()),
       m_helpViewer([](const QString& fileName) { ShowHelpWindow(fileName); }),
       m_strSettingsPath(kSettingsFileName) {
   m_pMessages = m_pMessageBox.get();
@@ -108,6 +109,8 @@ CMainDlg::~CMainDlg() = default;
 void CMainDlg::SetMessageSink(IMessageSink* sink) { m_pMessages = sink != nullptr ? sink : m_pMessageBox.get(); }
 
 void CMainDlg::SetClock(Clock clock) { m_clock = std::move(clock); }
+
+void CMainDlg::SetZone(Zone zone) { m_zone = std::move(zone); }
 
 void CMainDlg::SetHelpViewer(HelpViewer viewer) { m_helpViewer = std::move(viewer); }
 
@@ -306,7 +309,7 @@ void CMainDlg::ReadInputs() { tarvek::ReadInputs(*this, CurrentFields()); }
 
 void CMainDlg::ComputeSystemTimeZone() {
   const ZoneCorrections zc =
-      ComputeSystemZoneCorrection(UpDown(IDC_YEAR_SPIN)->GetPos(), UpDown(IDC_MONTH_SPIN)->GetPos(),
+      ComputeSystemZoneCorrection(m_zone, UpDown(IDC_YEAR_SPIN)->GetPos(), UpDown(IDC_MONTH_SPIN)->GetPos(),
                                   UpDown(IDC_DAY_SPIN)->GetPos(), m_pDaylight->isChecked());
   m_nZoneCorrection = zc.withSummerTime;
   m_nStdZoneCorrection = zc.standard;

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "astro/SunCalculation.h"
+#include "astro/TimeZone.h"
 #include "report/Fields.h"
 #include "report/Messages.h"
 #include "ui/dayyear/DayYearWindow.h"
@@ -47,6 +48,8 @@ class CMainDlg : public QDialog, public CSunCalculation {
  public:
   // The computer's current local date and time, to whole seconds.
   using Clock = std::function<QDateTime()>;
+  // The computer's time zone: its offset at each universal instant.
+  using Zone = ZoneRules;
   // Shows a help file in a window of its own.
   using HelpViewer = std::function<void(const QString& fileName)>;
 
@@ -57,6 +60,7 @@ class CMainDlg : public QDialog, public CSunCalculation {
   // OnInitDialog.
   void SetMessageSink(IMessageSink* sink);  // nullptr: the message box
   void SetClock(Clock clock);
+  void SetZone(Zone zone);
   void SetHelpViewer(HelpViewer viewer);
   void SetSettingsPath(const std::string& path) { m_strSettingsPath = path; }
 
@@ -178,6 +182,7 @@ class CMainDlg : public QDialog, public CSunCalculation {
   std::unique_ptr<CMessageBoxSink> m_pMessageBox;
   IMessageSink* m_pMessages = nullptr;
   Clock m_clock;
+  Zone m_zone;
   HelpViewer m_helpViewer;
   std::string m_strSettingsPath;
   int m_nBusy = 0;
