@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <future>
+#include <system_error>
 #include <utility>
 
 #include "astro/Constants.h"
@@ -291,33 +293,84 @@ DayEvents CSunCalculation::ComputeDayEvents() {
   return day;
 }
 
+namespace {
+
+// The rim's edge against the true elevation seen at the horizon; its angle is
+// the apparent elevation searched from the horizon up to 90 degrees.
+RimAngle RefractedRimAngle(const CRefraction& refraction, double edge, double horizon, double horizonTrue) {
+  RimAngle angle;
+  angle.visible = edge > horizonTrue;
+  if (angle.visible) {
+    angle.degrees = (refraction.ApparentElevation(edge, horizon, kRightAngle, 1e-07) - horizon) * kRadToDeg;
+  }
+  return angle;
+}
+
+// Runs f on a thread of its own; where none can be started, when its result
+// is asked for.
+template <typename F>
+std::future<RimAngle> Beside(const F& f) {
+  try {
+    return std::async(std::launch::async, f);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, f);
+  }
+}
+
+// Without air: the geometric edges against the horizon angle.
+SkyRim AirlessRim(double e, double radius, double horizon) {
+  SkyRim rim;
+  for (auto [angle, edge] : {std::pair{&rim.bottom, e - radius}, std::pair{&rim.top, e + radius}}) {
+    angle->visible = edge > horizon;
+    if (angle->visible) angle->degrees = (edge - horizon) * kRadToDeg;
+  }
+  return rim;
+}
+
+}  // namespace
+
 RimAngles CSunCalculation::ComputeRimAngles(double horizonTrue) const {
   const double radius = m_refraction.GetSolarRadius();
   const double e = m_dElevation;
   const double horizon = m_dHorizonAngle;
   RimAngles rim;
-  // Without air: the geometric edges against the horizon angle.
-  for (auto [angle, edge] : {std::pair{&rim.airless.bottom, e - radius}, std::pair{&rim.airless.top, e + radius}}) {
-    angle->visible = edge > horizon;
-    if (angle->visible) angle->degrees = (edge - horizon) * kRadToDeg;
-  }
-  // With refraction: the edges against the true elevation seen at the horizon,
-  // their angles the apparent elevations searched from the horizon up to 90
-  // degrees.
-  for (auto [angle, edge] : {std::pair{&rim.refracted.bottom, e - radius}, std::pair{&rim.refracted.top, e + radius}}) {
-    angle->visible = edge > horizonTrue;
-    if (angle->visible) {
-      angle->degrees = (m_refraction.ApparentElevation(edge, horizon, kRightAngle, 1e-07) - horizon) * kRadToDeg;
-    }
-  }
+  rim.airless = AirlessRim(e, radius, horizon);
+  rim.refracted.bottom = RefractedRimAngle(m_refraction, e - radius, horizon, horizonTrue);
+  rim.refracted.top = RefractedRimAngle(m_refraction, e + radius, horizon, horizonTrue);
   return rim;
 }
 
 CalculationResults CSunCalculation::ComputeResults() {
   CalculationResults results;
+  if (m_refraction.GetForm() == TraceForm::kPlain) {
+    results.day = ComputeDayEvents();
+    m_dHorizonTrue = results.day.horizonTrue;
+    results.rim = ComputeRimAngles(m_dHorizonTrue);
+    return results;
+  }
+  // The fast form searches the refracted rim's bottom and top each on a
+  // thread of its own, with its own copy of the refraction, while this one
+  // finds the day's events; the results are the same as one after the other.
+  const double horizonTrue = m_refraction.TrueElevation(m_dHorizonAngle);
+  const double radius = m_refraction.GetSolarRadius();
+  const double e = m_dElevation;
+  const double horizon = m_dHorizonAngle;
+  std::future<RimAngle> edges[2];
+  const double edge[2] = {e - radius, e + radius};
+  for (int i = 0; i < 2; ++i) {
+    if (edge[i] > horizonTrue) {
+      edges[i] = Beside([refraction = m_refraction, edge = edge[i], horizon, horizonTrue] {
+        return RefractedRimAngle(refraction, edge, horizon, horizonTrue);
+      });
+    }
+  }
   results.day = ComputeDayEvents();
   m_dHorizonTrue = results.day.horizonTrue;
-  results.rim = ComputeRimAngles(m_dHorizonTrue);
+  results.rim.airless = AirlessRim(e, radius, horizon);
+  for (auto [angle, future] :
+       {std::pair{&results.rim.refracted.bottom, &edges[0]}, std::pair{&results.rim.refracted.top, &edges[1]}}) {
+    if (future->valid()) *angle = future->get();
+  }
   return results;
 }
 

@@ -1,6 +1,11 @@
 #include "atmosphere/Refraction.h"
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "numeric/Angles.h"
 
@@ -130,9 +135,7 @@ CRefraction::CRefraction(TraceForm form)
 // about one RefractiveIndex a step, with the same results as evaluating both
 // ends of every step when it is taken.
 double CRefraction::TraceCentralAngle(double x) const {
-  if (!(std::fabs(x) >= m_dMinElevation)) {
-    x = m_dMinElevation;  // at exactly 0 the ray would never gain height
-  }
+  x = Raised(x);  // at exactly 0 the ray would never gain height
   if (m_form == TraceForm::kPlain) {
     return TraceFrom(x);
   }
@@ -226,6 +229,93 @@ double CRefraction::Trace(double x) const {
   return phi + std::asin(k / rTop) - std::asin(k / (R + m_dSunDistance));
 }
 
+// The second thread traces with the object's own TraceFrom, which reads only
+// the air and the height, and hands the central angle back; only the calling
+// thread touches what is remembered, so the search sees exactly the values it
+// would have traced itself, only sooner. Where no thread can be started, the
+// search traces every elevation itself.
+class CRefraction::CTraceBeside {
+ public:
+  explicit CTraceBeside(const CRefraction& refraction) : m_refraction(refraction) {
+    try {
+      m_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // no second thread: Ahead does nothing
+    }
+  }
+  ~CTraceBeside() {
+    if (!m_thread.joinable()) return;
+    {
+      const std::lock_guard lock(m_mutex);
+      m_quit = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+  }
+  CTraceBeside(const CTraceBeside&) = delete;
+  CTraceBeside& operator=(const CTraceBeside&) = delete;
+
+  // Starts tracing x beside the caller, when the thread is free and x is not
+  // remembered already.
+  void Ahead(double x) {
+    if (!m_thread.joinable()) return;
+    const double raised = m_refraction.Raised(x);
+    double known;
+    if (m_refraction.m_traces.Find(raised, known)) return;
+    std::unique_lock lock(m_mutex);
+    if (m_busy) return;
+    if (m_ready) Keep(lock);
+    m_x = raised;
+    m_busy = true;
+    m_wake.notify_all();
+  }
+
+  // The true elevation at x, as TrueElevation gives it; waits for the trace
+  // of x where it is under way beside the caller.
+  double TrueElevation(double x) {
+    if (m_thread.joinable()) {
+      std::unique_lock lock(m_mutex);
+      if ((m_busy || m_ready) && m_x == m_refraction.Raised(x)) {
+        m_wake.wait(lock, [this] { return m_ready; });
+        Keep(lock);
+      }
+    }
+    return m_refraction.TrueElevation(x);
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [this] { return m_quit || (m_busy && !m_ready); });
+      if (m_quit) return;
+      const double x = m_x;
+      lock.unlock();
+      const double centralAngle = m_refraction.TraceFrom(x);
+      lock.lock();
+      m_centralAngle = centralAngle;
+      m_ready = true;
+      m_wake.notify_all();
+    }
+  }
+  // Remembers the finished trace; the thread is free again.
+  void Keep(std::unique_lock<std::mutex>&) {
+    m_refraction.m_traces.Add(m_x, m_centralAngle);
+    m_ready = false;
+    m_busy = false;
+  }
+
+  const CRefraction& m_refraction;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  double m_x = 0.0;             // the raised elevation traced beside
+  double m_centralAngle = 0.0;  // its central angle, once m_ready
+  bool m_busy = false;          // a trace is given to the thread and not yet kept
+  bool m_ready = false;         // the trace is finished
+  bool m_quit = false;
+  std::thread m_thread;
+};
+
 double CRefraction::StraightCentralAngle(double x) const {
   const double R = m_atmosphere.GetRadius();
   return (kRightAngle - x) - std::asin(std::cos(x) * (R + m_dObserverHeight) / (R + m_dSunDistance));
@@ -315,14 +405,28 @@ double CRefraction::MinimalApparentElevation() const {
 }
 
 double CRefraction::SearchMinimalApparentElevation() const {
+  // In the fast form a second thread traces, beside each step, the elevation
+  // the next step asks for if the search goes on the side guessed: the next
+  // whole degree of the bracket, and in the bisection the next midpoint on
+  // the side without a ray. The steps and their outcomes are the plain
+  // search's own.
+  std::optional<CTraceBeside> beside;
+  if (m_form == TraceForm::kFast) beside.emplace(*this);
+  const auto trueElevation = [&](double e) { return beside ? beside->TrueElevation(e) : TrueElevation(e); };
+  const auto ahead = [&](double e) {
+    if (beside) beside->Ahead(e);
+  };
+
   // Bracket in whole degrees: u has a ray, u - 1 degree has none. The steps
   // stop at the zenith and the nadir: only values outside every admitted input
   // (not a number, an air that traps every ray) find no bracket there.
   double u;
-  if (TrueElevation(0.0) == NO_RAY) {
+  if (trueElevation(0.0) == NO_RAY) {
     double e = kDegToRad;
-    while (TrueElevation(e) == NO_RAY) {
+    ahead(e + kDegToRad);
+    while (trueElevation(e) == NO_RAY) {
       e = e + kDegToRad;
+      ahead(e + kDegToRad);
       if (!(e < kRightAngle)) {
         return NO_RAY;
       }
@@ -330,8 +434,10 @@ double CRefraction::SearchMinimalApparentElevation() const {
     u = e;
   } else {
     double e = -kDegToRad;
-    while (TrueElevation(e) != NO_RAY) {
+    ahead(e - kDegToRad);
+    while (trueElevation(e) != NO_RAY) {
       e = e - kDegToRad;
+      ahead(e - kDegToRad);
       if (!(e > -kRightAngle)) {
         return NO_RAY;
       }
@@ -341,7 +447,8 @@ double CRefraction::SearchMinimalApparentElevation() const {
   double l = u - kDegToRad;
   for (int halvings = 0; u - l > m_dTolerance && halvings < kMaxHalvings; ++halvings) {
     const double m = (u - l) * 0.5 + l;
-    if (TrueElevation(m) == NO_RAY) {
+    ahead((u - m) * 0.5 + m);
+    if (trueElevation(m) == NO_RAY) {
       l = m;
     } else {
       u = m;

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "atmosphere/Atmosphere.h"
@@ -154,8 +155,13 @@ class CRefraction {
   double SearchApparentElevation(double t, double a, double b, double eps, bool signOnly) const;
   // The search behind MinimalApparentElevation.
   double SearchMinimalApparentElevation() const;
+  // The elevation a trace starts from: x, or 1e-5 degree for a smaller one.
+  double Raised(double x) const { return std::fabs(x) >= m_dMinElevation ? x : m_dMinElevation; }
   // Central angle at which the traced ray reaches the sun's sphere, or NO_RAY.
   double TraceCentralAngle(double x) const;
+  // A second thread that traces the elevation a search will probably ask for
+  // next while the search traces the one it asks for now.
+  class CTraceBeside;
   // The trace itself, for an elevation already raised to the minimum, in this
   // object's form.
   double TraceFrom(double x) const;

@@ -3,6 +3,7 @@
 #   scripts/build.sh [release|sanitize] [extra cmake options...]
 # release  -> build/release   (optimised, what users run)
 # sanitize -> build/sanitize  (AddressSanitizer and UndefinedBehaviorSanitizer)
+# thread   -> build/thread    (ThreadSanitizer; the core's tests only)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 config=${1:-release}
@@ -10,9 +11,14 @@ shift || true
 case "$config" in
   release)  opts=(-DCMAKE_BUILD_TYPE=Release) ;;
   sanitize) opts=(-DCMAKE_BUILD_TYPE=Debug -DTARVEK_SANITIZE=ON -DTARVEK_BUILD_BENCH=OFF -DTARVEK_BUILD_HELP=OFF) ;;
-  *) echo "unknown configuration: $config (release or sanitize)" >&2; exit 2 ;;
+  thread)   opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEK_THREAD_SANITIZE=ON -DTARVEK_BUILD_UI=OFF -DTARVEK_BUILD_BENCH=OFF -DTARVEK_BUILD_HELP=OFF) ;;
+  *) echo "unknown configuration: $config (release, sanitize or thread)" >&2; exit 2 ;;
 esac
 # In CI every warning is an error.
 if [[ "${CI:-}" == true ]]; then opts+=(-DTARVEK_WERROR=ON); fi
 cmake -G Ninja -S "$root" -B "$root/build/$config" "${opts[@]}" "$@" >/dev/null
-cmake --build "$root/build/$config"
+if [[ "$config" == thread ]]; then
+  cmake --build "$root/build/$config" --target tarvek_core_tests
+else
+  cmake --build "$root/build/$config"
+fi

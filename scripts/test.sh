@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tarvek and runs every test: the optimised build, then the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the calculation's
+# threads under ThreadSanitizer, and the fuzzers.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -22,6 +23,11 @@ bash scripts/build.sh sanitize
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/sanitize && ctest --output-on-failure -j "$jobs")
+
+echo "== thread sanitizer over the calculation's threads"
+bash scripts/build.sh thread
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+build/thread/bin/tarvek_core_tests --gtest_filter='FastForm.*:MinimalApparentElevation.*:TrueElevation.*:ApparentElevation.*'
 
 echo "== settings reader and whole calculation under libFuzzer (clang), for a bounded time"
 cmake -G Ninja -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DTARVEK_FUZZ=ON -DTARVEK_BUILD_UI=OFF \
