@@ -406,16 +406,30 @@ double CRefraction::MinimalApparentElevation() const {
 
 double CRefraction::SearchMinimalApparentElevation() const {
   // In the fast form a second thread traces, beside each step, the elevation
-  // the next step asks for if the search goes on the side guessed: the next
-  // whole degree of the bracket, and in the bisection the next midpoint on
-  // the side without a ray. The steps and their outcomes are the plain
-  // search's own.
+  // that the next step will ask for if the step goes the way a smooth model
+  // expects; the steps and their outcomes stay the plain search's own. The
+  // model: along a ray in layered air n r cos(elevation) is constant, so a ray
+  // leaving the observer at e just grazes the ground where
+  // n(h) (R + h) cos(e) = n(0) R. The stepped trace's limit lies within some
+  // 6e-8 rad above that (a few times the tolerance), so the guesses are right
+  // in all but the last steps; where the model does not hold (air that traps
+  // rays) they are merely wrong, and cost only the traces beside.
   std::optional<CTraceBeside> beside;
-  if (m_form == TraceForm::kFast) beside.emplace(*this);
+  double expected = 0.0;  // the smooth model's lowest elevation with a ray
+  if (m_form == TraceForm::kFast) {
+    beside.emplace(*this);
+    const double R = m_atmosphere.GetRadius();
+    const double ground = R + m_dGroundHeight;
+    expected = -std::acos(m_atmosphere.RefractiveIndex(m_dGroundHeight) * ground /
+                          (m_atmosphere.RefractiveIndex(m_dObserverHeight) * (R + m_dObserverHeight))) +
+               2.5e-08;
+  }
   const auto trueElevation = [&](double e) { return beside ? beside->TrueElevation(e) : TrueElevation(e); };
   const auto ahead = [&](double e) {
     if (beside) beside->Ahead(e);
   };
+  // Whether the model expects a ray at e (false where it says nothing).
+  const auto rayExpected = [&](double e) { return e >= expected; };
 
   // Bracket in whole degrees: u has a ray, u - 1 degree has none. The steps
   // stop at the zenith and the nadir: only values outside every admitted input
@@ -433,11 +447,22 @@ double CRefraction::SearchMinimalApparentElevation() const {
     }
     u = e;
   } else {
+    // Beside the trace of e: the next degree down where e should have a ray,
+    // else the first midpoint of the bisection that then follows.
+    const auto aheadOf = [&](double e) {
+      if (rayExpected(e)) {
+        ahead(e - kDegToRad);
+      } else {
+        const double upper = e + kDegToRad;
+        const double lower = upper - kDegToRad;
+        ahead((upper - lower) * 0.5 + lower);
+      }
+    };
     double e = -kDegToRad;
-    ahead(e - kDegToRad);
+    aheadOf(e);
     while (trueElevation(e) != NO_RAY) {
       e = e - kDegToRad;
-      ahead(e - kDegToRad);
+      aheadOf(e);
       if (!(e > -kRightAngle)) {
         return NO_RAY;
       }
@@ -447,7 +472,8 @@ double CRefraction::SearchMinimalApparentElevation() const {
   double l = u - kDegToRad;
   for (int halvings = 0; u - l > m_dTolerance && halvings < kMaxHalvings; ++halvings) {
     const double m = (u - l) * 0.5 + l;
-    ahead((u - m) * 0.5 + m);
+    // The next midpoint: above m where m should have no ray, else below it.
+    ahead(rayExpected(m) ? (m - l) * 0.5 + l : (u - m) * 0.5 + m);
     if (trueElevation(m) == NO_RAY) {
       l = m;
     } else {

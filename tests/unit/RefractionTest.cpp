@@ -291,6 +291,26 @@ TEST(NoRay, NeverEscapesFromTheSearches) {
 // A height or an air that is not a number has no ray at any elevation: the
 // search for the lowest visible horizon stops at the zenith instead of
 // climbing for ever, and the apparent-elevation search ends.
+// The fast search traces beside itself what a smooth model expects the next
+// step to ask for; its steps and its end must stay the plain search's, also
+// where the model is wrong (an observer just below 11 km in warm air, whose
+// low rays the index's jump at 11 km turns back).
+TEST(MinimalApparentElevation, TheFastSearchEndsOnThePlainSearchsBits) {
+  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 213.0, 110.0, 0.001}, {0.0, 333.0, 60.0, 0.05},
+                      {0.7, 250.0, 90.0, 1.0},     {2.0, 290.0, 79.0, 4.5},    {0.0, 333.0, 60.0, 10.9},
+                      {11.0, 216.0, 22.0, 11.0},   {0.0, 303.0, 101.0, 20.0},  {35.0, 240.0, 10.0, 35.0},
+                      {0.0, 213.0, 110.0, 34.2}};
+  for (const auto& air : airs) {
+    CRefraction fast;
+    CRefraction plainForm(TraceForm::kPlain);
+    plain::Model unused;
+    air.ApplyTo(fast, unused);
+    air.ApplyTo(plainForm, unused);
+    EXPECT_SAME_BITS(plainForm.MinimalApparentElevation(), fast.MinimalApparentElevation())
+        << "observer " << air.observerKm << " km, " << air.temperatureK << " K";
+  }
+}
+
 TEST(MinimalApparentElevation, EndsWhenNoElevationHasARay) {
   CRefraction r;
   r.SetObserverHeight(std::numeric_limits<double>::quiet_NaN());
