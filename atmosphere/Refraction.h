@@ -22,11 +22,13 @@
 // step's central angle (some 7.7e-6 rad near the horizon).
 //
 // Every TrueElevation gives the result of a trace with the values set last. The
-// central angles of the most recent traces, and the lowest visible apparent
-// elevation, are remembered until the next setter call, so asking again for the same elevation (the horizon angle is
-// asked for half a dozen times in one calculation) costs nothing and gives the
-// same bits as tracing anew. The trace allocates nothing and keeps its state on
-// the stack. One object serves one thread at a time.
+// central angles of the 32 traces used most recently, and the lowest visible
+// apparent elevation, are remembered until a setter changes a value, so asking
+// again for the same elevation (the horizon angle is asked for half a dozen
+// times in one calculation) costs nothing and gives the same bits as tracing
+// anew. The trace allocates nothing and keeps its state on the stack. One
+// object serves one thread at a time; a search may trace beside itself on a
+// second thread of its own.
 #pragma once
 
 #include <bit>
@@ -169,37 +171,47 @@ class CRefraction {
   template <template <bool kUpward> class Index>
   double Trace(double x) const;
 
-  // The central angles of the last traces, by the (raised) elevation traced.
+  // The central angles of recent traces, by the (raised) elevation traced.
+  // Once every slot is full, a new trace takes the slot of the one used
+  // longest ago, so that the elevations asked for again and again (the
+  // horizon, the horizontal, the lowest visible one) stay while the searches
+  // of day after day pass through.
   class CRecentTraces {
    public:
     static constexpr int kSize = 32;
-    // Forgets every entry: the next one goes to the first slot, so that the
-    // slots searched are always the ones written since.
-    void Clear() {
-      m_count = 0;
-      m_next = 0;
-    }
-    bool Find(double x, double& centralAngle) const {
+    // Forgets every entry; the slots fill from the first again.
+    void Clear() { m_count = 0; }
+    bool Find(double x, double& centralAngle) {
       for (int i = 0; i < m_count; ++i) {
         if (m_elevation[i] == x) {
           centralAngle = m_centralAngle[i];
+          m_lastUse[i] = ++m_uses;
           return true;
         }
       }
       return false;
     }
     void Add(double x, double centralAngle) {
-      m_elevation[m_next] = x;
-      m_centralAngle[m_next] = centralAngle;
-      m_next = (m_next + 1) % kSize;
-      if (m_count < kSize) ++m_count;
+      int slot = m_count;
+      if (m_count < kSize) {
+        ++m_count;
+      } else {
+        slot = 0;
+        for (int i = 1; i < kSize; ++i) {
+          if (m_lastUse[i] < m_lastUse[slot]) slot = i;
+        }
+      }
+      m_elevation[slot] = x;
+      m_centralAngle[slot] = centralAngle;
+      m_lastUse[slot] = ++m_uses;
     }
 
    private:
     double m_elevation[kSize] = {};
     double m_centralAngle[kSize] = {};
+    std::uint64_t m_lastUse[kSize] = {};
+    std::uint64_t m_uses = 0;
     int m_count = 0;
-    int m_next = 0;
   };
   // Central angle at which a straight line at elevation x reaches it.
   double StraightCentralAngle(double x) const;
