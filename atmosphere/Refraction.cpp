@@ -1,5 +1,6 @@
 #include "atmosphere/Refraction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -361,19 +362,28 @@ double CRefraction::SearchApparentElevation(double t, double a, double b, double
       ta = TrueElevation(a);
     }
   }
-  const double tb = TrueElevation(b);
+  // NO_RAY takes part in the comparisons as the number 1945, above any target.
+  // Whether TrueElevation(m) > target (orEqual: >= target); from the grid
+  // where that is certain.
+  const auto above = [&](double m, double target, bool orEqual) {
+    if (m_bUseGrid && m_form == TraceForm::kFast) {
+      if (const std::optional<bool> known = GridOutcome(m, target, orEqual)) return *known;
+    }
+    const double tm = TrueElevation(m);
+    return orEqual ? tm >= target : tm > target;
+  };
+  const bool rising = above(b, ta, false);  // TrueElevation(b) > ta
   // Whether the sign of the end, a + eps/2 of the final bracket, is settled.
   // Only for a bracket in order: then every midpoint lies inside it, so a only
   // rises and b only falls.
   const bool ordered = a <= b;
   const auto settled = [&] { return signOnly && ordered && (a + eps * 0.5 > 0.0 || b + eps * 0.5 < 0.0); };
-  // NO_RAY takes part in the comparisons as the number 1945, above any target.
   int halvings = 0;
-  if (tb > ta) {
+  if (rising) {
     do {
       if (settled()) break;
       const double m = (b - a) * 0.5 + a;
-      if (TrueElevation(m) > t) {
+      if (above(m, t, false)) {
         b = m;
       } else {
         a = m;
@@ -383,7 +393,7 @@ double CRefraction::SearchApparentElevation(double t, double a, double b, double
     do {
       if (settled()) break;
       const double m = (b - a) * 0.5 + a;
-      if (TrueElevation(m) >= t) {
+      if (above(m, t, true)) {
         a = m;
       } else {
         b = m;
@@ -391,6 +401,61 @@ double CRefraction::SearchApparentElevation(double t, double a, double b, double
     } while (std::fabs(a - b) > eps && ++halvings < kMaxHalvings);
   }
   return a + eps * 0.5;
+}
+
+// The grid decides only among rising rays (apparent elevations from 0 up),
+// whose traced true elevation rises with the apparent one except for the
+// stairs of the trace: it never falls by more than one step's central angle,
+// under 7.9e-6 rad (a dense sweep over air states and heights from sea level
+// to 35 km finds no larger fall). Below the horizontal the descending rays of
+// a high observer fall by far more where they meet the index's jump at
+// 11 km, so steps there are always traced. A step is decided from the grid
+// only where the target lies outside the two neighbouring points' values by
+// more than ten stairs.
+constexpr double kGridMargin = 8e-5;
+
+double CRefraction::CGrid::Point(int k) {
+  double degrees;
+  if (k <= 40) {
+    degrees = k * 0.05;
+  } else if (k <= 76) {
+    degrees = 2.0 + (k - 40) * 0.5;
+  } else {
+    degrees = 20.0 + (k - 76) * 2.0;
+  }
+  return degrees * kDegToRad;
+}
+
+int CRefraction::CGrid::Below(double x) {
+  const double degrees = x * kRadToDeg;
+  int k = degrees < 2.0 ? static_cast<int>(degrees / 0.05)
+          : degrees < 20.0 ? 40 + static_cast<int>((degrees - 2.0) / 0.5)
+                           : 76 + static_cast<int>((degrees - 20.0) / 2.0);
+  k = std::clamp(k, 0, kPoints - 2);
+  while (k > 0 && Point(k) > x) --k;
+  while (k < kPoints - 2 && Point(k + 1) <= x) ++k;
+  return k;
+}
+
+double CRefraction::GridTrue(int k) const {
+  if (!m_grid.m_known[k]) {
+    m_grid.m_true[k] = TrueElevation(CGrid::Point(k));
+    m_grid.m_known[k] = true;
+  }
+  return m_grid.m_true[k];
+}
+
+std::optional<bool> CRefraction::GridOutcome(double m, double t, bool orEqual) const {
+  if (!(m >= 0.0 && m <= kRightAngle)) return std::nullopt;
+  const int k = CGrid::Below(m);
+  if (!(CGrid::Point(k) <= m && m <= CGrid::Point(k + 1))) return std::nullopt;
+  const double lower = GridTrue(k);
+  const double upper = GridTrue(k + 1);
+  if (IsNoRay(lower) || IsNoRay(upper)) return std::nullopt;
+  // lower - margin <= TrueElevation(m) <= upper + margin
+  if (orEqual ? lower - kGridMargin >= t : lower - kGridMargin > t) return true;
+  if (orEqual ? upper + kGridMargin < t : upper + kGridMargin <= t) return false;
+  return std::nullopt;
 }
 
 double CRefraction::MinimalApparentElevation() const {

@@ -31,9 +31,11 @@
 // second thread of its own.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "atmosphere/Atmosphere.h"
 #include "numeric/Angles.h"
@@ -141,11 +143,21 @@ class CRefraction {
   // input gives (a height or an air that is not a number does).
   double MinimalApparentElevation() const;
 
+  // With the grid on, the searches of ApparentElevation and
+  // ApparentElevationSign take a step's outcome from a grid of exactly traced
+  // elevations where it is certain, and trace only the steps it leaves open:
+  // for many searches in one air, such as a year's table. The grid's points
+  // are traced when a step first needs them and forgotten with the air. The
+  // results are the same to the bit. Off by default (one calculation would
+  // spend more on the grid than it saves); the plain form never uses it.
+  void UseGrid(bool on) { m_bUseGrid = on; }
+
  private:
   // Forgets every remembered trace and search: the air or the height changed.
   void Forget() {
     m_traces.Clear();
     m_bMinimalKnown = false;
+    m_grid.Clear();
   }
   // Whether setting value over current changes anything: any difference in
   // their bits does (0 and -0 differ in a division).
@@ -213,6 +225,25 @@ class CRefraction {
     std::uint64_t m_uses = 0;
     int m_count = 0;
   };
+  // Exactly traced true elevations at fixed apparent elevations from 0 to 90
+  // degrees: every 0.05 degree up to 2, every 0.5 up to 20, every 2 up to 90.
+  class CGrid {
+   public:
+    static constexpr int kPoints = 112;
+    void Clear() { m_known.fill(false); }
+    // The apparent elevation of point k, rad.
+    static double Point(int k);
+    // The point at or below x (0 <= x <= 90 degrees) with x below the next one.
+    static int Below(double x);
+    std::array<double, kPoints> m_true{};
+    std::array<bool, kPoints> m_known{};
+  };
+  // Whether TrueElevation(m) > t (orEqual: >= t) is certain from the grid, and
+  // which way; nothing where it is not.
+  std::optional<bool> GridOutcome(double m, double t, bool orEqual) const;
+  // The true elevation at grid point k, traced once.
+  double GridTrue(int k) const;
+
   // Central angle at which a straight line at elevation x reaches it.
   double StraightCentralAngle(double x) const;
   // Refraction (rad) at the apparent elevation x, or NO_RAY.
@@ -231,6 +262,8 @@ class CRefraction {
   // MinimalApparentElevation depends on the air and the height alone: it is
   // searched once until they change.
   mutable bool m_bMinimalKnown = false;
+  bool m_bUseGrid = false;
+  mutable CGrid m_grid;
   mutable double m_dMinimal = 0.0;
 };
 

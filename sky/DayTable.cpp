@@ -200,6 +200,9 @@ std::vector<YearRow> ComputeYearTable(const InputFields& fields, const CClockCho
                                       const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress) {
   CSunCalculation calc;
   ReadInputs(calc, fields);
+  // Hundreds of polar tests in one air: their steps come from a grid traced
+  // once where the outcome is certain.
+  calc.m_refraction.UseGrid(true);
   const int total = date::year{year}.is_leap() ? 366 : 365;
   std::vector<YearRow> rows;
   rows.reserve(static_cast<std::size_t>(total));

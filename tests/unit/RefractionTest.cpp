@@ -311,6 +311,46 @@ TEST(MinimalApparentElevation, TheFastSearchEndsOnThePlainSearchsBits) {
   }
 }
 
+// Searches that take their steps from the grid where the outcome is certain
+// must end on the bits of the searches that trace every step: targets spread
+// from below the horizon to high up, and targets within a few stairs of the
+// grid's own values, where the grid must leave the step to a trace.
+TEST(ApparentElevation, TheGridChangesNoSearchsEnd) {
+  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 213.0, 110.0, 0.001}, {0.7, 250.0, 90.0, 1.0},
+                      {2.0, 290.0, 79.0, 4.5},     {0.0, 333.0, 60.0, 10.9},   {0.0, 303.0, 101.0, 20.0},
+                      {35.0, 240.0, 10.0, 35.0}};
+  int decided = 0;
+  for (const auto& air : airs) {
+    CRefraction traced;
+    CRefraction gridded;
+    plain::Model unused;
+    air.ApplyTo(traced, unused);
+    air.ApplyTo(gridded, unused);
+    gridded.UseGrid(true);
+    const double lowest = traced.MinimalApparentElevation();
+    const double eps = traced.GetTolerance();
+    std::vector<double> targets;
+    for (int i = 0; i < 30; ++i) {
+      const double u = (i * 0.6180339887498949) - static_cast<int>(i * 0.6180339887498949);
+      targets.push_back((i % 2 == 0 ? -3.0 + 93.0 * u : -1.0 + 3.0 * u * u) * kDegToRad);
+    }
+    for (double degrees : {0.0, 0.05, 0.5, 2.0, 20.0}) {
+      const double t = traced.TrueElevation(degrees * kDegToRad);
+      for (int j = -2; j <= 2; ++j) targets.push_back(t + j * 4e-6);
+    }
+    for (double t : targets) {
+      ASSERT_SAME_BITS(traced.ApparentElevationSign(t, lowest, t + kFiveDegrees, eps),
+                       gridded.ApparentElevationSign(t, lowest, t + kFiveDegrees, eps))
+          << "observer " << air.observerKm << " km, target " << t;
+      ASSERT_SAME_BITS(traced.ApparentElevation(t, lowest, t + kFiveDegrees, eps),
+                       gridded.ApparentElevation(t, lowest, t + kFiveDegrees, eps))
+          << "observer " << air.observerKm << " km, target " << t;
+      ++decided;
+    }
+  }
+  EXPECT_EQ(decided, 7 * 55);
+}
+
 TEST(MinimalApparentElevation, EndsWhenNoElevationHasARay) {
   CRefraction r;
   r.SetObserverHeight(std::numeric_limits<double>::quiet_NaN());
