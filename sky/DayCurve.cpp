@@ -77,7 +77,7 @@ CApparentElevationTable::CApparentElevationTable(const CRefraction& refraction) 
     upFrom = kLeastTracedElevation;
   }
   trace(Places(upFrom, kRightAngle, false));
-  // Slopes dt/dx at the points for the cubic between them: three-point
+  // Slopes dt/du at the points for the cubic between them: three-point
   // differences inside each piece, one-sided at its ends.
   const std::size_t n = m_true.size();
   m_slope.assign(n, 1.0);
@@ -114,7 +114,8 @@ std::optional<double> CApparentElevationTable::Apparent(double t) const {
   if (t >= m_true.back()) return t - m_true.back() + m_apparent.back();
   const auto it = std::upper_bound(m_true.begin(), m_true.end(), t);
   const std::size_t i = static_cast<std::size_t>(it - m_true.begin()) - 1;
-  // Bisection on the cubic: no trace, 40 halvings of a step of at most 3 degrees.
+  // Bisection on the cubic in u: no trace; 40 halvings take a step between
+  // two points to far below a millionth of an arc second.
   double a = m_root[i], b = m_root[i + 1];
   for (int k = 0; k < 40; ++k) {
     const double m = 0.5 * (a + b);

@@ -400,7 +400,8 @@ constexpr double kArcSecond = 1.0 / 3600.0 * kDegToRad;
 // close together within 5 degrees of the horizon.
 std::vector<double> TrueElevationsAbove(double lowestTrue, double nearStepDegrees) {
   std::vector<double> t;
-  for (double e = lowestTrue + 1e-6; e < 80.0 * kDegToRad; e += (e < 5.0 * kDegToRad ? nearStepDegrees : 0.91) * kDegToRad) {
+  for (double e = lowestTrue + 1e-6; e < 80.0 * kDegToRad;
+       e += (e < 5.0 * kDegToRad ? nearStepDegrees : 0.91) * kDegToRad) {
     t.push_back(e);
   }
   return t;
@@ -441,7 +442,8 @@ TEST(DayCurve, FollowsTheStairFreeElevation) {
     const CRefraction r = AirOf(a);
     const CApparentElevationTable table(r);
     double worst = 0.0;
-    for (const double t : TrueElevationsAbove(r.TrueElevation(r.MinimalApparentElevation()) + 0.01 * kDegToRad, 0.0037)) {
+    for (const double t :
+         TrueElevationsAbove(r.TrueElevation(r.MinimalApparentElevation()) + 0.01 * kDegToRad, 0.0037)) {
       const auto fromTable = table.Apparent(t);
       ASSERT_TRUE(fromTable.has_value());
       worst = std::max(worst, std::fabs(r.SmoothTrueElevation(*fromTable) - t));
@@ -455,11 +457,13 @@ TEST(DayCurve, FollowsTheStairFreeElevation) {
 // tracing it leaves TrueElevation as it was.
 TEST(DayCurve, StairFreeElevationRunsThroughTheStairs) {
   struct Range {
-    double heightKm, fromDegrees, toDegrees, halfStairArcSeconds;
+    double heightKm, fromDegrees, toDegrees, scatterArcSeconds;
   };
-  // Rising rays carry one stair, rays sent below the horizontal up to three
-  // halves more (their descent is counted twice).
-  const Range ranges[] = {{0.0, 0.2, 0.25, 0.8}, {0.0, 3.0, 3.05, 0.8}, {1.0, -0.5, -0.45, 2.5}, {3.0, -1.5, -1.45, 2.5}};
+  // scatterArcSeconds bounds how far the trace strays from the stair-free
+  // figure: half a stair (0.8 arc second) for a rising ray, and a whole stair
+  // more for a ray sent below the horizontal (its descent is counted twice).
+  const Range ranges[] = {
+      {0.0, 0.2, 0.25, 0.8}, {0.0, 3.0, 3.05, 0.8}, {1.0, -0.5, -0.45, 2.5}, {3.0, -1.5, -1.45, 2.5}};
   for (const Range& g : ranges) {
     SCOPED_TRACE(testing::Message() << g.heightKm << " km from " << g.fromDegrees << " degrees");
     CRefraction r;
@@ -482,7 +486,7 @@ TEST(DayCurve, StairFreeElevationRunsThroughTheStairs) {
       lastSmooth = smooth;
     }
     EXPECT_LT(std::fabs(sum / (kSamples + 1)), 0.4 * kArcSecond);
-    EXPECT_LT(worst, g.halfStairArcSeconds * kArcSecond);
+    EXPECT_LT(worst, g.scatterArcSeconds * kArcSecond);
     // The samples lie 0.09 arc second apart: the trace jumps by a stair, the
     // stair-free figure moves by little more than the sun's own rise.
     EXPECT_GT(tracedJump, 1.0 * kArcSecond);
