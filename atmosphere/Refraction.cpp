@@ -428,7 +428,7 @@ double CRefraction::CGrid::Point(int k) {
 
 int CRefraction::CGrid::Below(double x) {
   const double degrees = x * kRadToDeg;
-  int k = degrees < 2.0 ? static_cast<int>(degrees / 0.05)
+  int k = degrees < 2.0    ? static_cast<int>(degrees / 0.05)
           : degrees < 20.0 ? 40 + static_cast<int>((degrees - 2.0) / 0.5)
                            : 76 + static_cast<int>((degrees - 20.0) / 2.0);
   k = std::clamp(k, 0, kPoints - 2);
@@ -546,6 +546,137 @@ double CRefraction::SearchMinimalApparentElevation() const {
     }
   }
   return u;
+}
+
+}  // namespace tarvek
+
+namespace tarvek {
+
+namespace {
+
+// A share of one step, kept within [0, 1] against rounding.
+double ShareOfStep(double share) { return std::fmin(1.0, std::fmax(0.0, share)); }
+
+// The central angle of one trace from the observer to the sun's sphere, by
+// the same steps as CRefraction::TraceFrom, with the stairs of the whole steps
+// taken out and half of each stair added back.
+//
+// Going up, the last step ends at rNext >= rTop although the straight line
+// beyond is counted from rTop: the share (rNext - rTop) / (rNext - r) of that
+// step's central angle is counted twice, and it grows evenly from 0 to 1
+// between two jumps.
+//
+// Going down, the last step carries the sine s of the zenith angle past 1.
+// Near the turning point the elevation e of the ray (the cosine of the zenith
+// angle) falls by about c = (sNext - s) / q a step while e * e falls evenly,
+// and the trace turns within the step that starts with e below 2c. So
+// p = (1 - s) / (sNext - s), about e / 2c, runs from 0, where the ray turns
+// at the start of the last step and the whole step is surplus, to 1, where it
+// turns only at the step's end and a ray a little lower takes one step more.
+// The part of that step's central angle that the trace counts beyond a smooth
+// descent falls from a whole step to none as p rises;
+// it is taken as 1 - p * p * (1.5 - 0.5 * p), which is a whole step where p is
+// 0 and none where p is 1, and whose slope matches on both sides of a jump
+// (e * e rises evenly from one stair to the next).
+//
+// Removing those parts leaves an angle without jumps; the stairs' mean (half
+// a step going up, and twice half a step going down, for the descent is
+// counted twice) is then added back.
+double SmoothCentralAngle(const CAtmosphere& atmosphere, double x, double h, double step, double ground,
+                          double sunRadius) {
+  const double R = atmosphere.GetRadius();
+  const double sigma = kRightAngle - x;
+  const double nObserverRadius = atmosphere.RefractiveIndex((R + h) - R);
+
+  double phi = 0.0;
+  double r = R + h;
+  double descentShift = 0.0;
+  if (x < 0.0) {
+    double s = std::sin(sigma);
+    double nStart = nObserverRadius;
+    CIndexLookahead<false> index(atmosphere, R, step);
+    long steps = 0;
+    double lastDelta = 0.0;
+    double lastShare = 1.0;
+    do {
+      const double q = std::sqrt(1.0 - s * s);
+      const double delta = s * step / r;
+      const double rNext = r - q * step;
+      phi = phi + delta;
+      const double nEnd = index.IndexAt(rNext);
+      index.Prepare(rNext, q);
+      const double sNext = nStart / nEnd * (s + delta * q);
+      lastDelta = delta;
+      if (sNext >= 1.0) {
+        const double share = sNext > s ? ShareOfStep((1.0 - s) / (sNext - s)) : 1.0;
+        lastShare = share * share * (1.5 - 0.5 * share);
+      }
+      s = sNext;
+      r = rNext;
+      nStart = nEnd;
+      if (s >= 1.0) {
+        break;
+      }
+      if (++steps > kMaxTraceSteps) {
+        return NO_RAY;
+      }
+    } while (r > ground);
+    descentShift = (1.0 - lastShare) * lastDelta - 0.5 * lastDelta;
+  }
+  if (r < ground) {
+    return NO_RAY;
+  }
+
+  double s = std::sin(sigma);
+  phi = 2.0 * (phi - descentShift);
+  r = R + h;
+  const double rTop = atmosphere.GetTopHeight() + R;
+  double nStart = nObserverRadius;
+  CIndexLookahead<true> index(atmosphere, R, step);
+  long steps = 0;
+  double lastDelta = 0.0;
+  double lastRise = 0.0;
+  do {
+    if (!(s < 1.0)) {
+      return NO_RAY;
+    }
+    const double q = std::sqrt(1.0 - s * s);
+    const double delta = s * step / r;
+    const double rNext = r + q * step;
+    phi = phi + delta;
+    const double nEnd = index.IndexAt(rNext);
+    index.Prepare(rNext, q);
+    s = nStart / nEnd * (s - delta * q);
+    lastDelta = delta;
+    lastRise = rNext - r;
+    r = rNext;
+    nStart = nEnd;
+    if (++steps > kMaxTraceSteps) {
+      return NO_RAY;
+    }
+  } while (r < rTop);
+  const double above = lastRise > 0.0 ? ShareOfStep((r - rTop) / lastRise) : 0.0;
+  phi = phi - above * lastDelta + 0.5 * lastDelta;
+
+  const double k = atmosphere.RefractiveIndex(h) * (R + h) * std::cos(x);
+  return phi + std::asin(k / rTop) - std::asin(k / sunRadius);
+}
+
+}  // namespace
+
+double CRefraction::SmoothTrueElevation(double x) const {
+  if (!(std::fabs(x) >= m_dMinElevation)) {
+    x = m_dMinElevation;
+  }
+  const double R = m_atmosphere.GetRadius();
+  const double phi =
+      SmoothCentralAngle(m_atmosphere, x, m_dObserverHeight, m_dStep, R + m_dGroundHeight, R + m_dSunDistance);
+  if (IsNoRay(phi)) {
+    return NO_RAY;
+  }
+  const double psi = StraightCentralAngle(x);
+  const double rho = (phi - psi) + (std::sin(phi) - std::sin(psi)) * (R + m_dObserverHeight) / (R + m_dSunDistance);
+  return x - rho;
 }
 
 }  // namespace tarvek

@@ -152,6 +152,18 @@ class CRefraction {
   // spend more on the grid than it saves); the plain form never uses it.
   void UseGrid(bool on) { m_bUseGrid = on; }
 
+  // A figure for curves, not the calculation's own: the true elevation (rad)
+  // of the light seen at the apparent elevation x (rad), or NO_RAY, with the
+  // trace's fine stairs taken out. The trace counts whole steps, so its result
+  // carries the part of the last step that lies above the top of the air, and
+  // for a descending ray the part of the last step past its turning point;
+  // each jumps by a whole step's central angle where the number of steps
+  // changes. This figure takes off those parts of the one trace at x and adds
+  // back half of each stair, so that it runs continuously through the middle
+  // of the stairs of TrueElevation. It never changes what TrueElevation
+  // returns and remembers nothing.
+  double SmoothTrueElevation(double x) const;
+
  private:
   // Forgets every remembered trace and search: the air or the height changed.
   void Forget() {
