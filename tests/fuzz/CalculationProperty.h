@@ -4,6 +4,7 @@
 // to 17 lines, in bounded time. Shared by the fuzzer and the corpus test.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -75,7 +76,13 @@ inline bool CalculationHolds(const std::uint8_t* data, std::size_t size) {
   const bool admitted = in.Byte() % 2 == 0;
   auto real = [&](double lower, double upper) { return admitted ? in.Within(lower, upper) : in.Wild(lower, upper); };
   CSunCalculation calc;
-  calc.ComputeDayNumber(1900 + Trunc(real(0, 200.99)), 1 + Trunc(real(0, 11.99)), 1 + Trunc(real(0, 27.99)));
+  // Wild dates stay within a million of the admitted ones: the day number is
+  // an int, and the readers refuse every date outside 1900 to 2100 before it
+  // is formed.
+  const auto whole = [](std::int64_t base, double offset) {
+    return static_cast<int>(std::clamp<std::int64_t>(base + Trunc(offset), -1000000, 1000000));
+  };
+  calc.ComputeDayNumber(whole(1900, real(0, 200.99)), whole(1, real(0, 11.99)), whole(1, real(0, 27.99)));
   calc.m_dDayFraction = real(0.0, 0.99998);
   calc.m_dLatitude = real(-1.5707963, 1.5707963);
   calc.m_dLongitude = real(-3.15, 3.15);
