@@ -355,11 +355,15 @@ CalculationResults CSunCalculation::ComputeResults() {
   const double radius = m_refraction.GetSolarRadius();
   const double e = m_dElevation;
   const double horizon = m_dHorizonAngle;
+  // The two searches start from the same bracket and ask for the same first
+  // midpoints: they share their traces, so each is traced once.
+  CRefraction rimRefraction = m_refraction;
+  rimRefraction.ShareTraces(CRefraction::NewSharedTraces());
   std::future<RimAngle> edges[2];
   const double edge[2] = {e - radius, e + radius};
   for (int i = 0; i < 2; ++i) {
     if (edge[i] > horizonTrue) {
-      edges[i] = Beside([refraction = m_refraction, edge = edge[i], horizon, horizonTrue] {
+      edges[i] = Beside([refraction = rimRefraction, edge = edge[i], horizon, horizonTrue] {
         return RefractedRimAngle(refraction, edge, horizon, horizonTrue);
       });
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "numeric/Angles.h"
 
@@ -135,6 +136,42 @@ CRefraction::CRefraction(TraceForm form)
 // once and carried over, and it is evaluated a step ahead (CIndexLookahead):
 // about one RefractiveIndex a step, with the same results as evaluating both
 // ends of every step when it is taken.
+class CRefraction::CSharedTraces {
+ public:
+  // The central angle at the raised elevation x: traced by the first copy to
+  // ask, waited for by the others.
+  double Trace(const CRefraction& refraction, double x) {
+    std::unique_lock lock(m_mutex);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      if (m_entries[i].x == x) {
+        m_done.wait(lock, [&] { return m_entries[i].ready; });
+        return m_entries[i].centralAngle;
+      }
+    }
+    const std::size_t mine = m_entries.size();
+    m_entries.push_back({x, 0.0, false});
+    lock.unlock();
+    const double centralAngle = refraction.TraceFrom(x);
+    lock.lock();
+    m_entries[mine].centralAngle = centralAngle;
+    m_entries[mine].ready = true;
+    m_done.notify_all();
+    return centralAngle;
+  }
+
+ private:
+  struct Entry {
+    double x;
+    double centralAngle;
+    bool ready;
+  };
+  std::mutex m_mutex;
+  std::condition_variable m_done;
+  std::vector<Entry> m_entries;
+};
+
+std::shared_ptr<CRefraction::CSharedTraces> CRefraction::NewSharedTraces() { return std::make_shared<CSharedTraces>(); }
+
 double CRefraction::TraceCentralAngle(double x) const {
   x = Raised(x);  // at exactly 0 the ray would never gain height
   if (m_form == TraceForm::kPlain) {
@@ -142,7 +179,7 @@ double CRefraction::TraceCentralAngle(double x) const {
   }
   double centralAngle;
   if (!m_traces.Find(x, centralAngle)) {
-    centralAngle = TraceFrom(x);
+    centralAngle = m_shared ? m_shared->Trace(*this, x) : TraceFrom(x);
     m_traces.Add(x, centralAngle);
   }
   return centralAngle;

@@ -35,6 +35,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "atmosphere/Atmosphere.h"
@@ -152,6 +153,16 @@ class CRefraction {
   // spend more on the grid than it saves); the plain form never uses it.
   void UseGrid(bool on) { m_bUseGrid = on; }
 
+  // Traces shared by copies of one refraction that search on threads of their
+  // own: a copy that asks for an elevation another is tracing waits for that
+  // trace instead of tracing it again (two searches with the same bracket ask
+  // for the same first midpoints). Safe to use from several threads at once.
+  class CSharedTraces;
+  // Shares traces with the other copies given the same object, until the air
+  // or the height changes. Every result stays what tracing alone gives.
+  void ShareTraces(std::shared_ptr<CSharedTraces> shared) { m_shared = std::move(shared); }
+  static std::shared_ptr<CSharedTraces> NewSharedTraces();
+
   // A figure for curves, not the calculation's own: the true elevation (rad)
   // of the light seen at the apparent elevation x (rad), or NO_RAY, with the
   // trace's fine stairs taken out. The trace counts whole steps, so its result
@@ -170,6 +181,7 @@ class CRefraction {
     m_traces.Clear();
     m_bMinimalKnown = false;
     m_grid.Clear();
+    m_shared.reset();
   }
   // Whether setting value over current changes anything: any difference in
   // their bits does (0 and -0 differ in a division).
@@ -276,6 +288,7 @@ class CRefraction {
   mutable bool m_bMinimalKnown = false;
   bool m_bUseGrid = false;
   mutable CGrid m_grid;
+  std::shared_ptr<CSharedTraces> m_shared;
   mutable double m_dMinimal = 0.0;
 };
 
