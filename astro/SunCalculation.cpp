@@ -1,5 +1,6 @@
 #include "astro/SunCalculation.h"
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -69,7 +70,9 @@ void CSunCalculation::ComputeDayFraction(int hour, int minute, int second) {
   m_dDayFraction = second * kOneOver86400 + minute * kOneOver1440 + hour * kOneOver24;
 }
 
-void CSunCalculation::ComputeSunPosition() {
+void CSunCalculation::ComputeSunPosition() { ComputePosition(true); }
+
+void CSunCalculation::ComputePosition(bool withAzimuth) {
   // Days from 2000-01-01 12:00 universal time.
   const double t = m_nZoneCorrection * kOneOver24 + (m_nDayNumber - 0.5) + m_dDayFraction;
   m_dDays = t;
@@ -97,12 +100,20 @@ void CSunCalculation::ComputeSunPosition() {
   NormalizeDegrees(m_dSiderealAngle);
   m_dHourAngle = m_dSiderealAngle * kDegToRad - m_dRightAscension;
 
-  const double sinPhi = std::sin(m_dLatitude);
-  const double cosPhi = std::cos(m_dLatitude);
+  if (std::bit_cast<std::uint64_t>(m_latitudeOfSines) != std::bit_cast<std::uint64_t>(m_dLatitude)) {
+    m_latitudeOfSines = m_dLatitude;
+    m_sinLatitude = std::sin(m_dLatitude);
+    m_cosLatitude = std::cos(m_dLatitude);
+  }
+  const double sinPhi = m_sinLatitude;
+  const double cosPhi = m_cosLatitude;
   const double sinDelta = std::sin(m_dDeclination);
   const double cosDelta = std::cos(m_dDeclination);
   const double w = sinPhi * sinDelta + cosPhi * (cosDelta * std::cos(m_dHourAngle));
   m_dElevation = std::asin(w);
+  if (!withAzimuth) {
+    return;
+  }
 
   // Numerator and denominator of the usual azimuth formula, each times cos(phi);
   // the denominator uses w itself, not the sine of the stored elevation.
@@ -127,7 +138,7 @@ double UnusedMoment(double culmination) { return culmination == kNoEvent ? 0.0 :
 
 double CSunCalculation::ElevationAt(double dayFraction) {
   m_dDayFraction = dayFraction;
-  ComputeSunPosition();
+  ComputePosition(false);
   return m_dElevation;
 }
 

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "astro/DayEvents.h"
 #include "atmosphere/Refraction.h"
@@ -86,13 +87,14 @@ class CSunCalculation {
   // centre turns (a culmination), to within the tolerance, as the later end of
   // the final interval; -1.0 when the window holds no reversal.
   // m_dDayFraction is restored; the other solar members describe the last
-  // moment tried.
+  // moment tried, except the azimuth, which a search leaves as it was.
   double FindElevationExtremum(double a, double b, double tolerance);
 
   // The moment between a and b at which the geometric elevation of the sun's
   // centre passes the target (radians), as the end of the final interval on
   // a's side. Its existence is not tested: a target never reached ends the
-  // search within the tolerance of one end. m_dDayFraction is restored.
+  // search within the tolerance of one end. m_dDayFraction is restored, the
+  // azimuth left as it was.
   double FindElevationCrossing(double target, double a, double b, double tolerance);
 
   // The day of the entered date as a value (see DayEvents), and sunrise and
@@ -149,8 +151,16 @@ class CSunCalculation {
   std::int32_t m_nZoneCorrection = 0;     // hours, local clock to UT, summer time included
 
  private:
-  // Elevation of the sun's centre at another moment of the same date.
+  // Elevation of the sun's centre at another moment of the same date: the
+  // position without the azimuth, which no search needs.
   double ElevationAt(double dayFraction);
+  // ComputeSunPosition, with or without its last member, the azimuth.
+  void ComputePosition(bool withAzimuth);
+  // The sine and cosine of the latitude they were taken of: the searches of a
+  // day take them thousands of times.
+  double m_latitudeOfSines = std::numeric_limits<double>::quiet_NaN();
+  double m_sinLatitude = 0.0;
+  double m_cosLatitude = 0.0;
   // Sunrise, sunset and twilight of one sky. The rim's top at the two
   // culminations (apparent with refraction) decides the polar kinds; the
   // crossings of the geometric centre with the targets give the moments.
