@@ -245,4 +245,45 @@ std::vector<YearRow> ComputeYearTable(const InputFields& fields, const CClockCho
   return rows;
 }
 
+YearBands ComputeYearBands(const InputFields& fields, const std::vector<YearRow>& rows, int rowsPerDay,
+                           const std::atomic<bool>* cancel) {
+  CSunCalculation calc;
+  ReadInputs(calc, fields);
+  const double horizontal = HorizontalTrue(calc.m_refraction);
+  const double civil = horizontal - 6.0 * kDegToRad;
+  const double nautical = horizontal - 12.0 * kDegToRad;
+  const double astronomical = horizontal - 18.0 * kDegToRad;
+  YearBands out;
+  out.rowsPerDay = std::max(rowsPerDay, 1);
+  out.bands.assign(rows.size() * static_cast<std::size_t>(out.rowsPerDay), SkyBand::kNight);
+  for (std::size_t d = 0; d < rows.size(); ++d) {
+    if (cancel != nullptr && cancel->load()) break;
+    const YearRow& r = rows[d];
+    calc.ComputeDayNumber(r.year, r.month, r.day);
+    calc.m_nZoneCorrection = r.clock.zoneCorrection;
+    const bool allDay = r.refractedKind == DayKind::kPolarDay || r.refractedHorizon == HorizonContact::kStaysAbove;
+    for (int row = 0; row < out.rowsPerDay; ++row) {
+      const double shown = (row + 0.5) / out.rowsPerDay;
+      SkyBand& band = out.bands[d * static_cast<std::size_t>(out.rowsPerDay) + static_cast<std::size_t>(row)];
+      // Moments may lie before or after the shown day (a sunset past midnight).
+      bool risen = false;
+      if (r.sunrise[1] && r.sunset[1]) {
+        for (double k : {-1.0, 0.0, 1.0}) risen = risen || (*r.sunrise[1] <= shown + k && shown + k <= *r.sunset[1]);
+      }
+      if (allDay || risen) {
+        band = SkyBand::kDay;
+        continue;
+      }
+      calc.m_dDayFraction = shown - r.clock.shiftDays;
+      calc.ComputeSunPosition();
+      const double e = calc.m_dElevation;
+      band = e > civil          ? SkyBand::kCivil
+             : e > nautical     ? SkyBand::kNautical
+             : e > astronomical ? SkyBand::kAstronomical
+                                : SkyBand::kNight;
+    }
+  }
+  return out;
+}
+
 }  // namespace tarvek

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -100,5 +101,25 @@ struct YearRow {
 std::vector<YearRow> ComputeYearTable(const InputFields& fields, const CClockChoice& clock, int year,
                                       const std::atomic<bool>* cancel = nullptr,
                                       const std::function<void(int, int)>& progress = {});
+
+// The picture of a year as almanacs draw it: for every day and every moment
+// of the shown clock, whether it is day (from the refracted sunrise to sunset,
+// or a polar day), civil, nautical or astronomical twilight (the sun's centre
+// above the true elevation seen at the horizontal less 6, 12 and 18 degrees,
+// the day table's refracted twilights) or night.
+enum class SkyBand : std::uint8_t { kDay, kCivil, kNautical, kAstronomical, kNight };
+
+struct YearBands {
+  int rowsPerDay = 0;
+  // Day after day, rowsPerDay moments each: the band at the middle of each of
+  // rowsPerDay equal parts of the shown day, from its midnight on.
+  std::vector<SkyBand> bands;
+  SkyBand At(std::size_t day, int row) const { return bands[day * static_cast<std::size_t>(rowsPerDay) + row]; }
+};
+
+// The bands of the year's rows (as ComputeYearTable gives them for the same
+// inputs); a set cancel flag ends the work early with what it has.
+YearBands ComputeYearBands(const InputFields& fields, const std::vector<YearRow>& rows, int rowsPerDay,
+                           const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tarvek

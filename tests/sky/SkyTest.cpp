@@ -577,5 +577,46 @@ TEST_F(DayYearCommandLine, BadRequestsSaySo) {
   EXPECT_TRUE(out.empty());
 }
 
+// The year's picture: the bands change where the day table's refracted
+// twilights and the sunrise say, to within one row of five minutes, and in
+// order from night to day through the morning.
+TEST(YearBands, FollowTheDaysTwilightsRowByRow) {
+  const int rowsPerDay = 288;
+  const struct { int latitude, month, day; } dates[] = {{52, 3, 21}, {52, 12, 21}, {-35, 6, 21}, {55, 6, 21}};
+  for (const auto& when : dates) {
+    SCOPED_TRACE(testing::Message() << when.latitude << " deg, " << when.month << "-" << when.day);
+    const InputFields fields = Place(when.latitude, 10, 1, 2026, when.month, when.day);
+    const CClockChoice clock = CClockChoice::Program(fields);
+    const auto rows = ComputeYearTable(fields, clock, 2026);
+    const YearBands bands = ComputeYearBands(fields, rows, rowsPerDay);
+    ASSERT_EQ(bands.bands.size(), rows.size() * rowsPerDay);
+    std::size_t d = 0;
+    while (!(rows[d].month == when.month && rows[d].day == when.day)) ++d;
+    const DayTable table = ComputeDayTable(fields, clock, 2026, when.month, when.day);
+    // From midnight to noon the bands only brighten.
+    for (int row = 1; row < rowsPerDay / 2; ++row) {
+      EXPECT_LE(static_cast<int>(bands.At(d, row)), static_cast<int>(bands.At(d, row - 1))) << "row " << row;
+    }
+    // The first row of each band in the morning lies within a row of the
+    // moment the day table gives for its start.
+    const auto firstRow = [&](SkyBand band) {
+      for (int row = 0; row < rowsPerDay; ++row) {
+        if (static_cast<int>(bands.At(d, row)) <= static_cast<int>(band)) return row;
+      }
+      return rowsPerDay;
+    };
+    const Moment starts[4] = {table.refracted.sunrise, table.twilight[0].refracted.morning,
+                              table.twilight[1].refracted.morning, table.twilight[2].refracted.morning};
+    for (int b = 0; b < 4; ++b) {
+      const int row = firstRow(static_cast<SkyBand>(b));
+      if (!starts[b]) {
+        EXPECT_EQ(row, 0) << "band " << b << " holds all night";
+        continue;
+      }
+      EXPECT_NEAR((row + 0.5) / rowsPerDay, *starts[b], 1.0 / rowsPerDay) << "band " << b;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvek

@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLegendMarker>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -108,6 +110,8 @@ class DayYearWindowTest : public QObject {
   void csvExportFailsWithMessageAndKeepsOldFile_data();
   void csvExportFailsWithMessageAndKeepsOldFile();
   void yearCanBeCancelled();
+  void yearChartMarksClockChanges_data();
+  void yearChartMarksClockChanges();
 };
 
 void DayYearWindowTest::followsEveryAcceptedCalculate() {
@@ -361,6 +365,42 @@ void DayYearWindowTest::yearCanBeCancelled() {
   QCOMPARE(window->YearRows().size(), std::size_t{366});
   QCOMPARE(window->YearTableWidget()->rowCount(), 366);
   QCOMPARE(window->YearTableWidget()->item(59, 0)->text(), QStringLiteral("2028-02-29"));
+}
+
+void DayYearWindowTest::yearChartMarksClockChanges_data() {
+  QTest::addColumn<bool>("summerTime");
+  QTest::addColumn<int>("changes");
+  QTest::newRow("summer time: two changes") << true << 2;
+  QTest::newRow("standard time all year") << false << 0;
+}
+
+// The year's chart draws a dashed line on each day the shown clock changes,
+// named once in the legend, and its bands cover every row of every day.
+void DayYearWindowTest::yearChartMarksClockChanges() {
+  QFETCH(bool, summerTime);
+  QFETCH(int, changes);
+  InputFields f = Place(52, 3, 1);
+  f.daylightSaving = summerTime;
+  auto window = Window(f);
+  window->show();
+  window->Tabs()->setCurrentIndex(1);
+  const auto rows = window->YearRows();
+  QCOMPARE(window->Bands().bands.size(), rows.size() * static_cast<std::size_t>(window->Bands().rowsPerDay));
+  int marks = 0;
+  int named = 0;
+  for (QAbstractSeries* series : window->YearChart()->series()) {
+    if (series->name() != QStringLiteral("Clock change")) continue;
+    ++marks;
+    for (QLegendMarker* m : window->YearChart()->legend()->markers(series)) named += m->isVisible() ? 1 : 0;
+    const auto* line = qobject_cast<QLineSeries*>(series);
+    QVERIFY(line != nullptr);
+    const int day = static_cast<int>(line->at(0).x());
+    QVERIFY(day > 0);
+    QVERIFY(rows[static_cast<std::size_t>(day)].clock.offsetHours !=
+            rows[static_cast<std::size_t>(day - 1)].clock.offsetHours);
+  }
+  QCOMPARE(marks, changes);
+  QCOMPARE(named, changes > 0 ? 1 : 0);
 }
 
 QTEST_MAIN(DayYearWindowTest)

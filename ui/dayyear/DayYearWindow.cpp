@@ -58,8 +58,10 @@ constexpr int kRasterRows = 288;  // five minutes a row of the year's picture
 // Colours whose lightness falls from day to night, so that the charts read in
 // grey too.
 const QColor kDayColour(0xFF, 0xE9, 0xA8);
-const QColor kTwilightColour(0x5B, 0x8D, 0xB8);
 const QColor kNightColour(0x11, 0x1C, 0x33);
+// The year's bands: day, civil, nautical and astronomical twilight, night.
+const QColor kBandColours[5] = {kDayColour, QColor(0x7F, 0xA8, 0xD0), QColor(0x4A, 0x6F, 0x9E),
+                                QColor(0x2A, 0x40, 0x68), kNightColour};
 const QColor kSunColour(0xE0, 0x7A, 0x10);
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -137,14 +139,6 @@ void HideFromLegend(QChart* chart, QAbstractSeries* series) {
 
 // Whether day fraction t lies between a and b, either of which may reach
 // into the day before or after.
-bool Inside(const Moment& a, const Moment& b, double t) {
-  if (!a || !b) return false;
-  for (double k : {-1.0, 0.0, 1.0}) {
-    if (*a <= t + k && t + k <= *b) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 struct CDayYearWindow::YearJob {
@@ -152,6 +146,7 @@ struct CDayYearWindow::YearJob {
   std::atomic<int> done{0};
   std::atomic<int> total{0};
   std::vector<YearRow> rows;
+  YearBands bands;
   QFuture<void> future;
   QElapsedTimer started;
   QString zone;
@@ -304,11 +299,15 @@ void CDayYearWindow::BuildYearTab(QWidget* page) {
   m_pYearRaster = new QGraphicsPixmapItem(m_pYearChart);  // holds the bands at one pixel a day
   m_pYearRaster->setVisible(false);
   connect(m_pYearChart, &QChart::plotAreaChanged, this, [this] { PlaceYearRaster(); });
-  auto* key = new QLabel(QStringLiteral("<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span> day (sunrise to "
-                                        "sunset, with refraction) &nbsp; <span style='background:%2'>&nbsp;&nbsp;"
-                                        "&nbsp;&nbsp;</span> twilight (to the twilight limit) &nbsp; <span "
-                                        "style='background:%3'>&nbsp;&nbsp;&nbsp;&nbsp;</span> night")
-                             .arg(kDayColour.name(), kTwilightColour.name(), kNightColour.name()));
+  const auto swatch = [](const QColor& c) {
+    return QStringLiteral("<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span>").arg(c.name());
+  };
+  auto* key =
+      new QLabel(QStringLiteral("%1 day (sunrise to sunset, with refraction) &nbsp; %2 civil &nbsp; %3 nautical "
+                                "&nbsp; %4 astronomical twilight &nbsp; %5 night")
+                     .arg(swatch(kBandColours[0]), swatch(kBandColours[1]), swatch(kBandColours[2]),
+                          swatch(kBandColours[3]), swatch(kBandColours[4])));
+  key->setWordWrap(true);
 
   m_pYearTable = new QTableWidget(0, 13);
   m_pYearTable->setHorizontalHeaderLabels(
@@ -684,6 +683,7 @@ void CDayYearWindow::StartYear() {
       job->total = total;
       if (pace) pace();
     });
+    job->bands = ComputeYearBands(fields, job->rows, kRasterRows, &job->cancel);
   });
   watcher->setFuture(job->future);
 }
@@ -702,6 +702,7 @@ void CDayYearWindow::YearFinished(const std::shared_ptr<YearJob>& job) {
     SetStatus(QStringLiteral("The table of %1 was cancelled.").arg(job->year), false);
   } else {
     m_yearRows = std::move(job->rows);
+    m_yearBands = std::move(job->bands);
     m_yearZone = job->zone;
     m_shownYear = job->year;
     FillYearTable();
@@ -803,21 +804,35 @@ void CDayYearWindow::FillYearChart() {
     mark->attachAxis(y);
   }
 
-  // The bands, one column a day, one row five minutes, from the refracted sky.
+  // The user's own twilight limit over the bands, and the days on which the
+  // shown clock changes its offset (summer time begins or ends).
+  lines([](const YearRow& r) { return r.twilightStart[1]; }, QStringLiteral("Twilight limit"),
+        QColor(0xE8, 0xE8, 0xF0));
+  lines([](const YearRow& r) { return r.twilightEnd[1]; }, QStringLiteral("Twilight limit"), QColor(0xE8, 0xE8, 0xF0));
+  bool switchNamed = false;
+  for (int d = 1; d < days; ++d) {
+    const double before = m_yearRows[static_cast<std::size_t>(d - 1)].clock.offsetHours;
+    const double after = m_yearRows[static_cast<std::size_t>(d)].clock.offsetHours;
+    if (before == after) continue;
+    auto* mark = Line(QStringLiteral("Clock change"), QColor(0x30, 0xC0, 0x60), 1.0, Qt::DashLine);
+    mark->append({QPointF(d, 0.0), QPointF(d, 24.0)});
+    chart->addSeries(mark);
+    mark->attachAxis(x);
+    mark->attachAxis(y);
+    if (switchNamed) HideFromLegend(chart, mark);
+    switchNamed = true;
+  }
+
+  // The bands, one column a day, one row five minutes.
   QImage image(std::max(days, 1), kRasterRows, QImage::Format_RGB32);
   image.fill(kNightColour);
-  for (int d = 0; d < days; ++d) {
-    const YearRow& r = m_yearRows[static_cast<std::size_t>(d)];
+  const std::size_t banded =
+      m_yearBands.rowsPerDay == kRasterRows ? m_yearBands.bands.size() / static_cast<std::size_t>(kRasterRows) : 0;
+  for (int d = 0; d < days && static_cast<std::size_t>(d) < banded; ++d) {
     for (int row = 0; row < kRasterRows; ++row) {
-      const double t = (kRasterRows - row - 0.5) / kRasterRows;
-      const bool day = r.refractedKind == DayKind::kPolarDay || r.refractedHorizon == HorizonContact::kStaysAbove ||
-                       Inside(r.sunrise[1], r.sunset[1], t);
-      const bool twilight =
-          r.refractedKind == DayKind::kTwilightAllNight || Inside(r.twilightStart[1], r.twilightEnd[1], t);
-      if (day)
-        image.setPixelColor(d, row, kDayColour);
-      else if (twilight)
-        image.setPixelColor(d, row, kTwilightColour);
+      // Row 0 is the top of the picture, the end of the day.
+      const SkyBand band = m_yearBands.At(static_cast<std::size_t>(d), kRasterRows - 1 - row);
+      image.setPixelColor(d, row, kBandColours[static_cast<int>(band)]);
     }
   }
   m_pYearRaster->setData(0, QPixmap::fromImage(image));

@@ -74,6 +74,8 @@ class CDayYearWindow : public QWidget {
   const std::optional<InputFields>& Fields() const { return m_fields; }
   const std::optional<DayTable>& Day() const { return m_day; }
   const std::vector<YearRow>& YearRows() const { return m_yearRows; }
+  const YearBands& Bands() const { return m_yearBands; }
+  QChart* YearChart() const { return m_pYearChart; }
   QString DayNote() const { return m_dayNote; }
   QString StatusText() const;
   QTabWidget* Tabs() const { return m_pTabs; }
@@ -120,6 +122,7 @@ class CDayYearWindow : public QWidget {
   std::optional<DayTable> m_day;
   QString m_dayNote;
   std::vector<YearRow> m_yearRows;
+  YearBands m_yearBands;
   QString m_yearZone;
   int m_shownYear = 0;
 
