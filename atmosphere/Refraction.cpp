@@ -301,11 +301,18 @@ class CRefraction::CTraceBeside {
     double known;
     if (m_refraction.m_traces.Find(raised, known)) return;
     std::unique_lock lock(m_mutex);
+    if (m_ready) Keep(lock);  // a finished trace frees the thread
     if (m_busy) return;
-    if (m_ready) Keep(lock);
     m_x = raised;
     m_busy = true;
     m_wake.notify_all();
+  }
+
+  // Whether x is traced beside the caller (or was, and is not yet kept).
+  bool Tracing(double x) {
+    if (!m_thread.joinable()) return false;
+    const std::lock_guard lock(m_mutex);
+    return (m_busy || m_ready) && m_x == m_refraction.Raised(x);
   }
 
   // The true elevation at x, as TrueElevation gives it; waits for the trace
@@ -575,7 +582,12 @@ double CRefraction::SearchMinimalApparentElevation() const {
   for (int halvings = 0; u - l > m_dTolerance && halvings < kMaxHalvings; ++halvings) {
     const double m = (u - l) * 0.5 + l;
     // The next midpoint: above m where m should have no ray, else below it.
-    ahead(rayExpected(m) ? (m - l) * 0.5 + l : (u - m) * 0.5 + m);
+    const double next = rayExpected(m) ? (m - l) * 0.5 + l : (u - m) * 0.5 + m;
+    if (beside && beside->Tracing(m)) {
+      trueElevation(next);  // the other thread has m: trace the step after it meanwhile
+    } else {
+      ahead(next);
+    }
     if (trueElevation(m) == NO_RAY) {
       l = m;
     } else {

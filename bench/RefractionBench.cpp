@@ -1,7 +1,7 @@
 // Cost of the ray trace and of the two searches built on it.
 //
-// Every iteration sets the observer height again: a setter forgets the
-// remembered traces, so each measured TrueElevation really traces the ray.
+// Every iteration works on a new refraction, which remembers nothing yet, so
+// each measured TrueElevation really traces the ray.
 #include <benchmark/benchmark.h>
 
 #include "PlainTrace.h"
@@ -15,8 +15,8 @@ namespace {
 void BM_TrueElevation(benchmark::State& state) {
   const double x = static_cast<double>(state.range(0)) * kDegToRad;
   const double h = static_cast<double>(state.range(1)) * 0.001;
-  CRefraction r;
   for (auto _ : state) {
+    CRefraction r;
     r.SetObserverHeight(h);
     benchmark::DoNotOptimize(r.TrueElevation(x));
   }
@@ -50,8 +50,8 @@ BENCHMARK(BM_TrueElevationPlain)
 // Argument: observer height in metres.
 void BM_MinimalApparentElevation(benchmark::State& state) {
   const double h = static_cast<double>(state.range(0)) * 0.001;
-  CRefraction r;
   for (auto _ : state) {
+    CRefraction r;
     r.SetObserverHeight(h);
     benchmark::DoNotOptimize(r.MinimalApparentElevation());
   }
@@ -61,8 +61,8 @@ BENCHMARK(BM_MinimalApparentElevation)->ArgName("m")->Arg(0)->Arg(1000)->Unit(be
 // The apparent elevation of the true horizon, searched from 0 to 90 degrees.
 void BM_ApparentElevation(benchmark::State& state) {
   const double h = static_cast<double>(state.range(0)) * 0.001;
-  CRefraction r;
   for (auto _ : state) {
+    CRefraction r;
     r.SetObserverHeight(h);
     benchmark::DoNotOptimize(r.ApparentElevation(0.0, 0.0, kRightAngle, 1e-07));
   }
