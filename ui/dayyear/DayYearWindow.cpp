@@ -769,10 +769,10 @@ void CDayYearWindow::FillYearChart() {
   chart->addAxis(y, Qt::AlignLeft);
 
   // Lines split where an event is missing or runs past midnight.
-  auto lines = [&](auto moment, const QString& name, const QColor& colour) {
+  auto lines = [&](auto moment, const QString& name, const QColor& colour, bool inLegend = true) {
     QLineSeries* s = nullptr;
     double last = 0.0;
-    bool named = false;
+    bool named = !inLegend;
     for (int d = 0; d < days; ++d) {
       const Moment m = moment(m_yearRows[static_cast<std::size_t>(d)]);
       if (!m) {
@@ -808,13 +808,14 @@ void CDayYearWindow::FillYearChart() {
   // shown clock changes its offset (summer time begins or ends).
   lines([](const YearRow& r) { return r.twilightStart[1]; }, QStringLiteral("Twilight limit"),
         QColor(0xE8, 0xE8, 0xF0));
-  lines([](const YearRow& r) { return r.twilightEnd[1]; }, QStringLiteral("Twilight limit"), QColor(0xE8, 0xE8, 0xF0));
+  lines([](const YearRow& r) { return r.twilightEnd[1]; }, QStringLiteral("Twilight limit"), QColor(0xE8, 0xE8, 0xF0),
+        false);
   bool switchNamed = false;
   for (int d = 1; d < days; ++d) {
     const double before = m_yearRows[static_cast<std::size_t>(d - 1)].clock.offsetHours;
     const double after = m_yearRows[static_cast<std::size_t>(d)].clock.offsetHours;
     if (before == after) continue;
-    auto* mark = Line(QStringLiteral("Clock change"), QColor(0x30, 0xC0, 0x60), 1.0, Qt::DashLine);
+    auto* mark = Line(QStringLiteral("Clock change"), QColor(0xD0, 0x70, 0xD0), 1.0, Qt::DashLine);
     mark->append({QPointF(d, 0.0), QPointF(d, 24.0)});
     chart->addSeries(mark);
     mark->attachAxis(x);
