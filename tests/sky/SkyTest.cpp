@@ -113,6 +113,40 @@ TEST(YearTable, EqualsCalculateBitForBit) {
   }
 }
 
+// The year's table takes a shortcut that one calculation does not (the polar
+// tests' grid): every week of a year at a place with summer time and one in
+// the polar circle, its moments and kinds are a Calculate's to the bit.
+TEST(YearTable, EveryWeekEqualsCalculate) {
+  for (const int latitude : {52, 69}) {
+    InputFields fields = Place(latitude, 10, 1, 2026, 1, 1);
+    fields.daylightSaving = true;
+    const auto rows = ComputeYearTable(fields, CClockChoice::Program(fields), 2026);
+    ASSERT_EQ(rows.size(), 365u);
+    for (std::size_t d = 0; d < rows.size(); d += 7) {
+      const YearRow& row = rows[d];
+      SCOPED_TRACE(testing::Message() << latitude << " deg, " << row.month << "-" << row.day);
+      fields.month = row.month;
+      fields.day = row.day;
+      const Calculated c = Calculate(fields);
+      EXPECT_EQ(row.airlessKind, c.day.airless.kind);
+      EXPECT_EQ(row.refractedKind, c.day.refracted.kind);
+      const SkyEvents* skies[2] = {&c.day.airless, &c.day.refracted};
+      for (int s = 0; s < 2; ++s) {
+        ASSERT_EQ(row.sunrise[s].has_value(), RiseAndSetOccur(*skies[s]));
+        if (row.sunrise[s]) {
+          EXPECT_EQ(*row.sunrise[s], skies[s]->sunrise + row.clock.shiftDays);
+          EXPECT_EQ(*row.sunset[s], skies[s]->sunset + row.clock.shiftDays);
+        }
+        if (row.twilightStart[s]) {
+          EXPECT_EQ(*row.twilightStart[s], skies[s]->twilightStart + row.clock.shiftDays);
+          EXPECT_EQ(*row.twilightEnd[s], skies[s]->twilightEnd + row.clock.shiftDays);
+        }
+      }
+      EXPECT_EQ(row.solarNoon, c.day.highestSun + row.clock.shiftDays);
+    }
+  }
+}
+
 // The day's table says what the report says where both say the same thing,
 // and its twilight rows at the depression of the user's limit find the same
 // moments as the report's own twilight search.
