@@ -20,6 +20,9 @@ namespace {
 // few tens of thousands of steps.
 constexpr long kMaxTraceSteps = 1000000;
 
+// A share of one step, kept within [0, 1] against rounding.
+double ShareOfStep(double share) { return std::fmin(1.0, std::fmax(0.0, share)); }
+
 bool IsNoRay(double value) { return value == NO_RAY || std::isnan(value); }
 
 // Every bisection halves its interval at most this often. Any interval of
@@ -189,8 +192,8 @@ double CRefraction::TraceFrom(double x) const {
   return m_form == TraceForm::kPlain ? Trace<CIndexAtBothEnds>(x) : Trace<CIndexLookahead>(x);
 }
 
-template <template <bool kUpward> class Index>
-double CRefraction::Trace(double x) const {
+template <template <bool kUpward> class Index, bool kEnds>
+double CRefraction::Trace(double x, TraceEnds* ends) const {
   const double R = m_atmosphere.GetRadius();
   const double h = m_dObserverHeight;
   const double step = m_dStep;
@@ -215,9 +218,14 @@ double CRefraction::Trace(double x) const {
       phi = phi + delta;
       const double nEnd = index.IndexAt(rNext);
       index.Prepare(rNext, q);
+      const double sBefore = s;
       s = index.AtStart(r, nStart) / nEnd * (s + delta * q);
       r = rNext;
       nStart = nEnd;
+      if constexpr (kEnds) {
+        ends->descentDelta = delta;
+        if (s >= 1.0) ends->descentShare = s > sBefore ? ShareOfStep((1.0 - sBefore) / (s - sBefore)) : 1.0;
+      }
       if (s >= 1.0) {
         break;
       }
@@ -253,6 +261,10 @@ double CRefraction::Trace(double x) const {
     const double nEnd = index.IndexAt(rNext);
     index.Prepare(rNext, q);
     s = index.AtStart(r, nStart) / nEnd * (s - delta * q);
+    if constexpr (kEnds) {
+      ends->ascentDelta = delta;
+      ends->ascentAbove = rNext > r ? ShareOfStep((rNext - rTop) / (rNext - r)) : 0.0;
+    }
     r = rNext;
     nStart = nEnd;
     if (++steps > kMaxTraceSteps) {
@@ -597,18 +609,7 @@ double CRefraction::SearchMinimalApparentElevation() const {
   return u;
 }
 
-}  // namespace tarvek
-
-namespace tarvek {
-
-namespace {
-
-// A share of one step, kept within [0, 1] against rounding.
-double ShareOfStep(double share) { return std::fmin(1.0, std::fmax(0.0, share)); }
-
-// The central angle of one trace from the observer to the sun's sphere, by
-// the same steps as CRefraction::TraceFrom, with the stairs of the whole steps
-// taken out and half of each stair added back.
+// The stairs of a trace taken out, and half of each stair added back.
 //
 // Going up, the last step ends at rNext >= rTop although the straight line
 // beyond is counted from rTop: the share (rNext - rTop) / (rNext - r) of that
@@ -631,98 +632,20 @@ double ShareOfStep(double share) { return std::fmin(1.0, std::fmax(0.0, share));
 // Removing those parts leaves an angle without jumps; the stairs' mean (half
 // a step going up, and twice half a step going down, for the descent is
 // counted twice) is then added back.
-double SmoothCentralAngle(const CAtmosphere& atmosphere, double x, double h, double step, double ground,
-                          double sunRadius) {
-  const double R = atmosphere.GetRadius();
-  const double sigma = kRightAngle - x;
-  const double nObserverRadius = atmosphere.RefractiveIndex((R + h) - R);
-
-  double phi = 0.0;
-  double r = R + h;
-  double descentShift = 0.0;
-  if (x < 0.0) {
-    double s = std::sin(sigma);
-    double nStart = nObserverRadius;
-    CIndexLookahead<false> index(atmosphere, R, step);
-    long steps = 0;
-    double lastDelta = 0.0;
-    double lastShare = 1.0;
-    do {
-      const double q = std::sqrt(1.0 - s * s);
-      const double delta = s * step / r;
-      const double rNext = r - q * step;
-      phi = phi + delta;
-      const double nEnd = index.IndexAt(rNext);
-      index.Prepare(rNext, q);
-      const double sNext = nStart / nEnd * (s + delta * q);
-      lastDelta = delta;
-      if (sNext >= 1.0) {
-        const double share = sNext > s ? ShareOfStep((1.0 - s) / (sNext - s)) : 1.0;
-        lastShare = share * share * (1.5 - 0.5 * share);
-      }
-      s = sNext;
-      r = rNext;
-      nStart = nEnd;
-      if (s >= 1.0) {
-        break;
-      }
-      if (++steps > kMaxTraceSteps) {
-        return NO_RAY;
-      }
-    } while (r > ground);
-    descentShift = (1.0 - lastShare) * lastDelta - 0.5 * lastDelta;
-  }
-  if (r < ground) {
-    return NO_RAY;
-  }
-
-  double s = std::sin(sigma);
-  phi = 2.0 * (phi - descentShift);
-  r = R + h;
-  const double rTop = atmosphere.GetTopHeight() + R;
-  double nStart = nObserverRadius;
-  CIndexLookahead<true> index(atmosphere, R, step);
-  long steps = 0;
-  double lastDelta = 0.0;
-  double lastRise = 0.0;
-  do {
-    if (!(s < 1.0)) {
-      return NO_RAY;
-    }
-    const double q = std::sqrt(1.0 - s * s);
-    const double delta = s * step / r;
-    const double rNext = r + q * step;
-    phi = phi + delta;
-    const double nEnd = index.IndexAt(rNext);
-    index.Prepare(rNext, q);
-    s = nStart / nEnd * (s - delta * q);
-    lastDelta = delta;
-    lastRise = rNext - r;
-    r = rNext;
-    nStart = nEnd;
-    if (++steps > kMaxTraceSteps) {
-      return NO_RAY;
-    }
-  } while (r < rTop);
-  const double above = lastRise > 0.0 ? ShareOfStep((r - rTop) / lastRise) : 0.0;
-  phi = phi - above * lastDelta + 0.5 * lastDelta;
-
-  const double k = atmosphere.RefractiveIndex(h) * (R + h) * std::cos(x);
-  return phi + std::asin(k / rTop) - std::asin(k / sunRadius);
-}
-
-}  // namespace
-
 double CRefraction::SmoothTrueElevation(double x) const {
-  if (!(std::fabs(x) >= m_dMinElevation)) {
-    x = m_dMinElevation;
-  }
-  const double R = m_atmosphere.GetRadius();
-  const double phi =
-      SmoothCentralAngle(m_atmosphere, x, m_dObserverHeight, m_dStep, R + m_dGroundHeight, R + m_dSunDistance);
+  x = Raised(x);
+  TraceEnds ends;
+  double phi = Trace<CIndexLookahead, true>(x, &ends);
   if (IsNoRay(phi)) {
     return NO_RAY;
   }
+  if (x < 0.0) {
+    const double p = ends.descentShare;
+    const double surplus = 1.0 - p * p * (1.5 - 0.5 * p);
+    phi = phi - 2.0 * (surplus * ends.descentDelta - 0.5 * ends.descentDelta);
+  }
+  phi = phi - ends.ascentAbove * ends.ascentDelta + 0.5 * ends.ascentDelta;
+  const double R = m_atmosphere.GetRadius();
   const double psi = StraightCentralAngle(x);
   const double rho = (phi - psi) + (std::sin(phi) - std::sin(psi)) * (R + m_dObserverHeight) / (R + m_dSunDistance);
   return x - rho;

@@ -204,8 +204,16 @@ class CRefraction {
   // object's form.
   double TraceFrom(double x) const;
   // The trace with the given way of finding the index at each step's ends.
-  template <template <bool kUpward> class Index>
-  double Trace(double x) const;
+  // What the stair-free figure needs of a trace's last steps.
+  struct TraceEnds {
+    double descentDelta = 0.0;  // central angle of the last descending step
+    double descentShare = 1.0;  // of that step, the part a smooth descent also takes
+    double ascentDelta = 0.0;   // central angle of the last ascending step
+    double ascentAbove = 0.0;   // of that step, the share above the top of the air
+  };
+  // With kEnds, also records the last steps into ends.
+  template <template <bool kUpward> class Index, bool kEnds = false>
+  double Trace(double x, TraceEnds* ends = nullptr) const;
 
   // The central angles of recent traces, by the (raised) elevation traced.
   // Once every slot is full, a new trace takes the slot of the one used
