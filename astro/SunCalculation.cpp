@@ -144,6 +144,11 @@ double CSunCalculation::ElevationAt(double dayFraction) {
 
 double CSunCalculation::FindElevationExtremum(double a, double b, double tolerance) {
   const CBorrowedMoment borrowed(*this, CBorrowedMoment::kDayFraction);
+  // Each pass after the first starts where the pass before found its first
+  // sample of the reversal, whose elevation it has already computed: the fast
+  // form takes it from there.
+  const bool reuse = m_refraction.GetForm() == TraceForm::kFast;
+  double elevationAtA = 0.0;
   for (int pass = 0;; ++pass) {
     if (pass == kMaxSearchSteps) {
       return -1.0;  // a window or a tolerance that is not a finite, positive number
@@ -152,7 +157,7 @@ double CSunCalculation::FindElevationExtremum(double a, double b, double toleran
     const double d = (b - a) * 0.1;
     double p0 = a;
     double p1 = a + d;
-    double e0 = ElevationAt(p0);
+    double e0 = reuse && pass > 0 ? elevationAtA : ElevationAt(p0);
     double e1 = ElevationAt(p1);
     bool reversal = false;
     for (int k = 2; k <= 10; ++k) {
@@ -168,6 +173,7 @@ double CSunCalculation::FindElevationExtremum(double a, double b, double toleran
       // A flat step, a change of trend or a product that is not a number.
       a = p0;
       b = p2;
+      elevationAtA = e0;
       reversal = true;
       break;
     }
@@ -181,22 +187,78 @@ double CSunCalculation::FindElevationExtremum(double a, double b, double toleran
   return b;
 }
 
+namespace {
+
+bool SameBits(double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); }
+
+}  // namespace
+
+bool CSunCalculation::CCrossingPaths::SameKey(const Key& x, const Key& y) {
+  return x.dayNumber == y.dayNumber && x.zoneCorrection == y.zoneCorrection && SameBits(x.latitude, y.latitude) &&
+         SameBits(x.longitude, y.longitude) && SameBits(x.a, y.a) && SameBits(x.b, y.b);
+}
+
+void CSunCalculation::CCrossingPaths::Begin(const Key& key) {
+  for (int i = 0; i < kPaths; ++i) m_serves[i] = m_paths[i].count > 0 && SameKey(m_paths[i].key, key);
+  m_writing = (m_writing + 1) % kPaths;
+  m_paths[m_writing].key = key;
+  m_paths[m_writing].count = 0;
+  m_serves[m_writing] = false;
+}
+
+std::optional<double> CSunCalculation::CCrossingPaths::Find(int step, double moment) const {
+  for (int i = 0; i < kPaths; ++i) {
+    if (m_serves[i] && step < m_paths[i].count && SameBits(m_paths[i].moment[step], moment)) {
+      return m_paths[i].elevation[step];
+    }
+  }
+  return std::nullopt;
+}
+
+void CSunCalculation::CCrossingPaths::Record(int step, double moment, double elevation) {
+  Path& path = m_paths[m_writing];
+  if (step != path.count || step >= kSteps) return;
+  path.moment[step] = moment;
+  path.elevation[step] = elevation;
+  path.count = step + 1;
+}
+
 double CSunCalculation::FindElevationCrossing(double target, double a, double b, double tolerance) {
   const CBorrowedMoment borrowed(*this, CBorrowedMoment::kDayFraction);
-  const double ea = ElevationAt(a);
-  const double eb = ElevationAt(b);
+  // The fast form takes the elevations of steps that an earlier search of the
+  // day took over the same bracket; each is what ElevationAt gives.
+  const bool reuse = m_refraction.GetForm() == TraceForm::kFast;
+  if (reuse) m_crossingPaths.Begin({m_nDayNumber, m_nZoneCorrection, m_dLatitude, m_dLongitude, a, b});
+  int step = 0;
+  double lastMoment = 0.0;
+  bool lastRemembered = false;
+  const auto elevationAt = [&](double moment) {
+    if (!reuse) return ElevationAt(moment);
+    const std::optional<double> known = m_crossingPaths.Find(step, moment);
+    const double e = known ? *known : ElevationAt(moment);
+    m_crossingPaths.Record(step, moment, e);
+    ++step;
+    lastMoment = moment;
+    lastRemembered = known.has_value();
+    return e;
+  };
+  const double ea = elevationAt(a);
+  const double eb = elevationAt(b);
   // +1 when the elevation rises from a to b, -1 when it falls; not a number
   // when both are equal, which makes every step move a.
   const double direction = (eb - ea) / std::fabs(eb - ea);
   int halvings = 0;
   do {
     const double m = (b - a) * 0.5 + a;
-    if ((ElevationAt(m) - target) * direction > 0.0) {
+    if ((elevationAt(m) - target) * direction > 0.0) {
       b = m;
     } else {
       a = m;
     }
   } while (std::fabs(b - a) > tolerance && ++halvings < kMaxSearchSteps);
+  // The solar members describe the last moment tried, also where its
+  // elevation was remembered (a search that repeats one before it whole).
+  if (lastRemembered) ElevationAt(lastMoment);
   return a;
 }
 

@@ -20,8 +20,10 @@
 // Not re-entrant: the searches move m_dDayFraction and put it back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "astro/DayEvents.h"
 #include "atmosphere/Refraction.h"
@@ -161,6 +163,46 @@ class CSunCalculation {
   double m_latitudeOfSines = std::numeric_limits<double>::quiet_NaN();
   double m_sinLatitude = 0.0;
   double m_cosLatitude = 0.0;
+  // The steps of the last few crossing searches: the moments each took, in
+  // order, with their elevations. Searches of one day over the same bracket
+  // for nearby targets (the horizon without air and with refraction, the two
+  // twilight thresholds) take the same first steps; the fast form takes the
+  // elevations of those from here.
+  class CCrossingPaths {
+   public:
+    // What the elevations of a search depend on besides the moment.
+    struct Key {
+      std::int32_t dayNumber;
+      std::int32_t zoneCorrection;
+      double latitude;
+      double longitude;
+      double a;  // the bracket the search starts from
+      double b;
+    };
+    // Starts a search: the stored paths with the same key may serve it; its
+    // own steps replace the path written longest ago.
+    void Begin(const Key& key);
+    // The elevation at the moment of the search's step k (the bracket's ends
+    // are steps 0 and 1), where a path that served took the same step.
+    std::optional<double> Find(int step, double moment) const;
+    // Records the search's step k, taken in order.
+    void Record(int step, double moment, double elevation);
+
+   private:
+    static bool SameKey(const Key& x, const Key& y);
+    static constexpr int kPaths = 8;
+    static constexpr int kSteps = 48;
+    struct Path {
+      Key key{};
+      int count = 0;  // 0: nothing recorded
+      std::array<double, kSteps> moment{};
+      std::array<double, kSteps> elevation{};
+    };
+    std::array<Path, kPaths> m_paths{};
+    std::array<bool, kPaths> m_serves{};
+    int m_writing = 0;
+  };
+  CCrossingPaths m_crossingPaths;
   // Sunrise, sunset and twilight of one sky. The rim's top at the two
   // culminations (apparent with refraction) decides the polar kinds; the
   // crossings of the geometric centre with the targets give the moments.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <vector>
 
+#include "ExactCompare.h"
 #include "WorkedExample.h"
 #include "astro/Constants.h"
 #include "astro/SunCalculation.h"
@@ -55,6 +57,45 @@ TEST(ElevationSearches, EdgesOfTheSearches) {
   // Equal elevations at both ends: no direction, every step moves a.
   EXPECT_NEAR(w.FindElevationCrossing(0.0, 0.4, 0.4, 1e-07), 0.4, 1e-7);
   EXPECT_EQ(w.m_dDayFraction, 0.5);
+}
+
+// The fast form starts each pass of a culmination search from the elevation
+// the pass before found, and takes the elevations of the first steps of a
+// crossing search from an earlier search of the same day over the same
+// bracket. Searches for nearby targets (one repeated whole) over fixed
+// brackets, then the same after the latitude, the day and the zone change,
+// must end on the plain form's bits and leave the solar members describing
+// the same last moment.
+TEST(ElevationSearches, RememberedStepsGiveThePlainSearchsBits) {
+  CSunCalculation plain(TraceForm::kPlain);
+  CSunCalculation fast;
+  ReadInputs(plain, WorkedExample());
+  ReadInputs(fast, WorkedExample());
+  const std::vector<std::function<void(CSunCalculation&)>> changes = {
+      [](CSunCalculation&) {},
+      [](CSunCalculation& c) { c.m_dLatitude = -0.9; },
+      [](CSunCalculation& c) { c.ComputeDayNumber(2000, 7, 2); },
+      [](CSunCalculation& c) { c.m_nZoneCorrection = -5; },
+      [](CSunCalculation& c) { c.m_dLongitude = 1.5; },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(i);
+    changes[i](plain);
+    changes[i](fast);
+    EXPECT_SAME_BITS(plain.FindElevationExtremum(-0.25, 0.25, 1e-07), fast.FindElevationExtremum(-0.25, 0.25, 1e-07));
+    EXPECT_SAME_BITS(plain.FindElevationExtremum(0.25, 0.75, 1e-07), fast.FindElevationExtremum(0.25, 0.75, 1e-07));
+    EXPECT_SAME_BITS(plain.m_dDays, fast.m_dDays) << "the last moment tried";
+    for (double degrees : {-0.833, -0.6, -0.833, -6.0, -6.01, -18.0}) {
+      const double target = degrees * kDegToRad;
+      for (auto [a, b] : {std::pair{0.0, 0.5}, std::pair{0.5, 1.0}}) {
+        EXPECT_SAME_BITS(plain.FindElevationCrossing(target, a, b, 1e-07),
+                         fast.FindElevationCrossing(target, a, b, 1e-07))
+            << degrees << " from " << a;
+        EXPECT_SAME_BITS(plain.m_dDays, fast.m_dDays) << "the last moment tried, " << degrees;
+        EXPECT_SAME_BITS(plain.m_dHourAngle, fast.m_dHourAngle) << degrees;
+      }
+    }
+  }
 }
 
 TEST(DayEvents, WorkedExampleWithAndWithoutRefraction) {
