@@ -398,6 +398,131 @@ double CRefraction::TrueElevation(double x) const {
   return x - rho;
 }
 
+// The grid decides only among rising rays (apparent elevations from 0 up),
+// whose traced true elevation rises with the apparent one except for the
+// stairs of the trace: it never falls by more than one step's central angle,
+// under 7.9e-6 rad (a dense sweep over air states and heights from sea level
+// to 35 km finds no larger fall). Below the horizontal the descending rays of
+// a high observer fall by far more where they meet the index's jump at
+// 11 km, so steps there are always traced. A step is decided from the grid
+// only where the target lies outside the two neighbouring points' values by
+// more than ten stairs.
+constexpr double kGridMargin = 8e-5;
+
+// The elevations one search has traced with their true elevations, from
+// which a run ahead estimates the next ones. Rays that do not leave are left
+// out; the first 64 elevations are kept.
+class CRefraction::CSearchPoints {
+ public:
+  void Add(double x, double trueElevation) {
+    if (IsNoRay(trueElevation) || m_count == kSize) return;
+    for (int i = 0; i < m_count; ++i) {
+      if (m_x[i] == x) return;
+    }
+    m_x[m_count] = x;
+    m_t[m_count] = trueElevation;
+    ++m_count;
+  }
+
+  // Whether the true elevation at m lies above t by an estimate: the parabola
+  // through the three traced elevations nearest m. Nothing where the estimate
+  // lies closer to t than margin plus four times its distance from the
+  // straight line through the nearest two (a measure of its own error). Only
+  // a guess: a run ahead proves its steps before they are taken.
+  std::optional<bool> Above(double m, double t, double margin) const {
+    if (m_count < 3) return std::nullopt;
+    int nearest[3] = {-1, -1, -1};
+    for (int i = 0; i < m_count; ++i) {
+      int slot = 3;
+      while (slot > 0 && (nearest[slot - 1] < 0 || std::fabs(m_x[i] - m) < std::fabs(m_x[nearest[slot - 1]] - m))) {
+        --slot;
+      }
+      for (int j = 2; j > slot; --j) nearest[j] = nearest[j - 1];
+      if (slot < 3) nearest[slot] = i;
+    }
+    const double x0 = m_x[nearest[0]], x1 = m_x[nearest[1]], x2 = m_x[nearest[2]];
+    const double t0 = m_t[nearest[0]], t1 = m_t[nearest[1]], t2 = m_t[nearest[2]];
+    const double slope01 = (t1 - t0) / (x1 - x0);
+    const double slope12 = (t2 - t1) / (x2 - x1);
+    const double line = t0 + slope01 * (m - x0);
+    const double bend = (slope12 - slope01) / (x2 - x0) * (m - x0) * (m - x1);
+    const double estimate = line + bend;
+    const double clearance = margin + 4.0 * std::fabs(bend);
+    if (!(std::fabs(estimate - t) >= clearance)) return std::nullopt;  // also where anything is not a number
+    return estimate > t;
+  }
+
+ private:
+  static constexpr int kSize = 64;
+  double m_x[kSize] = {};
+  double m_t[kSize] = {};
+  int m_count = 0;
+};
+
+// A run ahead takes the bisection's steps on estimated true elevations, then
+// traces the lower and the upper end the run has reached. Among rising rays
+// the traced true elevation falls from one apparent elevation to a higher one
+// by no more than the stairs (one step's central angle, at most 0.05 km over
+// the planet's radius, 7.85e-6 rad); kRunAheadFall allows two and a half times
+// that. Every step of the run that raised the lower end did so at an
+// elevation at or below the new lower end a', whose true elevation is then at
+// most TrueElevation(a') + kRunAheadFall: where that is not above t, the
+// bisection's own trace of the step would have raised the lower end too.
+// Likewise every step that lowered the upper end to m >= b' had
+// TrueElevation(m) > t where TrueElevation(b') - kRunAheadFall > t. The run
+// stands when both ends prove their steps; where they do not it costs its one
+// or two traces, and after kMostRefutedRuns the search traces every step. A
+// run stops where the estimate comes within half as much again of t, before
+// the ends could no longer prove it.
+constexpr double kRunAheadFall = 2e-5;
+constexpr int kMostRefutedRuns = 2;
+
+template <typename Settled, typename GoesOn>
+CRefraction::RunAheadOutcome CRefraction::RunAhead(CSearchPoints& points, double t, double& a, double& b, int& halvings,
+                                                   const Settled& settledAt, const GoesOn& goesOn) const {
+  double lower = a;
+  double upper = b;
+  int count = halvings;
+  int steps = 0;
+  bool raised = false;
+  bool lowered = false;
+  bool ended = false;
+  for (;;) {
+    if (settledAt(lower, upper)) break;
+    const double m = (upper - lower) * 0.5 + lower;
+    const std::optional<bool> above = points.Above(m, t, 1.5 * kRunAheadFall);
+    if (!above) break;
+    if (*above) {
+      upper = m;
+      lowered = true;
+    } else {
+      lower = m;
+      raised = true;
+    }
+    ++steps;
+    if (!goesOn(lower, upper, count)) {
+      ended = true;
+      break;
+    }
+  }
+  // Each end that moved costs a trace: a run of no more steps saves nothing.
+  if (steps <= static_cast<int>(raised) + static_cast<int>(lowered)) return RunAheadOutcome::kNone;
+  if (raised) {
+    const double atLower = TrueElevation(lower);
+    points.Add(lower, atLower);
+    if (IsNoRay(atLower) || !(atLower + kRunAheadFall <= t)) return RunAheadOutcome::kRefuted;
+  }
+  if (lowered) {
+    const double atUpper = TrueElevation(upper);
+    points.Add(upper, atUpper);
+    if (IsNoRay(atUpper) || !(atUpper - kRunAheadFall > t)) return RunAheadOutcome::kRefuted;
+  }
+  a = lower;
+  b = upper;
+  halvings = count;
+  return ended ? RunAheadOutcome::kEnded : RunAheadOutcome::kTaken;
+}
+
 double CRefraction::ApparentElevation(double t, double a, double b, double eps) const {
   return SearchApparentElevation(t, a, b, eps, false);
 }
@@ -418,6 +543,9 @@ double CRefraction::SearchApparentElevation(double t, double a, double b, double
       ta = TrueElevation(a);
     }
   }
+  // The elevations this search has traced, for the run ahead to estimate from.
+  CSearchPoints points;
+  points.Add(a, ta);
   // NO_RAY takes part in the comparisons as the number 1945, above any target.
   // Whether TrueElevation(m) > target (orEqual: >= target); from the grid
   // where that is certain.
@@ -426,6 +554,7 @@ double CRefraction::SearchApparentElevation(double t, double a, double b, double
       if (const std::optional<bool> known = GridOutcome(m, target, orEqual)) return *known;
     }
     const double tm = TrueElevation(m);
+    points.Add(m, tm);
     return orEqual ? tm >= target : tm > target;
   };
   const bool rising = above(b, ta, false);  // TrueElevation(b) > ta
@@ -433,42 +562,49 @@ double CRefraction::SearchApparentElevation(double t, double a, double b, double
   // Only for a bracket in order: then every midpoint lies inside it, so a only
   // rises and b only falls.
   const bool ordered = a <= b;
-  const auto settled = [&] { return signOnly && ordered && (a + eps * 0.5 > 0.0 || b + eps * 0.5 < 0.0); };
+  const auto settledAt = [&](double lower, double upper) {
+    return signOnly && ordered && (lower + eps * 0.5 > 0.0 || upper + eps * 0.5 < 0.0);
+  };
+  // Whether the bisection goes on after a step that left [lower, upper] with
+  // the count of halvings at count; counts the step when it does.
+  const auto goesOn = [&](double lower, double upper, int& count) {
+    return std::fabs(lower - upper) > eps && ++count < kMaxHalvings;
+  };
   int halvings = 0;
   if (rising) {
-    do {
-      if (settled()) break;
+    // The fast form runs ahead of the bisection among rising rays while the
+    // grid is off (RunAhead).
+    const bool runAhead = m_form == TraceForm::kFast && !m_bUseGrid && ordered;
+    int refuted = 0;
+    for (;;) {
+      if (settledAt(a, b)) break;
+      if (runAhead && refuted < kMostRefutedRuns && a >= 0.0 && b <= kRightAngle) {
+        const RunAheadOutcome run = RunAhead(points, t, a, b, halvings, settledAt, goesOn);
+        if (run == RunAheadOutcome::kRefuted) ++refuted;
+        if (run == RunAheadOutcome::kEnded) break;
+        if (run == RunAheadOutcome::kTaken) continue;
+      }
       const double m = (b - a) * 0.5 + a;
       if (above(m, t, false)) {
         b = m;
       } else {
         a = m;
       }
-    } while (std::fabs(a - b) > eps && ++halvings < kMaxHalvings);
+      if (!goesOn(a, b, halvings)) break;
+    }
   } else {
     do {
-      if (settled()) break;
+      if (settledAt(a, b)) break;
       const double m = (b - a) * 0.5 + a;
       if (above(m, t, true)) {
         a = m;
       } else {
         b = m;
       }
-    } while (std::fabs(a - b) > eps && ++halvings < kMaxHalvings);
+    } while (goesOn(a, b, halvings));
   }
   return a + eps * 0.5;
 }
-
-// The grid decides only among rising rays (apparent elevations from 0 up),
-// whose traced true elevation rises with the apparent one except for the
-// stairs of the trace: it never falls by more than one step's central angle,
-// under 7.9e-6 rad (a dense sweep over air states and heights from sea level
-// to 35 km finds no larger fall). Below the horizontal the descending rays of
-// a high observer fall by far more where they meet the index's jump at
-// 11 km, so steps there are always traced. A step is decided from the grid
-// only where the target lies outside the two neighbouring points' values by
-// more than ten stairs.
-constexpr double kGridMargin = 8e-5;
 
 double CRefraction::CGrid::Point(int k) {
   double degrees;

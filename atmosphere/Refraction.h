@@ -63,7 +63,9 @@ inline constexpr double NO_RAY = 1945.0;
 // every question.
 // kFast: every step evaluates the refractive index once, a step ahead of need;
 //   recent traces and the lowest visible elevation are remembered until the air
-//   or the height changes; a search for a sign stops once the sign is certain.
+//   or the height changes; a search for a sign stops once the sign is certain;
+//   among rising rays a search takes runs of steps on estimates and traces
+//   only the ends of each run, which prove its steps or refute them.
 // kPlain: the algorithm as it reads, the reference the fast form is checked and
 //   measured against: both ends of every step evaluate the index when the step
 //   is taken, every elevation asked for is traced, nothing is remembered and
@@ -191,6 +193,17 @@ class CRefraction {
   // The bisection of ApparentElevation; with signOnly it may stop early as
   // ApparentElevationSign describes.
   double SearchApparentElevation(double t, double a, double b, double eps, bool signOnly) const;
+  // The fast form's running ahead of an apparent-elevation search among
+  // rising rays: it takes several steps of the bisection on estimated true
+  // elevations and traces only the ends they reach, which prove the steps or
+  // refute them. kTaken: the steps stand and the search goes on from them;
+  // kEnded: they stand and were its last; kNone: no run was worth tracing
+  // for; kRefuted: the ends did not prove the run, which is dropped.
+  class CSearchPoints;
+  enum class RunAheadOutcome { kNone, kTaken, kEnded, kRefuted };
+  template <typename Settled, typename GoesOn>
+  RunAheadOutcome RunAhead(CSearchPoints& points, double t, double& a, double& b, int& halvings,
+                           const Settled& settledAt, const GoesOn& goesOn) const;
   // The search behind MinimalApparentElevation.
   double SearchMinimalApparentElevation() const;
   // The elevation a trace starts from: x, or 1e-5 degree for a smaller one.

@@ -351,6 +351,49 @@ TEST(ApparentElevation, TheGridChangesNoSearchsEnd) {
   EXPECT_EQ(decided, 7 * 55);
 }
 
+// The fast form runs a search ahead of its traces on estimates and lets the
+// traced ends of each run prove its steps. Searches from a horizon up to the
+// zenith, as for the rim of the sun, must end on the plain form's bits: air
+// states from sea level to 35 km, horizons at and above the horizontal,
+// targets spread from the horizon up, and targets within a few stairs of the
+// true elevations the searches pass, where a run must stop or be refuted.
+TEST(ApparentElevation, RunningAheadChangesNoSearchsEnd) {
+  // The last two trap the low rays: the true elevation climbs steeply from
+  // the lowest ray that leaves, where estimates go wrong and the ends refute
+  // them.
+  const Air airs[] = {{0.0, 273.0, 101.2928, 0.0}, {0.0, 213.0, 110.0, 0.05}, {0.7, 250.0, 90.0, 1.0},
+                      {0.0, 333.0, 60.0, 10.9},    {35.0, 240.0, 10.0, 35.0}, {35.0, 213.0, 110.0, 0.0},
+                      {20.0, 220.0, 90.0, 0.0}};
+  int searched = 0;
+  for (const auto& air : airs) {
+    CRefraction plainForm(TraceForm::kPlain);
+    CRefraction fast;
+    plain::Model unused;
+    air.ApplyTo(plainForm, unused);
+    air.ApplyTo(fast, unused);
+    for (double horizonDegrees : {0.0, 0.4, 3.0}) {
+      const double horizon = horizonDegrees * kDegToRad;
+      const double seen = fast.TrueElevation(horizon);
+      std::vector<double> targets;
+      for (int i = 1; i <= 8; ++i) {
+        const double u = (i * 0.6180339887498949) - static_cast<int>(i * 0.6180339887498949);
+        targets.push_back(seen + (i % 2 == 0 ? 0.1 * u * u : 1.5 * u));
+      }
+      for (double degrees : {0.3, 0.9, 4.0}) {
+        const double t = fast.TrueElevation(horizon + degrees * kDegToRad);
+        for (int j = -2; j <= 2; ++j) targets.push_back(t + j * 5e-6);
+      }
+      for (double t : targets) {
+        ASSERT_SAME_BITS(plainForm.ApparentElevation(t, horizon, kRightAngle, 1e-07),
+                         fast.ApparentElevation(t, horizon, kRightAngle, 1e-07))
+            << "observer " << air.observerKm << " km, horizon " << horizonDegrees << " deg, target " << t;
+        ++searched;
+      }
+    }
+  }
+  EXPECT_EQ(searched, 7 * 3 * 23);
+}
+
 TEST(MinimalApparentElevation, EndsWhenNoElevationHasARay) {
   CRefraction r;
   r.SetObserverHeight(std::numeric_limits<double>::quiet_NaN());
