@@ -677,8 +677,12 @@ double CRefraction::SearchMinimalApparentElevation() const {
     beside.emplace(*this);
     const double R = m_atmosphere.GetRadius();
     const double ground = R + m_dGroundHeight;
+    // The index at the observer as the trace takes it, at (R + h) - R, which
+    // need not be h: an observer at the reference height then sees not the
+    // reference height's own index but its neighbours'.
+    const double observerRadius = R + m_dObserverHeight;
     expected = -std::acos(m_atmosphere.RefractiveIndex(m_dGroundHeight) * ground /
-                          (m_atmosphere.RefractiveIndex(m_dObserverHeight) * (R + m_dObserverHeight))) +
+                          (m_atmosphere.RefractiveIndex(observerRadius - R) * observerRadius)) +
                2.5e-08;
   }
   const auto trueElevation = [&](double e) { return beside ? beside->TrueElevation(e) : TrueElevation(e); };
