@@ -661,6 +661,36 @@ double CRefraction::MinimalApparentElevation() const {
   return m_dMinimal;
 }
 
+// How far from the smooth model's limit a step of the lowest-horizon search
+// must lie for the model to take it. The stepped trace's own limit lies within
+// 6e-8 rad of the model's, so that the ends of a run stopped this far away
+// prove it (a limit farther off only makes the run's ends refute it).
+constexpr double kModelRunClearance = 2e-7;
+
+// In layered air a ray keeps n r cos(elevation) = C. Leaving the observer
+// downward, it turns where n r falls to C or meets the ground first; turned,
+// it climbs back past the observer and leaves where n r stays above C all the
+// way to the top. So where n r is smallest at the ground below the observer,
+// and n r above the observer exceeds the C of the highest ray of the bracket,
+// a ray of the bracket leaves exactly when its C is at least the ground's
+// n r: the rays that leave are all those above one elevation. The heights are
+// sampled every 0.05 km, the trace's step.
+bool CRefraction::ModelDecidesBelow(double u) const {
+  const double R = m_atmosphere.GetRadius();
+  const double observerRadius = R + m_dObserverHeight;
+  const double groundInvariant = m_atmosphere.RefractiveIndex(m_dGroundHeight) * (R + m_dGroundHeight);
+  const double highestInvariant = m_atmosphere.RefractiveIndex(observerRadius - R) * observerRadius * std::cos(u);
+  const double top = m_atmosphere.GetTopHeight();
+  const int samples = static_cast<int>((top - m_dGroundHeight) / m_dStep) + 1;
+  for (int i = 1; i <= samples; ++i) {
+    const double z = std::fmin(m_dGroundHeight + i * m_dStep, top);
+    const double invariant = m_atmosphere.RefractiveIndex(z) * (R + z);
+    if (!(invariant > groundInvariant)) return false;
+    if (z >= m_dObserverHeight && !(invariant > highestInvariant)) return false;
+  }
+  return groundInvariant < highestInvariant;
+}
+
 double CRefraction::SearchMinimalApparentElevation() const {
   // In the fast form a second thread traces, beside each step, the elevation
   // that the next step will ask for if the step goes the way a smooth model
@@ -731,7 +761,43 @@ double CRefraction::SearchMinimalApparentElevation() const {
     u = e + kDegToRad;
   }
   double l = u - kDegToRad;
-  for (int halvings = 0; u - l > m_dTolerance && halvings < kMaxHalvings; ++halvings) {
+  int halvings = 0;
+  // Where the air lets the model decide (ModelDecidesBelow), the steps whose
+  // midpoint lies farther than kModelRunClearance from its limit go the way
+  // it says, and the two ends they reach, traced side by side, prove them:
+  // with a ray at the upper end every higher midpoint has one, with none at
+  // the lower end no lower midpoint has one. Unproven, the steps are traced.
+  if (beside && u <= 0.0 && ModelDecidesBelow(u)) {
+    double lower = l;
+    double upper = u;
+    int count = halvings;
+    int steps = 0;
+    bool raised = false;
+    bool lowered = false;
+    while (upper - lower > m_dTolerance && count < kMaxHalvings) {
+      const double m = (upper - lower) * 0.5 + lower;
+      if (std::fabs(m - expected) <= kModelRunClearance) break;
+      if (rayExpected(m)) {
+        upper = m;
+        lowered = true;
+      } else {
+        lower = m;
+        raised = true;
+      }
+      ++steps;
+      ++count;
+    }
+    if (steps > static_cast<int>(raised) + static_cast<int>(lowered)) {
+      if (raised && lowered) ahead(upper);
+      const bool proven = (!raised || trueElevation(lower) == NO_RAY) && (!lowered || trueElevation(upper) != NO_RAY);
+      if (proven) {
+        l = lower;
+        u = upper;
+        halvings = count;
+      }
+    }
+  }
+  for (; u - l > m_dTolerance && halvings < kMaxHalvings; ++halvings) {
     const double m = (u - l) * 0.5 + l;
     // The next midpoint: above m where m should have no ray, else below it.
     const double next = rayExpected(m) ? (m - l) * 0.5 + l : (u - m) * 0.5 + m;

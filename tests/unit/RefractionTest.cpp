@@ -311,6 +311,35 @@ TEST(MinimalApparentElevation, TheFastSearchEndsOnThePlainSearchsBits) {
   }
 }
 
+// Where the air lets the smooth model decide, the fast search takes the steps
+// far from the model's limit on the model's word and traces only the ends
+// they reach. A sweep over the whole space of air states and heights (among
+// them observers at the reference height, at and around the index's jump at
+// 11 km, and air dense enough to trap rays) must end on the plain search's
+// bits everywhere.
+TEST(MinimalApparentElevation, TheModelsStepsEndOnThePlainSearchsBits) {
+  const double references[] = {0.0, 0.0, 2.0, 11.0, 20.0, 35.0};
+  const double observers[] = {0.01, 0.3, 1.0, 2.7, 6.0, 10.9, 11.0, 11.1, 15.2, 25.0, 35.0};
+  int compared = 0;
+  for (int i = 0; i < 132; ++i) {
+    // Spread by the golden ratio's multiples over temperature and pressure.
+    const double u = (i * 0.6180339887498949) - static_cast<int>(i * 0.6180339887498949);
+    const double v = (i * 0.7548776662466927) - static_cast<int>(i * 0.7548776662466927);
+    Air air{references[i % 6], 213.0 + 120.0 * u, 10.0 + 100.0 * v, observers[i % 11]};
+    if (i % 7 == 0) air.referenceKm = air.observerKm;  // the observer at the reference height
+    CRefraction fast;
+    CRefraction plainForm(TraceForm::kPlain);
+    plain::Model unused;
+    air.ApplyTo(fast, unused);
+    air.ApplyTo(plainForm, unused);
+    ASSERT_SAME_BITS(plainForm.MinimalApparentElevation(), fast.MinimalApparentElevation())
+        << "reference " << air.referenceKm << " km, " << air.temperatureK << " K, " << air.pressureKPa
+        << " kPa, observer " << air.observerKm << " km";
+    ++compared;
+  }
+  EXPECT_EQ(compared, 132);
+}
+
 // Searches that take their steps from the grid where the outcome is certain
 // must end on the bits of the searches that trace every step: targets spread
 // from below the horizon to high up, and targets within a few stairs of the
