@@ -641,13 +641,35 @@ std::optional<bool> CRefraction::GridOutcome(double m, double t, bool orEqual) c
   if (!(m >= 0.0 && m <= kRightAngle)) return std::nullopt;
   const int k = CGrid::Below(m);
   if (!(CGrid::Point(k) <= m && m <= CGrid::Point(k + 1))) return std::nullopt;
-  const double lower = GridTrue(k);
-  const double upper = GridTrue(k + 1);
+  // With lower - margin <= TrueElevation(m) <= upper + margin, whether the
+  // outcome is certain.
+  const auto outcome = [&](double lower, double upper) -> std::optional<bool> {
+    if (orEqual ? lower - kGridMargin >= t : lower - kGridMargin > t) return true;
+    if (orEqual ? upper + kGridMargin < t : upper + kGridMargin <= t) return false;
+    return std::nullopt;
+  };
+  // Any point already traced at or below m bounds it from below, any at or
+  // above from above (the fall is the same between any two): the nearest
+  // traced ones often decide without tracing the two around m.
+  double lower = -NO_RAY;
+  double upper = NO_RAY;
+  for (int j = k; j >= 0; --j) {
+    if (m_grid.m_known[j]) {
+      if (!IsNoRay(m_grid.m_true[j])) lower = m_grid.m_true[j];
+      break;
+    }
+  }
+  for (int j = k + 1; j < CGrid::kPoints; ++j) {
+    if (m_grid.m_known[j]) {
+      if (!IsNoRay(m_grid.m_true[j])) upper = m_grid.m_true[j];
+      break;
+    }
+  }
+  if (const std::optional<bool> known = outcome(lower, upper)) return known;
+  lower = GridTrue(k);
+  upper = GridTrue(k + 1);
   if (IsNoRay(lower) || IsNoRay(upper)) return std::nullopt;
-  // lower - margin <= TrueElevation(m) <= upper + margin
-  if (orEqual ? lower - kGridMargin >= t : lower - kGridMargin > t) return true;
-  if (orEqual ? upper + kGridMargin < t : upper + kGridMargin <= t) return false;
-  return std::nullopt;
+  return outcome(lower, upper);
 }
 
 double CRefraction::MinimalApparentElevation() const {
