@@ -693,8 +693,9 @@ constexpr double kModelRunClearance = 2e-7;
 // downward, it turns where n r falls to C or meets the ground first; turned,
 // it climbs back past the observer and leaves where n r stays above C all the
 // way to the top. So where n r is smallest at the ground below the observer,
-// and n r above the observer exceeds the C of the highest ray of the bracket,
-// a ray of the bracket leaves exactly when its C is at least the ground's
+// and n r above the observer is no less than the C of the bracket's upper end
+// u (every ray the search traces lies below u, its C below u's), a ray of the
+// bracket leaves exactly when its C is at least the ground's
 // n r: the rays that leave are all those above one elevation. The heights are
 // sampled every 0.05 km, the trace's step.
 bool CRefraction::ModelDecidesBelow(double u) const {
@@ -708,7 +709,7 @@ bool CRefraction::ModelDecidesBelow(double u) const {
     const double z = std::fmin(m_dGroundHeight + i * m_dStep, top);
     const double invariant = m_atmosphere.RefractiveIndex(z) * (R + z);
     if (!(invariant > groundInvariant)) return false;
-    if (z >= m_dObserverHeight && !(invariant > highestInvariant)) return false;
+    if (z >= m_dObserverHeight && !(invariant >= highestInvariant)) return false;
   }
   return groundInvariant < highestInvariant;
 }
