@@ -32,6 +32,31 @@ bool IsNoRay(double value) { return value == NO_RAY || std::isnan(value); }
 // interval or a tolerance that is not a finite, positive number).
 constexpr int kMaxHalvings = 2200;
 
+// A run of bisection steps taken on a guess instead of a trace: the bracket
+// it reaches, which ends moved, and how many steps it took. A run pays only
+// where it took more steps than the traces that prove it (one an end moved).
+struct GuessedRun {
+  double lower;
+  double upper;
+  int halvings;
+  int steps = 0;
+  bool raised = false;   // the lower end moved
+  bool lowered = false;  // the upper end moved
+  // Takes the step at the bracket's midpoint m: the upper end comes down to m
+  // where the guess puts m above the target, else the lower end goes up.
+  void Take(double m, bool above) {
+    if (above) {
+      upper = m;
+      lowered = true;
+    } else {
+      lower = m;
+      raised = true;
+    }
+    ++steps;
+  }
+  bool Pays() const { return steps > static_cast<int>(raised) + static_cast<int>(lowered); }
+};
+
 // The refractive index at the end of each step of a trace, evaluated one step
 // ahead of need.
 //
@@ -480,46 +505,33 @@ constexpr int kMostRefutedRuns = 2;
 template <typename Settled, typename GoesOn>
 CRefraction::RunAheadOutcome CRefraction::RunAhead(CSearchPoints& points, double t, double& a, double& b, int& halvings,
                                                    const Settled& settledAt, const GoesOn& goesOn) const {
-  double lower = a;
-  double upper = b;
-  int count = halvings;
-  int steps = 0;
-  bool raised = false;
-  bool lowered = false;
+  GuessedRun run{a, b, halvings};
   bool ended = false;
   for (;;) {
-    if (settledAt(lower, upper)) break;
-    const double m = (upper - lower) * 0.5 + lower;
+    if (settledAt(run.lower, run.upper)) break;
+    const double m = (run.upper - run.lower) * 0.5 + run.lower;
     const std::optional<bool> above = points.Above(m, t, 1.5 * kRunAheadFall);
     if (!above) break;
-    if (*above) {
-      upper = m;
-      lowered = true;
-    } else {
-      lower = m;
-      raised = true;
-    }
-    ++steps;
-    if (!goesOn(lower, upper, count)) {
+    run.Take(m, *above);
+    if (!goesOn(run.lower, run.upper, run.halvings)) {
       ended = true;
       break;
     }
   }
-  // Each end that moved costs a trace: a run of no more steps saves nothing.
-  if (steps <= static_cast<int>(raised) + static_cast<int>(lowered)) return RunAheadOutcome::kNone;
-  if (raised) {
-    const double atLower = TrueElevation(lower);
-    points.Add(lower, atLower);
+  if (!run.Pays()) return RunAheadOutcome::kNone;
+  if (run.raised) {
+    const double atLower = TrueElevation(run.lower);
+    points.Add(run.lower, atLower);
     if (IsNoRay(atLower) || !(atLower + kRunAheadFall <= t)) return RunAheadOutcome::kRefuted;
   }
-  if (lowered) {
-    const double atUpper = TrueElevation(upper);
-    points.Add(upper, atUpper);
+  if (run.lowered) {
+    const double atUpper = TrueElevation(run.upper);
+    points.Add(run.upper, atUpper);
     if (IsNoRay(atUpper) || !(atUpper - kRunAheadFall > t)) return RunAheadOutcome::kRefuted;
   }
-  a = lower;
-  b = upper;
-  halvings = count;
+  a = run.lower;
+  b = run.upper;
+  halvings = run.halvings;
   return ended ? RunAheadOutcome::kEnded : RunAheadOutcome::kTaken;
 }
 
@@ -791,32 +803,22 @@ double CRefraction::SearchMinimalApparentElevation() const {
   // with a ray at the upper end every higher midpoint has one, with none at
   // the lower end no lower midpoint has one. Unproven, the steps are traced.
   if (beside && u <= 0.0 && ModelDecidesBelow(u)) {
-    double lower = l;
-    double upper = u;
-    int count = halvings;
-    int steps = 0;
-    bool raised = false;
-    bool lowered = false;
-    while (upper - lower > m_dTolerance && count < kMaxHalvings) {
-      const double m = (upper - lower) * 0.5 + lower;
+    // Above the target here means: the ray leaves.
+    GuessedRun run{l, u, halvings};
+    while (run.upper - run.lower > m_dTolerance && run.halvings < kMaxHalvings) {
+      const double m = (run.upper - run.lower) * 0.5 + run.lower;
       if (std::fabs(m - expected) <= kModelRunClearance) break;
-      if (rayExpected(m)) {
-        upper = m;
-        lowered = true;
-      } else {
-        lower = m;
-        raised = true;
-      }
-      ++steps;
-      ++count;
+      run.Take(m, rayExpected(m));
+      ++run.halvings;
     }
-    if (steps > static_cast<int>(raised) + static_cast<int>(lowered)) {
-      if (raised && lowered) ahead(upper);
-      const bool proven = (!raised || trueElevation(lower) == NO_RAY) && (!lowered || trueElevation(upper) != NO_RAY);
+    if (run.Pays()) {
+      if (run.raised && run.lowered) ahead(run.upper);
+      const bool proven =
+          (!run.raised || trueElevation(run.lower) == NO_RAY) && (!run.lowered || trueElevation(run.upper) != NO_RAY);
       if (proven) {
-        l = lower;
-        u = upper;
-        halvings = count;
+        l = run.lower;
+        u = run.upper;
+        halvings = run.halvings;
       }
     }
   }
