@@ -27,6 +27,9 @@ double ArcTangentWithQuadrant(double y, double x) {
   return angle;
 }
 
+// Whether two doubles are the same number to the bit (0 and -0 differ).
+bool SameBits(double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); }
+
 }  // namespace
 
 double DmsToRadians(std::int64_t degrees, std::int64_t minutes, std::int64_t seconds) {
@@ -100,7 +103,7 @@ void CSunCalculation::ComputePosition(bool withAzimuth) {
   NormalizeDegrees(m_dSiderealAngle);
   m_dHourAngle = m_dSiderealAngle * kDegToRad - m_dRightAscension;
 
-  if (std::bit_cast<std::uint64_t>(m_latitudeOfSines) != std::bit_cast<std::uint64_t>(m_dLatitude)) {
+  if (!SameBits(m_latitudeOfSines, m_dLatitude)) {
     m_latitudeOfSines = m_dLatitude;
     m_sinLatitude = std::sin(m_dLatitude);
     m_cosLatitude = std::cos(m_dLatitude);
@@ -186,12 +189,6 @@ double CSunCalculation::FindElevationExtremum(double a, double b, double toleran
   }
   return b;
 }
-
-namespace {
-
-bool SameBits(double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); }
-
-}  // namespace
 
 bool CSunCalculation::CCrossingPaths::SameKey(const Key& x, const Key& y) {
   return x.dayNumber == y.dayNumber && x.zoneCorrection == y.zoneCorrection && SameBits(x.latitude, y.latitude) &&

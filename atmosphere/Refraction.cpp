@@ -155,15 +155,6 @@ CRefraction::CRefraction(TraceForm form)
       m_dObserverHeight(0.0),
       m_form(form) {}
 
-// Each step moves the ray straight over the path length. Along a straight
-// segment the local vertical turns by the central angle delta, which changes
-// the sine s of the zenith angle by -delta q going up and +delta q going down;
-// multiplying by the ratio of the indices at the two ends of the step applies
-// Snell's law across the change of index. The index at the end of one step is
-// the index at the start of the next (the same radius), so it is evaluated
-// once and carried over, and it is evaluated a step ahead (CIndexLookahead):
-// about one RefractiveIndex a step, with the same results as evaluating both
-// ends of every step when it is taken.
 class CRefraction::CSharedTraces {
  public:
   // The central angle at the raised elevation x: traced by the first copy to
@@ -199,6 +190,16 @@ class CRefraction::CSharedTraces {
 };
 
 std::shared_ptr<CRefraction::CSharedTraces> CRefraction::NewSharedTraces() { return std::make_shared<CSharedTraces>(); }
+
+// Each step moves the ray straight over the path length. Along a straight
+// segment the local vertical turns by the central angle delta, which changes
+// the sine s of the zenith angle by -delta q going up and +delta q going down;
+// multiplying by the ratio of the indices at the two ends of the step applies
+// Snell's law across the change of index. The index at the end of one step is
+// the index at the start of the next (the same radius), so it is evaluated
+// once and carried over, and it is evaluated a step ahead (CIndexLookahead):
+// about one RefractiveIndex a step, with the same results as evaluating both
+// ends of every step when it is taken.
 
 double CRefraction::TraceCentralAngle(double x) const {
   x = Raised(x);  // at exactly 0 the ray would never gain height
@@ -423,17 +424,6 @@ double CRefraction::TrueElevation(double x) const {
   return x - rho;
 }
 
-// The grid decides only among rising rays (apparent elevations from 0 up),
-// whose traced true elevation rises with the apparent one except for the
-// stairs of the trace: it never falls by more than one step's central angle,
-// under 7.9e-6 rad (a dense sweep over air states and heights from sea level
-// to 35 km finds no larger fall). Below the horizontal the descending rays of
-// a high observer fall by far more where they meet the index's jump at
-// 11 km, so steps there are always traced. A step is decided from the grid
-// only where the target lies outside the two neighbouring points' values by
-// more than ten stairs.
-constexpr double kGridMargin = 8e-5;
-
 // The elevations one search has traced with their true elevations, from
 // which a run ahead estimates the next ones. Rays that do not leave are left
 // out; the first 64 elevations are kept.
@@ -618,6 +608,17 @@ double CRefraction::SearchApparentElevation(double t, double a, double b, double
   return a + eps * 0.5;
 }
 
+// The grid decides only among rising rays (apparent elevations from 0 up),
+// whose traced true elevation rises with the apparent one except for the
+// stairs of the trace: it never falls by more than one step's central angle,
+// under 7.9e-6 rad (a dense sweep over air states and heights from sea level
+// to 35 km finds no larger fall). Below the horizontal the descending rays of
+// a high observer fall by far more where they meet the index's jump at
+// 11 km, so steps there are always traced. A step is decided from the grid
+// only where the target lies outside the two neighbouring points' values by
+// more than ten stairs.
+constexpr double kGridMargin = 8e-5;
+
 double CRefraction::CGrid::Point(int k) {
   double degrees;
   if (k <= 40) {
@@ -707,9 +708,9 @@ constexpr double kModelRunClearance = 2e-7;
 // way to the top. So where n r is smallest at the ground below the observer,
 // and n r above the observer is no less than the C of the bracket's upper end
 // u (every ray the search traces lies below u, its C below u's), a ray of the
-// bracket leaves exactly when its C is at least the ground's
-// n r: the rays that leave are all those above one elevation. The heights are
-// sampled every 0.05 km, the trace's step.
+// bracket leaves exactly when its C is at least the ground's n r: the rays
+// that leave are all those above one elevation. The heights are sampled every
+// 0.05 km, the trace's step.
 bool CRefraction::ModelDecidesBelow(double u) const {
   const double R = m_atmosphere.GetRadius();
   const double observerRadius = R + m_dObserverHeight;

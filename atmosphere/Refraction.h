@@ -204,10 +204,10 @@ class CRefraction {
   template <typename Settled, typename GoesOn>
   RunAheadOutcome RunAhead(CSearchPoints& points, double t, double& a, double& b, int& halvings,
                            const Settled& settledAt, const GoesOn& goesOn) const;
-  // The search behind MinimalApparentElevation.
   // Whether the layered air lets the smooth model decide which rays of the
   // bracket below u leave the air and which do not.
   bool ModelDecidesBelow(double u) const;
+  // The search behind MinimalApparentElevation.
   double SearchMinimalApparentElevation() const;
   // The elevation a trace starts from: x, or 1e-5 degree for a smaller one.
   double Raised(double x) const { return std::fabs(x) >= m_dMinElevation ? x : m_dMinElevation; }

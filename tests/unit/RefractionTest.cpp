@@ -100,6 +100,13 @@ struct Air {
     plainModel.atmosphere.SetTemperature(temperatureK);
     plainModel.observerHeight = observerKm;
   }
+  // A refraction in the given form with this air.
+  CRefraction Made(TraceForm form = TraceForm::kFast) const {
+    CRefraction r(form);
+    plain::Model unused;
+    ApplyTo(r, unused);
+    return r;
+  }
 };
 
 // The carried-over index must give exactly the plain trace's bits, for every
@@ -301,11 +308,8 @@ TEST(MinimalApparentElevation, TheFastSearchEndsOnThePlainSearchsBits) {
                       {11.0, 216.0, 22.0, 11.0},   {0.0, 303.0, 101.0, 20.0},  {35.0, 240.0, 10.0, 35.0},
                       {0.0, 213.0, 110.0, 34.2}};
   for (const auto& air : airs) {
-    CRefraction fast;
-    CRefraction plainForm(TraceForm::kPlain);
-    plain::Model unused;
-    air.ApplyTo(fast, unused);
-    air.ApplyTo(plainForm, unused);
+    const CRefraction fast = air.Made();
+    const CRefraction plainForm = air.Made(TraceForm::kPlain);
     EXPECT_SAME_BITS(plainForm.MinimalApparentElevation(), fast.MinimalApparentElevation())
         << "observer " << air.observerKm << " km, " << air.temperatureK << " K";
   }
@@ -327,11 +331,8 @@ TEST(MinimalApparentElevation, TheModelsStepsEndOnThePlainSearchsBits) {
     const double v = (i * 0.7548776662466927) - static_cast<int>(i * 0.7548776662466927);
     Air air{references[i % 6], 213.0 + 120.0 * u, 10.0 + 100.0 * v, observers[i % 11]};
     if (i % 7 == 0) air.referenceKm = air.observerKm;  // the observer at the reference height
-    CRefraction fast;
-    CRefraction plainForm(TraceForm::kPlain);
-    plain::Model unused;
-    air.ApplyTo(fast, unused);
-    air.ApplyTo(plainForm, unused);
+    const CRefraction fast = air.Made();
+    const CRefraction plainForm = air.Made(TraceForm::kPlain);
     ASSERT_SAME_BITS(plainForm.MinimalApparentElevation(), fast.MinimalApparentElevation())
         << "reference " << air.referenceKm << " km, " << air.temperatureK << " K, " << air.pressureKPa
         << " kPa, observer " << air.observerKm << " km";
@@ -350,11 +351,8 @@ TEST(ApparentElevation, TheGridChangesNoSearchsEnd) {
                       {35.0, 240.0, 10.0, 35.0}};
   int decided = 0;
   for (const auto& air : airs) {
-    CRefraction traced;
-    CRefraction gridded;
-    plain::Model unused;
-    air.ApplyTo(traced, unused);
-    air.ApplyTo(gridded, unused);
+    const CRefraction traced = air.Made();
+    CRefraction gridded = air.Made();
     gridded.UseGrid(true);
     const double lowest = traced.MinimalApparentElevation();
     const double eps = traced.GetTolerance();
@@ -395,11 +393,8 @@ TEST(ApparentElevation, RunningAheadChangesNoSearchsEnd) {
                       {20.0, 220.0, 90.0, 0.0}};
   int searched = 0;
   for (const auto& air : airs) {
-    CRefraction plainForm(TraceForm::kPlain);
-    CRefraction fast;
-    plain::Model unused;
-    air.ApplyTo(plainForm, unused);
-    air.ApplyTo(fast, unused);
+    const CRefraction plainForm = air.Made(TraceForm::kPlain);
+    const CRefraction fast = air.Made();
     for (double horizonDegrees : {0.0, 0.4, 3.0}) {
       const double horizon = horizonDegrees * kDegToRad;
       const double seen = fast.TrueElevation(horizon);
@@ -446,9 +441,7 @@ TEST(ApparentElevation, RoundTripsTheTrueElevation) {
                       {0.0, 288.0, 101.325, 12.0},
                       {35.0, 213.0, 10.0, 35.0}};
   for (const auto& air : airs) {
-    CRefraction r;
-    plain::Model unused;
-    air.ApplyTo(r, unused);
+    const CRefraction r = air.Made();
     const double lowest = r.MinimalApparentElevation();
     for (double degrees : {-2.0, -0.5, 0.0, 0.3, 1.0, 4.0, 20.0, 60.0, 89.0}) {
       const double apparent = degrees * kDegToRad;
@@ -472,9 +465,7 @@ TEST(ApparentElevationSign, HasTheSignOfTheFullSearch) {
                       {0.0, 253.0, 105.0, 0.05}};
   int compared = 0;
   for (const auto& air : airs) {
-    CRefraction r;
-    plain::Model unused;
-    air.ApplyTo(r, unused);
+    const CRefraction r = air.Made();
     const double lowest = r.MinimalApparentElevation();
     const double lowestTrue = r.TrueElevation(lowest);
     const double h0 = r.TrueElevation(0.0);

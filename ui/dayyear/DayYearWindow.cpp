@@ -137,8 +137,6 @@ void HideFromLegend(QChart* chart, QAbstractSeries* series) {
   for (QLegendMarker* m : chart->legend()->markers(series)) m->setVisible(false);
 }
 
-// Whether day fraction t lies between a and b, either of which may reach
-// into the day before or after.
 }  // namespace
 
 struct CDayYearWindow::YearJob {
