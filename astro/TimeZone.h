@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "zones/Zones.h"
+
 namespace tarvek {
 
 // Gregorian leap year: divisible by 4, except centuries not divisible by 400.
@@ -32,16 +34,6 @@ struct ZoneCorrections {
 // (31 September) counts as outside the northern summer.
 ZoneCorrections ComputeZoneCorrection(int zoneHoursEast, bool daylightSaving, int year, int month, int day,
                                       double latitude);
-
-// The offset of a time zone's clock from universal time at one instant.
-struct ZoneOffset {
-  std::int32_t secondsEast;  // local clock minus universal time, seconds
-  bool summerTime;           // daylight saving in force
-};
-
-// A time zone's rules: the offset in force at a universal instant, given in
-// seconds since 1970-01-01 00:00 UT.
-using ZoneRules = std::function<ZoneOffset(std::int64_t universalSeconds)>;
 
 // The computer's time zone as the C library sees it: the TZ environment
 // variable, else the system zone, read afresh at every call.

@@ -2,7 +2,8 @@
 # only the layers below it:
 #
 #   numeric  <  atmosphere  <  astro  <  report  <  cli, ui
-#   numeric  <  places (the place search)        <  cli, ui
+#   numeric  <  zones (the clocks of the world)  <  astro, places
+#   zones    <  places (the place search)        <  cli, ui
 #   report   <  sky (the day and the year)       <  cli, ui
 #
 # A layer's headers are reached as "<layer>/Header.h" through an include

@@ -1,40 +1,52 @@
 #include "places/ZoneFacts.h"
 
-#include <date/tz.h>
-
-#include <chrono>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <stdexcept>
+#include <string>
+
+#include "zones/Zones.h"
 
 namespace tarvek::places {
 
 std::optional<ZoneFacts> FactsOfZone(std::string_view zone, int year) {
-  using namespace std::chrono;
-  const date::time_zone* tz = nullptr;
-  try {
-    tz = date::locate_zone(zone);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  const ZoneLookup found = FindZone(std::string(zone));
+  if (!found.rules) return std::nullopt;
+  const ZoneRules& clock = *found.rules;
+  const std::int64_t first = DaySeconds(year, 1, 1);
+  const std::int64_t last = DaySeconds(year + 1, 1, 1);
+  // How long each offset is in force during the year: the clock is looked at
+  // every three hours and each change found to the second between two looks.
+  constexpr std::int64_t kLook = 3 * 3600;
+  std::map<int, std::int64_t> lasting;
+  std::int64_t from = first;
+  std::int32_t offset = clock(first).secondsEast;
+  for (std::int64_t t = first; t < last;) {
+    const std::int64_t next = std::min(t + kLook, last);
+    const std::int32_t there = clock(next == last ? last - 1 : next).secondsEast;
+    if (there != offset) {
+      std::int64_t low = t, high = next;
+      while (high - low > 1) {
+        const std::int64_t mid = low + (high - low) / 2;
+        (clock(mid).secondsEast == offset ? low : high) = mid;
+      }
+      lasting[offset / 60] += high - from;
+      from = high;
+      offset = clock(high).secondsEast;
+      t = high;
+      continue;
+    }
+    t = next;
   }
-  const date::sys_seconds first = date::sys_days(date::year(year) / date::January / 1);
-  const date::sys_seconds last = date::sys_days(date::year(year + 1) / date::January / 1);
-  // How long each offset is in force during the year.
-  std::map<int, seconds> lasting;
-  for (date::sys_seconds t = first; t < last;) {
-    const date::sys_info info = tz->get_info(t);
-    const date::sys_seconds until = std::min(info.end, last);
-    lasting[static_cast<int>(duration_cast<minutes>(info.offset).count())] += until - t;
-    if (until <= t) break;
-    t = until;
-  }
+  lasting[offset / 60] += last - from;
   ZoneFacts facts;
-  if (lasting.empty()) return std::nullopt;
   const auto lowest = lasting.begin();
   const auto highest = std::prev(lasting.end());
+  constexpr std::int64_t kSixtyDays = 60 * 86400;
   if (lasting.size() == 1) {
     facts.standardMinutes = lowest->first;
-  } else if (lowest->second < hours(24 * 60)) {
+  } else if (lowest->second < kSixtyDays) {
     facts.standardMinutes = highest->first;
     facts.shortSetBack = true;
   } else {

@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # Fails when a source file of a layer includes a layer above it, or when the
 # computing core includes a Qt header. The layers, lowest first:
-#   numeric < atmosphere < astro < report < cli
-# with places/ (the place search) beside them on the numeric ground, and sky/
-# (the day and the year) on report/, both below cli/. ui/ and the tests sit
-# above all of them.
+#   numeric < zones < atmosphere < astro < report < cli
+# with zones/ (the clocks of the world) on the numeric ground, places/ (the
+# place search) beside the calculation on zones/, and sky/ (the day and the
+# year) on report/, both below cli/. ui/ and the tests sit above all of them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 declare -A allowed=(
   [numeric]="numeric"
+  [zones]="numeric zones"
   [atmosphere]="numeric atmosphere"
-  [astro]="numeric atmosphere astro"
-  [report]="numeric atmosphere astro report"
-  [places]="numeric places"
-  [sky]="numeric atmosphere astro report sky"
-  [cli]="numeric atmosphere astro report places sky cli"
+  [astro]="numeric zones atmosphere astro"
+  [report]="numeric zones atmosphere astro report"
+  [places]="numeric zones places"
+  [sky]="numeric zones atmosphere astro report sky"
+  [cli]="numeric zones atmosphere astro report places sky cli"
 )
 status=0
 for layer in "${!allowed[@]}"; do
