@@ -315,13 +315,48 @@ void StoreRiseAndSet(const SkyEvents& sky, const DayEvents& day, double& rise, d
 
 }  // namespace
 
-DayEvents CSunCalculation::ComputeDayEvents() {
+void CSunCalculation::Observe(const Observation& o) {
+  m_dLatitude = o.latitudeRad;
+  m_dLongitude = o.longitudeRad;
+  m_refraction.SetReferenceHeight(o.referenceHeightKm);
+  m_refraction.SetObserverHeight(o.observerHeightKm);
+  m_dHorizonAngle = o.horizonAngleRad;
+  m_refraction.SetPressure(o.pressureKPa);
+  m_refraction.SetTemperature(o.temperatureK);
+  m_dTwilightLimit = o.twilightLimitRad;
+}
+
+Observation CSunCalculation::Observed() const {
+  Observation o;
+  o.latitudeRad = m_dLatitude;
+  o.longitudeRad = m_dLongitude;
+  o.horizonAngleRad = m_dHorizonAngle;
+  o.twilightLimitRad = m_dTwilightLimit;
+  o.observerHeightKm = m_refraction.GetObserverHeight();
+  o.referenceHeightKm = m_refraction.GetAtmosphere().GetReferenceHeight();
+  o.temperatureK = m_refraction.GetAtmosphere().GetTemperature();
+  o.pressureKPa = m_refraction.GetAtmosphere().GetPressure();
+  return o;
+}
+
+CSunCalculation::CulminationWindows CSunCalculation::CulminationWindows::Moved(double days) {
+  CulminationWindows w;
+  w.lowStart += days;
+  w.lowEnd += days;
+  w.highStart += days;
+  w.highEnd += days;
+  return w;
+}
+
+DayEvents CSunCalculation::ComputeDayEvents() { return ComputeDayEvents(CulminationWindows{}); }
+
+DayEvents CSunCalculation::ComputeDayEvents(const CulminationWindows& windows) {
   const CBorrowedMoment borrowed(*this, CBorrowedMoment::kPosition);
   DayEvents day;
 
   // The culminations; a failed search's -1.0 serves as a moment like any other.
-  day.lowestSun = FindElevationExtremum(kMidnightWindowStart, kMidnightWindowEnd, kDaySearchTolerance);
-  day.highestSun = FindElevationExtremum(kNoonWindowStart, kNoonWindowEnd, kDaySearchTolerance);
+  day.lowestSun = FindElevationExtremum(windows.lowStart, windows.lowEnd, kDaySearchTolerance);
+  day.highestSun = FindElevationExtremum(windows.highStart, windows.highEnd, kDaySearchTolerance);
   day.lowestElevation = ElevationAt(day.lowestSun);
   day.highestElevation = ElevationAt(day.highestSun);
 

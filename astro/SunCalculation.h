@@ -25,7 +25,9 @@
 #include <limits>
 #include <optional>
 
+#include "astro/Constants.h"
 #include "astro/DayEvents.h"
+#include "astro/Observation.h"
 #include "atmosphere/Refraction.h"
 
 namespace tarvek {
@@ -99,6 +101,24 @@ class CSunCalculation {
   // azimuth left as it was.
   double FindElevationCrossing(double target, double a, double b, double tolerance);
 
+  // Puts an observation into the calculation state: latitude, longitude, the
+  // refraction's reference and observer heights, the horizon angle, pressure,
+  // temperature and twilight limit. The date, the time and the zone are set
+  // apart.
+  void Observe(const Observation& o);
+  // The observation the calculation state holds.
+  Observation Observed() const;
+
+  // The windows in which the day's culminations are looked for, day fractions:
+  // local midnight and local noon, six hours either side, unless the clock
+  // lies so far from the sun's time that they must follow the sun.
+  struct CulminationWindows {
+    double lowStart = kMidnightWindowStart, lowEnd = kMidnightWindowEnd;
+    double highStart = kNoonWindowStart, highEnd = kNoonWindowEnd;
+    // The same windows moved by a number of days.
+    static CulminationWindows Moved(double days);
+  };
+
   // The day of the entered date as a value (see DayEvents), and sunrise and
   // sunset without and with refraction into m_dSunrise, m_dSunset,
   // m_dSunriseRefr and m_dSunsetRefr: moments, or -1 in the rise member for a
@@ -113,6 +133,8 @@ class CSunCalculation {
   // Needs a horizon angle whose ray leaves the atmosphere.
   // m_dDayFraction, m_dElevation and m_dAzimuth are restored.
   DayEvents ComputeDayEvents();
+  // The same with the culminations looked for in other windows.
+  DayEvents ComputeDayEvents(const CulminationWindows& windows);
 
   // The angles of the bottom and the top of the rim above the observation
   // horizon at the entered moment (m_dElevation), without air and with

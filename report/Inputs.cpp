@@ -51,17 +51,23 @@ double RealOf(std::string_view text) { return ParseRealText(text).value_or(0.0);
 
 }  // namespace
 
+Observation ObservationOf(const InputFields& f) {
+  Observation o;
+  o.latitudeRad = DmsToRadians(f.latitudeDegrees, f.latitudeMinutes, f.latitudeSeconds);
+  o.longitudeRad = DmsToRadians(f.longitudeDegrees, f.longitudeMinutes, f.longitudeSeconds);
+  o.referenceHeightKm = RealOf(f.referenceHeightText) * 0.001;
+  o.observerHeightKm = RealOf(f.heightText) * 0.001;
+  o.horizonAngleRad = DmsToRadians(f.horizonDegrees, f.horizonMinutes, f.horizonSeconds);
+  o.pressureKPa = RealOf(f.pressureText);
+  o.temperatureK = RealOf(f.temperatureText) + 273.0;
+  o.twilightLimitRad = DmsToRadians(f.twilightDegrees, 0, 0);
+  return o;
+}
+
 void ReadInputs(CSunCalculation& calc, const InputFields& f) {
   calc.ComputeDayNumber(Low16(f.year), Low16(f.month), Low16(f.day));
   calc.ComputeDayFraction(Low16(f.hour), Low16(f.minute), Low16(f.second));
-  calc.m_dLatitude = DmsToRadians(f.latitudeDegrees, f.latitudeMinutes, f.latitudeSeconds);
-  calc.m_dLongitude = DmsToRadians(f.longitudeDegrees, f.longitudeMinutes, f.longitudeSeconds);
-  calc.m_refraction.SetReferenceHeight(RealOf(f.referenceHeightText) * 0.001);
-  calc.m_refraction.SetObserverHeight(RealOf(f.heightText) * 0.001);
-  calc.m_dHorizonAngle = DmsToRadians(f.horizonDegrees, f.horizonMinutes, f.horizonSeconds);
-  calc.m_refraction.SetPressure(RealOf(f.pressureText));
-  calc.m_refraction.SetTemperature(RealOf(f.temperatureText) + 273.0);
-  calc.m_dTwilightLimit = DmsToRadians(f.twilightDegrees, 0, 0);
+  calc.Observe(ObservationOf(f));
   const ZoneCorrections zc = ComputeZoneCorrection(Low16(f.zoneHoursEast), f.daylightSaving, Low16(f.year),
                                                    Low16(f.month), Low16(f.day), calc.m_dLatitude);
   calc.m_nStdZoneCorrection = zc.standard;

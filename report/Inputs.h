@@ -48,6 +48,14 @@ std::optional<double> ParseRealText(std::string_view text);
 // not one).
 std::optional<long> ParseIntegerText(std::string_view text);
 
+// The observation the input fields describe: latitude, longitude, horizon
+// angle and twilight limit from their degrees, minutes and seconds (only the
+// low 16 bits of each count), the heights in kilometres from metres, the
+// temperature in kelvin (Celsius + 273.0) and the pressure. Real texts are
+// read by ParseRealText; one that is no number counts as 0. Nothing is
+// checked here.
+Observation ObservationOf(const InputFields& fields);
+
 // Reads every input into the calculation state and its refraction model, in
 // this order: day number, day fraction, latitude, longitude, reference height
 // and observer height (metres to km), horizon angle, pressure, temperature
