@@ -3,6 +3,7 @@
 // with its error bars.
 #include <benchmark/benchmark.h>
 
+#include "report/Inputs.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
 #include "sky/Zone.h"
@@ -25,23 +26,32 @@ InputFields At52North() {
 void BM_YearTable(benchmark::State& state) {
   const InputFields f = At52North();
   const CClockChoice clock = CClockChoice::Program(f);
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeYearTable(f, clock, 2026));
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeYearTable(ObservationOf(f), clock, 2026));
 }
 BENCHMARK(BM_YearTable)->Unit(benchmark::kMillisecond);
 
 void BM_DayCurve(benchmark::State& state) {
   const InputFields f = At52North();
   const CClockChoice clock = CClockChoice::Program(f);
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeDayCurve(f, clock));
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeDayCurve(ObservationOf(f), clock, 2026, 3, 21));
 }
 BENCHMARK(BM_DayCurve)->Unit(benchmark::kMillisecond);
 
 void BM_DayTableWithErrorBars(benchmark::State& state) {
   const InputFields f = At52North();
   const CClockChoice clock = CClockChoice::Program(f);
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeDayTable(f, clock, 2026, 3, 21));
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeDayTable(ObservationOf(f), clock, 2026, 3, 21));
 }
 BENCHMARK(BM_DayTableWithErrorBars)->Unit(benchmark::kMillisecond);
+
+// The same year on a real zone's clock, whose offset is looked up for every
+// moment.
+void BM_YearTableNamedZone(benchmark::State& state) {
+  const InputFields f = At52North();
+  const CClockChoice clock = CClockChoice::Named("Europe/Berlin");
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeYearTable(ObservationOf(f), clock, 2026));
+}
+BENCHMARK(BM_YearTableNamedZone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvek

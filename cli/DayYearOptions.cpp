@@ -59,7 +59,7 @@ class CErrorLines : public IMessageSink {
   std::ostream& m_err;
 };
 
-std::string Cell(const Moment& m) { return m ? ClockText(*m, true) : "\u2014"; }
+std::string Cell(const Moment& m) { return m ? MomentText(*m, true) : "\u2014"; }
 std::string Degrees(double rad) { return Fixed(rad * kRadToDeg, 2) + "\u00B0"; }
 std::string Azimuth(const std::optional<double>& a) { return a ? "az " + Degrees(*a) : ""; }
 
@@ -78,13 +78,25 @@ std::string Minutes(const std::optional<double>& m) {
 }
 
 void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
-  char head[160];
-  std::snprintf(head, sizeof head, "%04d-%02d-%02d, %s (UTC%+.2f h)%s\n", t.year, t.month, t.day, zone.c_str(),
-                t.clock.offsetHours, t.clock.summerTime ? ", summer time" : "");
+  char head[200];
+  std::snprintf(head, sizeof head, "%04d-%02d-%02d, %s (%s)%s\n", t.year, t.month, t.day, zone.c_str(),
+                OffsetName(t.clock.offsetSeconds).c_str(), t.clock.summerTime ? ", summer time" : "");
   out << head;
+  if (t.skipped) {
+    out << "The clock skips this date: it does not happen here.\n";
+    return;
+  }
+  if (t.lengthHours != 24.0) {
+    out << "The clock changes this date, which lasts " << Fixed(t.lengthHours, 0) << " hours.\n";
+  }
+  if (const std::string note = SolarTimeNote(t); !note.empty()) out << note << '\n';
   out << "Times are local and truncated; refracted times to the minute with their error bars.\n\n";
-  out << "Solar noon         " << ClockText(t.solarNoon, true) << "  elevation " << Degrees(t.noonElevation) << '\n';
-  out << "Lowest sun         " << ClockText(t.lowestSun, true) << "  elevation " << Degrees(t.lowestElevation)
+  out << "Solar noon         " << MomentText(t.solarNoon, true) << "  elevation " << Degrees(t.noonElevation) << '\n';
+  if (std::fabs(t.highestSun.universal - t.solarNoon.universal) >= 1.0) {
+    out << "Highest sun        " << MomentText(t.highestSun, true) << "  elevation " << Degrees(t.highestElevation)
+        << '\n';
+  }
+  out << "Lowest sun         " << MomentText(t.lowestSun, true) << "  elevation " << Degrees(t.lowestElevation)
       << "\n\n";
   out << "                   without air                with refraction\n";
   out << "Sunrise            " << Cell(t.airless.sunrise) << "  " << Azimuth(t.airless.sunriseAzimuth) << "     "
@@ -101,9 +113,8 @@ void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
     out << name << Cell(r.airless.morning) << " \u2013 " << Cell(r.airless.evening) << "    "
         << Cell(r.refracted.morning) << " \u2013 " << Cell(r.refracted.evening) << '\n';
   }
-  out << "\nKind of day        " << DayKindName(t.events.airless.kind) << "                  "
-      << DayKindName(t.events.refracted.kind) << " (horizon " << HorizonContactName(t.events.refracted.horizon)
-      << ")\n";
+  out << "\nKind of day        " << DayKindName(t.airlessKind) << "                  " << DayKindName(t.refractedKind)
+      << " (horizon " << HorizonContactName(t.events.refracted.horizon) << ")\n";
   if (t.refracted.sunrise) {
     out << "\nError bars of the refracted moments (minutes, + later):\n";
     for (const auto& [name, s] : {std::pair{"Sunrise", &t.sunriseSpread}, std::pair{"Sunset ", &t.sunsetSpread}}) {
@@ -116,7 +127,7 @@ void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
 }
 
 nlohmann::ordered_json JsonMoment(const YearRow& r, const Moment& m) {
-  return m ? nlohmann::ordered_json(LocalDateTime(r.year, r.month, r.day, *m)) : nlohmann::ordered_json(nullptr);
+  return m ? nlohmann::ordered_json(IsoMoment(r.year, r.month, r.day, *m)) : nlohmann::ordered_json(nullptr);
 }
 
 void PrintYearJson(const std::vector<YearRow>& rows, const std::string& zone, std::ostream& out) {
@@ -126,7 +137,7 @@ void PrintYearJson(const std::vector<YearRow>& rows, const std::string& zone, st
     nlohmann::ordered_json j;
     j["date"] = date;
     j["zone"] = zone;
-    j["utc_offset_h"] = r.clock.offsetHours;
+    j["utc_offset_h"] = r.clock.offsetHours == 0.0 ? 0.0 : r.clock.offsetHours;
     j["summer_time"] = r.clock.summerTime;
     j["kind_airless"] = DayKindName(r.airlessKind);
     j["kind"] = DayKindName(r.refractedKind);
@@ -135,7 +146,7 @@ void PrintYearJson(const std::vector<YearRow>& rows, const std::string& zone, st
     j["twilight_start"] = JsonMoment(r, r.twilightStart[1]);
     j["sunrise_airless"] = JsonMoment(r, r.sunrise[0]);
     j["sunrise"] = JsonMoment(r, r.sunrise[1]);
-    j["solar_noon"] = LocalDateTime(r.year, r.month, r.day, r.solarNoon);
+    j["solar_noon"] = JsonMoment(r, r.skipped ? Moment() : Moment(r.solarNoon));
     j["noon_elevation_deg"] = r.noonElevation * kRadToDeg;
     j["sunset_airless"] = JsonMoment(r, r.sunset[0]);
     j["sunset"] = JsonMoment(r, r.sunset[1]);
@@ -143,6 +154,7 @@ void PrintYearJson(const std::vector<YearRow>& rows, const std::string& zone, st
     j["twilight_end"] = JsonMoment(r, r.twilightEnd[1]);
     j["day_length_airless_min"] = r.dayLength[0] * 1440.0;
     j["day_length_min"] = r.dayLength[1] * 1440.0;
+    j["day_length_change_s"] = r.dayLengthChange[1] * 86400.0;
     out << j.dump() << '\n';
   }
 }
@@ -159,7 +171,7 @@ std::optional<int> RunDayYearOptions(int argc, const char* const* argv, std::ost
   bool csv = false, json = false, dayCurve = false, day = false;
   std::string zone;
   app.add_option("FILE", file, "settings file to read");
-  auto* yearOption = app.add_option("--year", year, "every day of a year")->check(CLI::Range(1901, 2099));
+  auto* yearOption = app.add_option("--year", year, "every day of a year")->check(CLI::Range(1900, 2100));
   auto* csvFlag = app.add_flag("--csv", csv, "the year as CSV")->needs(yearOption);
   app.add_flag("--json", json, "the year as JSON Lines")->needs(yearOption)->excludes(csvFlag);
   auto* curveFlag = app.add_flag("--day-curve", dayCurve, "the day's curve as CSV")->excludes(yearOption);
@@ -183,6 +195,7 @@ std::optional<int> RunDayYearOptions(int argc, const char* const* argv, std::ost
     return kExitBadInput;
   }
   const InputFields fields = FieldsFromSettings(settings.values);
+  const Observation observation = ObservationOf(fields);
   // The same checks as Calculate: a refused input gets its message here too.
   {
     CSunCalculation calc;
@@ -199,16 +212,17 @@ std::optional<int> RunDayYearOptions(int argc, const char* const* argv, std::ost
   }
 
   if (year) {
-    const auto rows = ComputeYearTable(fields, *clock, *year);
+    const auto rows = ComputeYearTable(observation, *clock, *year);
     if (json) {
       PrintYearJson(rows, clock->Name(), out);
     } else {
       out << YearTableCsv(rows, clock->Name());
     }
   } else if (dayCurve) {
-    out << DayCurveCsv(ComputeDayCurve(fields, *clock), clock->Name());
+    out << DayCurveCsv(ComputeDayCurve(observation, *clock, fields.year, fields.month, fields.day), fields.year,
+                       fields.month, fields.day, clock->Name());
   } else {
-    PrintDay(ComputeDayTable(fields, *clock, fields.year, fields.month, fields.day), clock->Name(), out);
+    PrintDay(ComputeDayTable(observation, *clock, fields.year, fields.month, fields.day), clock->Name(), out);
   }
   return kExitOk;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "astro/Constants.h"
 
@@ -48,6 +49,7 @@ std::string Fixed(double value, int decimals) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
   std::string s = buf;
+  if (s[0] == '-' && s.find_first_not_of("-0.,") == std::string::npos) s.erase(0, 1);
   for (char& c : s) {
     if (c == ',') c = '.';
   }
@@ -62,6 +64,36 @@ std::string LocalDateTime(int year, int month, int day, double moment) {
                 static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), s.seconds / 3600,
                 s.seconds / 60 % 60, s.seconds % 60);
   return buf;
+}
+
+std::string IsoMoment(int year, int month, int day, const ClockMoment& moment) {
+  std::string text = LocalDateTime(year, month, day, moment.shown);
+  text[10] = 'T';
+  return text + IsoOffset(moment.offsetSeconds);
+}
+
+std::string OffsetName(std::int32_t secondsEast) {
+  const std::int32_t a = std::abs(secondsEast);
+  std::string text = std::string("UTC") + (secondsEast < 0 ? "-" : "+") + std::to_string(a / 3600);
+  if (a % 3600 != 0) {
+    char minutes[8];
+    std::snprintf(minutes, sizeof minutes, ":%02d", a / 60 % 60);
+    text += minutes;
+  }
+  return text;
+}
+
+std::string SolarTimeNote(const DayTable& table) {
+  if (table.skipped || !(std::fabs(table.solarTimeMinutes) > 90.0)) return {};
+  const long long m = static_cast<long long>(std::fabs(table.solarTimeMinutes));
+  return "Solar time differs from this clock by " + std::to_string(m / 60) + " h " + std::to_string(m % 60) +
+         " min; solar noon is at " + MomentText(table.solarNoon, true) + ".";
+}
+
+std::string MomentText(const ClockMoment& moment, bool seconds) {
+  std::string text = ClockText(moment.shown, seconds);
+  if (moment.repeated) text += " (" + OffsetName(moment.offsetSeconds) + ")";
+  return text;
 }
 
 std::string ClockText(double moment, bool seconds) {
@@ -80,16 +112,17 @@ std::string ClockText(double moment, bool seconds) {
 namespace {
 
 std::string Minutes(double m) {
-  // U+2212 for the minus sign; a change that rounds to zero keeps its side.
-  const std::string digits = Fixed(std::fabs(m), 1);
+  // U+2212 for the minus sign; a change that rounds to zero has no side.
+  std::string digits = Fixed(std::fabs(m), 1);
+  if (digits == "0.0") return digits;
   return (m < 0.0 ? "\u2212" : "+") + digits;
 }
 
 }  // namespace
 
-std::string SpreadText(const std::optional<double>& moment, const EventSpread& spread) {
+std::string SpreadText(const Moment& moment, const EventSpread& spread) {
   if (!moment) return "\u2014";
-  std::string text = ClockText(*moment, false) + " (";
+  std::string text = MomentText(*moment, false) + " (";
   if (spread.MayNotOccur()) {
     text += "may not occur; ";
     const auto& other = spread.scatterLower ? spread.scatterLower : spread.scatterHigher;
@@ -101,8 +134,8 @@ std::string SpreadText(const std::optional<double>& moment, const EventSpread& s
 
 namespace {
 
-std::string TimeCell(const YearRow& r, const std::optional<double>& m) {
-  return m ? LocalDateTime(r.year, r.month, r.day, *m) : std::string();
+std::string TimeCell(const YearRow& r, const Moment& m) {
+  return m ? IsoMoment(r.year, r.month, r.day, *m) : std::string();
 }
 
 }  // namespace
@@ -117,26 +150,37 @@ std::string YearTableCsv(const std::vector<YearRow>& rows, const std::string& zo
   for (const YearRow& r : rows) {
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", r.year, r.month, r.day);
+    if (r.skipped) {
+      csv += CsvLine({date, Fixed(r.clock.offsetHours, 2), r.clock.summerTime ? "1" : "0", "", "", "", "", "", "", "",
+                      "", "", "", "", "", "", "", "", ""});
+      continue;
+    }
     csv += CsvLine({date, Fixed(r.clock.offsetHours, 2), r.clock.summerTime ? "1" : "0",
                     std::string(DayKindName(r.airlessKind)), std::string(DayKindName(r.refractedKind)),
                     std::string(HorizonContactName(r.refractedHorizon)), TimeCell(r, r.twilightStart[0]),
                     TimeCell(r, r.twilightStart[1]), TimeCell(r, r.sunrise[0]), TimeCell(r, r.sunrise[1]),
-                    LocalDateTime(r.year, r.month, r.day, r.solarNoon), Fixed(r.noonElevation * kRadToDeg, 3),
-                    TimeCell(r, r.sunset[0]), TimeCell(r, r.sunset[1]), TimeCell(r, r.twilightEnd[0]),
-                    TimeCell(r, r.twilightEnd[1]), Fixed(r.dayLength[0] * 1440.0, 2), Fixed(r.dayLength[1] * 1440.0, 2),
+                    TimeCell(r, r.solarNoon), Fixed(r.noonElevation * kRadToDeg, 3), TimeCell(r, r.sunset[0]),
+                    TimeCell(r, r.sunset[1]), TimeCell(r, r.twilightEnd[0]), TimeCell(r, r.twilightEnd[1]),
+                    Fixed(r.dayLength[0] * 1440.0, 2), Fixed(r.dayLength[1] * 1440.0, 2),
                     Fixed(r.dayLengthChange[1] * 86400.0, 1)});
   }
   return csv;
 }
 
-std::string DayCurveCsv(const std::vector<CurvePoint>& curve, const std::string& zoneName) {
+std::string DayCurveCsv(const std::vector<CurvePoint>& curve, int year, int month, int day,
+                        const std::string& zoneName) {
   std::string csv =
       CsvLine({"local_time (" + zoneName + ")", "elevation_airless_deg", "elevation_refracted_deg", "azimuth_deg"});
   for (const CurvePoint& p : curve) {
-    char t[32];
-    std::snprintf(t, sizeof t, "%02d:%02d:00", p.minute / 60, p.minute % 60);
-    csv += CsvLine({t, Fixed(p.airless * kRadToDeg, 4), p.refracted ? Fixed(*p.refracted * kRadToDeg, 4) : "",
-                    Fixed(p.azimuth * kRadToDeg, 3)});
+    // The reading to the whole minute, as written.
+    char t[48];
+    const date::year_month_day ymd{date::sys_days{date::year{year} / month / day} +
+                                   date::days{p.readingMinute >= 0 ? p.readingMinute / 1440 : -1}};
+    const int inDay = ((p.readingMinute % 1440) + 1440) % 1440;
+    std::snprintf(t, sizeof t, "%04d-%02u-%02uT%02d:%02d:00", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), inDay / 60, inDay % 60);
+    csv += CsvLine({std::string(t) + IsoOffset(p.offsetSeconds), Fixed(p.airless * kRadToDeg, 4),
+                    p.refracted ? Fixed(*p.refracted * kRadToDeg, 4) : "", Fixed(p.azimuth * kRadToDeg, 3)});
   }
   return csv;
 }

@@ -6,6 +6,7 @@
 // own date.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,16 +21,31 @@ std::string CsvLine(const std::vector<std::string>& fields);
 
 // "2026-06-21 03:12:05": the local date and time of a moment of a date.
 std::string LocalDateTime(int year, int month, int day, double moment);
+// "2024-10-27T02:30:00+01:00": a moment of a date as ISO 8601 writes it, with
+// the clock's offset at that moment, so that it names one instant.
+std::string IsoMoment(int year, int month, int day, const ClockMoment& moment);
 // "03:12" or "03:12:05"; a moment on another date gets " (-1 d)" or " (+1 d)".
 std::string ClockText(double moment, bool seconds);
+// The same for a moment of the clock; one whose reading comes twice that night
+// names its offset: "02:30:00 (UTC+01:00)".
+std::string MomentText(const ClockMoment& moment, bool seconds);
+// "Solar time differs from this clock by 5 h 42 min; solar noon is at
+// 17:42:10.": where the clock lies more than an hour and a half from the sun's
+// time at the place; empty otherwise.
+std::string SolarTimeNote(const DayTable& table);
+// "UTC+1", "UTC+5:30", "UTC-3:30", "UTC+0": a clock's offset.
+std::string OffsetName(std::int32_t secondsEast);
 // "07:38 (−1.2/+1.2 min)", "07:38 (may not occur; −1.2 min)" or "—" for no moment.
-std::string SpreadText(const std::optional<double>& moment, const EventSpread& spread);
-// A number with a fixed count of decimals and "." as the decimal point.
+std::string SpreadText(const Moment& moment, const EventSpread& spread);
+// A number with a fixed count of decimals and "." as the decimal point; a
+// value that rounds to zero is written without a minus sign.
 std::string Fixed(double value, int decimals);
 
 // The year table with its header row; the time columns name the zone.
 std::string YearTableCsv(const std::vector<YearRow>& rows, const std::string& zoneName);
-// The day's curve: local time, elevations in degrees, azimuth in degrees.
-std::string DayCurveCsv(const std::vector<CurvePoint>& curve, const std::string& zoneName);
+// The day's curve of a date: local time with its offset (ISO 8601),
+// elevations in degrees, azimuth in degrees.
+std::string DayCurveCsv(const std::vector<CurvePoint>& curve, int year, int month, int day,
+                        const std::string& zoneName);
 
 }  // namespace tarvek

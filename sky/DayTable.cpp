@@ -3,33 +3,15 @@
 #include <date/date.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "astro/Constants.h"
+#include "astro/SunCalculation.h"
+#include "sky/SunDay.h"
 
 namespace tarvek {
 
 namespace {
-
-struct Date {
-  int year, month, day;
-};
-
-Date Shifted(int year, int month, int day, int days) {
-  const date::year_month_day ymd{date::sys_days{date::year{year} / month / day} + date::days{days}};
-  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-          static_cast<int>(static_cast<unsigned>(ymd.day()))};
-}
-
-// Points the calculation at a date in the clock's whole-hour zone.
-DateClock SetDate(CSunCalculation& calc, const CClockChoice& clock, const Date& d) {
-  const DateClock c = clock.For(d.year, d.month, d.day);
-  calc.ComputeDayNumber(d.year, d.month, d.day);
-  calc.m_nZoneCorrection = c.zoneCorrection;
-  calc.m_nStdZoneCorrection = c.zoneCorrection + (c.summerTime ? 1 : 0);
-  return c;
-}
-
-Moment Shown(double moment, double shift) { return moment + shift; }
 
 double AzimuthAt(CSunCalculation& calc, double moment) {
   const CBorrowedMoment borrowed(calc, CBorrowedMoment::kPosition);
@@ -38,82 +20,80 @@ double AzimuthAt(CSunCalculation& calc, double moment) {
   return calc.m_dAzimuth;
 }
 
-double DayLength(const SkyEvents& sky) {
-  if (RiseAndSetOccur(sky)) return sky.sunset - sky.sunrise;
-  if (sky.kind == DayKind::kPolarDay || sky.horizon == HorizonContact::kStaysAbove) return 1.0;
-  return 0.0;
-}
-
-// Whether the sun's centre passes a target elevation during the day.
-bool Reaches(const DayEvents& day, double target) {
-  return day.lowestElevation < target && target < day.highestElevation;
-}
-
-// The moment at which the centre rises (or sets) through the target, in the
-// computation's clock, where it is reached.
-std::optional<double> Crossing(CSunCalculation& calc, const DayEvents& day, double target, bool rising) {
-  if (!Reaches(day, target)) return std::nullopt;
-  return rising ? calc.FindElevationCrossing(target, day.lowestSun, day.highestSun, kDaySearchTolerance)
-                : calc.FindElevationCrossing(target, day.highestSun, day.lowestSun + 1.0, kDaySearchTolerance);
-}
-
-TwilightPair Twilight(CSunCalculation& calc, const DayEvents& day, double target, double shift) {
-  TwilightPair pair;
-  if (const auto m = Crossing(calc, day, target, true)) pair.morning = *m + shift;
-  if (const auto e = Crossing(calc, day, target, false)) pair.evening = *e + shift;
-  return pair;
-}
-
-RiseSet MakeRiseSet(CSunCalculation& calc, const SkyEvents& sky, double shift) {
+RiseSet MakeRiseSet(CSunDayEngine& engine, const SunDay& day, double target, const Moment& rise, const Moment& set) {
   RiseSet rs;
-  rs.dayLength = DayLength(sky);
-  if (RiseAndSetOccur(sky)) {
-    rs.sunrise = Shown(sky.sunrise, shift);
-    rs.sunset = Shown(sky.sunset, shift);
-    rs.sunriseAzimuth = AzimuthAt(calc, sky.sunrise);
-    rs.sunsetAzimuth = AzimuthAt(calc, sky.sunset);
-  }
+  rs.dayLength = day.DayLength(target, rise, set);
+  rs.sunrise = rise;
+  rs.sunset = set;
+  if (rise) rs.sunriseAzimuth = AzimuthAt(engine.Calc(), engine.FrameOf(day, *rise));
+  if (set) rs.sunsetAzimuth = AzimuthAt(engine.Calc(), engine.FrameOf(day, *set));
   return rs;
-}
-
-// The true elevation seen at the horizontal, or at the lowest visible
-// direction where no ray leaves horizontally, as the refracted twilight
-// threshold starts from.
-double HorizontalTrue(const CRefraction& refraction) {
-  const double t = refraction.TrueElevation(0.0);
-  return t == NO_RAY ? refraction.TrueElevation(refraction.MinimalApparentElevation()) : t;
 }
 
 // The change in minutes of a refracted rise or set whose target (the true
 // elevation of the sun's centre) moves to another value.
-std::optional<double> MovedBy(CSunCalculation& calc, const DayEvents& day, double target, bool rising, double nominal) {
-  const auto m = Crossing(calc, day, target, rising);
+std::optional<double> MovedBy(CSunDayEngine& engine, const SunDay& day, double target, bool rising, double nominal) {
+  const std::optional<double> m = engine.Crossing(day, target, rising);
   if (!m) return std::nullopt;
   return (*m - nominal) * 1440.0;
 }
 
-std::optional<double> AirChange(const CSunCalculation& calc, const DayEvents& day, bool rising, double nominal,
+std::optional<double> AirChange(const CSunDayEngine& engine, const SunDay& day, bool rising, double nominal,
                                 double temperatureK, double pressureKPa) {
-  CSunCalculation other = calc;
-  other.m_refraction.SetTemperature(temperatureK);
-  other.m_refraction.SetPressure(pressureKPa);
-  const double horizonTrue = other.m_refraction.TrueElevation(other.m_dHorizonAngle);
+  CSunDayEngine other = engine;
+  CRefraction& r = other.Calc().m_refraction;
+  r.SetTemperature(temperatureK);
+  r.SetPressure(pressureKPa);
+  const double horizonTrue = r.TrueElevation(other.Calc().m_dHorizonAngle);
   if (horizonTrue == NO_RAY) return std::nullopt;
-  return MovedBy(other, day, horizonTrue - other.m_refraction.GetSolarRadius(), rising, nominal);
+  return MovedBy(other, day, horizonTrue - r.GetSolarRadius(), rising, nominal);
 }
 
-EventSpread Spread(CSunCalculation& calc, const DayEvents& day, bool rising, double temperatureK, double pressureKPa) {
+EventSpread Spread(CSunDayEngine& engine, const SunDay& day, bool rising, double nominal) {
   EventSpread s;
-  const double nominal = rising ? day.refracted.sunrise : day.refracted.sunset;
-  const double target = day.horizonTrue - calc.m_refraction.GetSolarRadius();
+  const CRefraction& r = engine.Calc().m_refraction;
+  const double target = day.events.horizonTrue - r.GetSolarRadius();
+  const double temperatureK = r.GetAtmosphere().GetTemperature();
+  const double pressureKPa = r.GetAtmosphere().GetPressure();
   // Less refraction lifts the true elevation seen at the horizon, more lowers it.
-  s.scatterLower = MovedBy(calc, day, target + kHorizonRefractionScatter, rising, nominal);
-  s.scatterHigher = MovedBy(calc, day, target - kHorizonRefractionScatter, rising, nominal);
-  s.warmer = AirChange(calc, day, rising, nominal, temperatureK + 10.0, pressureKPa);
-  s.colder = AirChange(calc, day, rising, nominal, temperatureK - 10.0, pressureKPa);
-  s.higherPressure = AirChange(calc, day, rising, nominal, temperatureK, pressureKPa + 2.0);
-  s.lowerPressure = AirChange(calc, day, rising, nominal, temperatureK, pressureKPa - 2.0);
+  s.scatterLower = MovedBy(engine, day, target + kHorizonRefractionScatter, rising, nominal);
+  s.scatterHigher = MovedBy(engine, day, target - kHorizonRefractionScatter, rising, nominal);
+  s.warmer = AirChange(engine, day, rising, nominal, temperatureK + 10.0, pressureKPa);
+  s.colder = AirChange(engine, day, rising, nominal, temperatureK - 10.0, pressureKPa);
+  s.higherPressure = AirChange(engine, day, rising, nominal, temperatureK, pressureKPa + 2.0);
+  s.lowerPressure = AirChange(engine, day, rising, nominal, temperatureK, pressureKPa - 2.0);
   return s;
+}
+
+// The two moments of one sky's rise and set, the calculation's own where its
+// test says they happen (the same searches), the searched ones otherwise.
+struct SkyMoments {
+  Moment sunrise, sunset, twilightStart, twilightEnd;
+};
+
+SkyMoments MomentsOf(CSunDayEngine& engine, const SunDay& day, const SkyEvents& sky, double horizonTarget) {
+  SkyMoments m;
+  m.sunrise = engine.Event(day, horizonTarget, true);
+  m.sunset = engine.Event(day, horizonTarget, false);
+  // The user's twilight limit: where the calculation found its moments, its
+  // own (its search brackets twilight by sunrise and sunset); where it did
+  // not, the crossing of the centre with the threshold between the
+  // culminations, when it happens.
+  const bool own = sky.kind == DayKind::kOrdinary;
+  const Moment start = engine.Event(day, sky.twilightThreshold, true);
+  const Moment end = engine.Event(day, sky.twilightThreshold, false);
+  if (start) m.twilightStart = own ? engine.MomentOf(day, sky.twilightStart) : start;
+  if (end) m.twilightEnd = own ? engine.MomentOf(day, sky.twilightEnd) : end;
+  return m;
+}
+
+// The kind of day a table shows: the calculation's, except that a day it
+// counts as polar on which the sun rises or sets between its culminations
+// (the day the midnight sun or the polar night begins or ends) is an ordinary
+// one.
+DayKind TableKind(const SkyEvents& sky, const SkyMoments& m) {
+  const bool polar = sky.kind == DayKind::kPolarDay || sky.kind == DayKind::kPolarNight;
+  return polar && (m.sunrise || m.sunset) ? DayKind::kOrdinary : sky.kind;
 }
 
 }  // namespace
@@ -139,116 +119,130 @@ bool RiseAndSetOccur(const SkyEvents& sky) {
          sky.horizon == HorizonContact::kCrosses;
 }
 
-DayTable ComputeDayTable(const InputFields& fields, const CClockChoice& clock, int year, int month, int day) {
-  CSunCalculation calc;
-  ReadInputs(calc, fields);
+DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clock, int year, int month, int day) {
+  CSunDayEngine engine(observation, clock);
   DayTable t;
   t.year = year;
   t.month = month;
   t.day = day;
+  const CivilDay date{year, month, day};
 
   // The day before, for the change of the day's length.
-  const DateClock before = SetDate(calc, clock, Shifted(year, month, day, -1));
-  static_cast<void>(before);
-  const DayEvents previous = calc.ComputeDayEvents();
-
-  t.clock = SetDate(calc, clock, Date{year, month, day});
-  const double shift = t.clock.shiftDays;
-  t.events = calc.ComputeDayEvents();
-  const DayEvents& e = t.events;
-  t.solarNoon = e.highestSun + shift;
-  t.noonElevation = e.highestElevation;
-  t.lowestSun = e.lowestSun + shift;
+  const SunDay previous = engine.Compute(date.Shifted(-1));
+  const SunDay d = engine.Compute(date);
+  t.clock = d.clock;
+  t.skipped = d.skipped;
+  t.lengthHours = d.lengthHours;
+  t.events = d.events;
+  if (d.skipped) return t;
+  const DayEvents& e = d.events;
+  t.solarNoon = engine.MomentOf(d, d.transit);
+  t.noonElevation = d.transitElevation;
+  t.highestSun = engine.MomentOf(d, e.highestSun);
+  t.highestElevation = e.highestElevation;
+  t.lowestSun = engine.MomentOf(d, e.lowestSun);
   t.lowestElevation = e.lowestElevation;
-  t.airless = MakeRiseSet(calc, e.airless, shift);
-  t.refracted = MakeRiseSet(calc, e.refracted, shift);
-  t.airlessLengthChange = t.airless.dayLength - DayLength(previous.airless);
-  t.refractedLengthChange = t.refracted.dayLength - DayLength(previous.refracted);
+  t.solarTimeMinutes = (t.solarNoon.shown - 0.5) * 1440.0;
 
-  const double horizontal = HorizontalTrue(calc.m_refraction);
+  const double radius = engine.Calc().m_refraction.GetSolarRadius();
+  const double airlessTarget = engine.Calc().m_dHorizonAngle - radius;
+  const double refractedTarget = e.horizonTrue - radius;
+  const SkyMoments airless = MomentsOf(engine, d, e.airless, airlessTarget);
+  const SkyMoments refracted = MomentsOf(engine, d, e.refracted, refractedTarget);
+  t.airlessKind = TableKind(e.airless, airless);
+  t.refractedKind = TableKind(e.refracted, refracted);
+  t.airless = MakeRiseSet(engine, d, airlessTarget, airless.sunrise, airless.sunset);
+  t.refracted = MakeRiseSet(engine, d, refractedTarget, refracted.sunrise, refracted.sunset);
+  const SkyMoments beforeAirless = MomentsOf(engine, previous, previous.events.airless, airlessTarget);
+  const SkyMoments beforeRefracted =
+      MomentsOf(engine, previous, previous.events.refracted, previous.events.horizonTrue - radius);
+  t.airlessLengthChange =
+      t.airless.dayLength - previous.DayLength(airlessTarget, beforeAirless.sunrise, beforeAirless.sunset);
+  t.refractedLengthChange = t.refracted.dayLength - previous.DayLength(previous.events.horizonTrue - radius,
+                                                                       beforeRefracted.sunrise, beforeRefracted.sunset);
+
   const double depressions[3] = {6.0, 12.0, 18.0};
   for (int i = 0; i < 3; ++i) {
-    const double d = depressions[i] * kDegToRad;
+    const double depression = depressions[i] * kDegToRad;
     t.twilight[i].depressionDegrees = depressions[i];
-    t.twilight[i].airless = Twilight(calc, e, -d, shift);
-    t.twilight[i].refracted = Twilight(calc, e, horizontal - d, shift);
+    t.twilight[i].airless = {engine.Event(d, -depression, true), engine.Event(d, -depression, false)};
+    t.twilight[i].refracted = {engine.Event(d, d.horizontalTrue - depression, true),
+                               engine.Event(d, d.horizontalTrue - depression, false)};
   }
-  // The user's own limit: the day's events, by the rule of the report.
   TwilightRow& limit = t.twilight[3];
-  limit.depressionDegrees = -static_cast<double>(static_cast<std::int16_t>(fields.twilightDegrees));
-  const auto own = [&](const SkyEvents& sky) {
-    TwilightPair p;
-    if (sky.kind == DayKind::kOrdinary) {
-      p.morning = sky.twilightStart + shift;
-      p.evening = sky.twilightEnd + shift;
-    }
-    return p;
-  };
-  limit.airless = own(e.airless);
-  limit.refracted = own(e.refracted);
+  limit.depressionDegrees = -std::round(engine.Calc().m_dTwilightLimit * kRadToDeg);
+  limit.airless = {airless.twilightStart, airless.twilightEnd};
+  limit.refracted = {refracted.twilightStart, refracted.twilightEnd};
 
-  if (RiseAndSetOccur(e.refracted)) {
-    const double temperatureK = ReadRealText(fields.temperatureText) + 273.0;
-    const double pressureKPa = ReadRealText(fields.pressureText);
-    t.sunriseSpread = Spread(calc, e, true, temperatureK, pressureKPa);
-    t.sunsetSpread = Spread(calc, e, false, temperatureK, pressureKPa);
-  }
+  if (refracted.sunrise) t.sunriseSpread = Spread(engine, d, true, engine.FrameOf(d, *refracted.sunrise));
+  if (refracted.sunset) t.sunsetSpread = Spread(engine, d, false, engine.FrameOf(d, *refracted.sunset));
   return t;
 }
 
-std::vector<YearRow> ComputeYearTable(const InputFields& fields, const CClockChoice& clock, int year,
+std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClockChoice& clock, int year,
                                       const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress) {
-  CSunCalculation calc;
-  ReadInputs(calc, fields);
+  CSunDayEngine engine(observation, clock);
   // Hundreds of polar tests in one air: their steps come from a grid traced
   // once where the outcome is certain.
-  calc.m_refraction.UseGrid(true);
+  engine.Calc().m_refraction.UseGrid(true);
+  const double radius = engine.Calc().m_refraction.GetSolarRadius();
+  const double airlessTarget = engine.Calc().m_dHorizonAngle - radius;
   const int total = date::year{year}.is_leap() ? 366 : 365;
   std::vector<YearRow> rows;
   rows.reserve(static_cast<std::size_t>(total));
-  SetDate(calc, clock, Shifted(year, 1, 1, -1));
-  DayEvents previous = calc.ComputeDayEvents();
+  const CivilDay first{year, 1, 1};
+  double previousLength[2] = {0.0, 0.0};
+  {
+    const SunDay before = engine.Compute(first.Shifted(-1));
+    const double targets[2] = {airlessTarget, before.events.horizonTrue - radius};
+    const SkyEvents* skies[2] = {&before.events.airless, &before.events.refracted};
+    for (int s = 0; s < 2; ++s) {
+      const SkyMoments m = MomentsOf(engine, before, *skies[s], targets[s]);
+      previousLength[s] = before.DayLength(targets[s], m.sunrise, m.sunset);
+    }
+  }
   for (int i = 0; i < total; ++i) {
     if (cancel != nullptr && cancel->load()) break;
-    const Date d = Shifted(year, 1, 1, i);
+    const CivilDay date = first.Shifted(i);
+    const SunDay d = engine.Compute(date);
     YearRow r;
-    r.year = d.year;
-    r.month = d.month;
-    r.day = d.day;
-    r.clock = SetDate(calc, clock, d);
-    const double shift = r.clock.shiftDays;
-    const DayEvents e = calc.ComputeDayEvents();
+    r.year = date.year;
+    r.month = date.month;
+    r.day = date.day;
+    r.clock = d.clock;
+    r.skipped = d.skipped;
+    const DayEvents& e = d.events;
     r.airlessKind = e.airless.kind;
     r.refractedKind = e.refracted.kind;
     r.refractedHorizon = e.refracted.horizon;
-    r.solarNoon = e.highestSun + shift;
-    r.noonElevation = e.highestElevation;
-    const SkyEvents* skies[2] = {&e.airless, &e.refracted};
-    const SkyEvents* before[2] = {&previous.airless, &previous.refracted};
-    for (int s = 0; s < 2; ++s) {
-      const SkyEvents& sky = *skies[s];
-      if (RiseAndSetOccur(sky)) {
-        r.sunrise[s] = sky.sunrise + shift;
-        r.sunset[s] = sky.sunset + shift;
+    if (!d.skipped) {
+      DayKind* kinds[2] = {&r.airlessKind, &r.refractedKind};
+      r.solarNoon = engine.MomentOf(d, d.transit);
+      r.noonElevation = d.transitElevation;
+      const double targets[2] = {airlessTarget, e.horizonTrue - radius};
+      const SkyEvents* skies[2] = {&e.airless, &e.refracted};
+      for (int s = 0; s < 2; ++s) {
+        const SkyMoments m = MomentsOf(engine, d, *skies[s], targets[s]);
+        r.sunrise[s] = m.sunrise;
+        r.sunset[s] = m.sunset;
+        r.twilightStart[s] = m.twilightStart;
+        r.twilightEnd[s] = m.twilightEnd;
+        *kinds[s] = TableKind(*skies[s], m);
+        r.dayLength[s] = d.DayLength(targets[s], m.sunrise, m.sunset);
+        r.dayLengthChange[s] = r.dayLength[s] - previousLength[s];
+        previousLength[s] = r.dayLength[s];
       }
-      if (sky.kind == DayKind::kOrdinary) {
-        r.twilightStart[s] = sky.twilightStart + shift;
-        r.twilightEnd[s] = sky.twilightEnd + shift;
-      }
-      r.dayLength[s] = DayLength(sky);
-      r.dayLengthChange[s] = r.dayLength[s] - DayLength(*before[s]);
     }
     rows.push_back(r);
-    previous = e;
     if (progress) progress(i + 1, total);
   }
   return rows;
 }
 
-YearBands ComputeYearBands(const InputFields& fields, const std::vector<YearRow>& rows, int rowsPerDay,
-                           const std::atomic<bool>* cancel) {
+YearBands ComputeYearBands(const Observation& observation, const CClockChoice& clock, const std::vector<YearRow>& rows,
+                           int rowsPerDay, const std::atomic<bool>* cancel) {
   CSunCalculation calc;
-  ReadInputs(calc, fields);
+  calc.Observe(observation);
   const double horizontal = HorizontalTrue(calc.m_refraction);
   const double civil = horizontal - 6.0 * kDegToRad;
   const double nautical = horizontal - 12.0 * kDegToRad;
@@ -259,22 +253,41 @@ YearBands ComputeYearBands(const InputFields& fields, const std::vector<YearRow>
   for (std::size_t d = 0; d < rows.size(); ++d) {
     if (cancel != nullptr && cancel->load()) break;
     const YearRow& r = rows[d];
-    calc.ComputeDayNumber(r.year, r.month, r.day);
+    calc.m_nDayNumber = CivilDay{r.year, r.month, r.day}.DayNumber();
     calc.m_nZoneCorrection = r.clock.zoneCorrection;
     const bool allDay = r.refractedKind == DayKind::kPolarDay || r.refractedHorizon == HorizonContact::kStaysAbove;
+    // The clock's readings of the day, and the computation's frame: where the
+    // clock keeps one offset all day, a reading is the frame's moment plus the
+    // noon shift; on a day it changes, each reading is turned into its instant.
+    const std::int64_t midnight = DaySeconds(r.year, r.month, r.day);
+    const std::int64_t frameMidnight = midnight + static_cast<std::int64_t>(r.clock.zoneCorrection) * 3600;
+    const bool steady = clock.At(clock.DateStart(r.year, r.month, r.day)).secondsEast == r.clock.offsetSeconds &&
+                        clock.At(midnight + 86400 - r.clock.offsetSeconds).secondsEast == r.clock.offsetSeconds;
     for (int row = 0; row < out.rowsPerDay; ++row) {
       const double shown = (row + 0.5) / out.rowsPerDay;
+      double frame = shown - r.clock.shiftDays;
+      if (!steady) {
+        const auto reading = midnight + static_cast<std::int64_t>(shown * 86400.0);
+        frame = static_cast<double>(UniversalOfReading(clock.Rules(), reading) - frameMidnight) / 86400.0;
+      }
       SkyBand& band = out.bands[d * static_cast<std::size_t>(out.rowsPerDay) + static_cast<std::size_t>(row)];
+      const double instant = static_cast<double>(frameMidnight) + frame * 86400.0;
       // Moments may lie before or after the shown day (a sunset past midnight).
       bool risen = false;
       if (r.sunrise[1] && r.sunset[1]) {
-        for (double k : {-1.0, 0.0, 1.0}) risen = risen || (*r.sunrise[1] <= shown + k && shown + k <= *r.sunset[1]);
+        for (double k : {-86400.0, 0.0, 86400.0}) {
+          risen = risen || (r.sunrise[1]->universal <= instant + k && instant + k <= r.sunset[1]->universal);
+        }
+      } else if (r.sunrise[1] && !r.sunset[1]) {
+        risen = r.sunrise[1]->universal <= instant;
+      } else if (!r.sunrise[1] && r.sunset[1]) {
+        risen = instant <= r.sunset[1]->universal;
       }
       if (allDay || risen) {
         band = SkyBand::kDay;
         continue;
       }
-      calc.m_dDayFraction = shown - r.clock.shiftDays;
+      calc.m_dDayFraction = frame;
       calc.ComputeSunPosition();
       const double e = calc.m_dElevation;
       band = e > civil          ? SkyBand::kCivil

@@ -1,11 +1,19 @@
-// The table of one day and the table of a year, built from the day's events
-// of the calculation (ComputeDayEvents) and its searches over the time of day.
+// The table of one day and the table of a year.
 //
-// Moments are day fractions of the shown clock (see Zone.h), 0 at the local
-// midnight that starts the date; they may lie before 0 or after 1. A moment
-// that does not happen is empty; the kind of day says why. Elevations and
-// azimuths are radians: elevations of the sun's centre above the horizontal
-// plane without refraction, azimuths from north through east.
+// Every moment is an instant, shown in the clock's offset in force at that
+// instant (see Zone.h). A local date's day is the sun's: its upper transit
+// nearest to the date's local noon, the lower culmination before it and the
+// one after it, found from the sun itself, so that a clock many hours from
+// the sun's time still gives the right events. Morning events lie between the
+// lower culmination before and the upper culmination, evening events between
+// the upper culmination and the next lower culmination; an event happens when
+// its target elevation is passed in that interval, and otherwise its cell is
+// empty (the kind of day says why). Where the windows of the calculation
+// (local midnight and noon, six hours either side) hold the culminations, the
+// moments are those of Calculate to the bit.
+//
+// Elevations and azimuths are radians: elevations of the sun's centre above
+// the horizontal plane without refraction, azimuths from north through east.
 #pragma once
 
 #include <atomic>
@@ -15,17 +23,30 @@
 #include <vector>
 
 #include "astro/DayEvents.h"
-#include "astro/SunCalculation.h"
-#include "report/Inputs.h"
+#include "astro/Observation.h"
+#include "numeric/Angles.h"
 #include "sky/Zone.h"
 
 namespace tarvek {
 
 // The observed scatter of the refraction at the horizon: standard deviation
 // 0.175 degree over 379 observed sunrises and sunsets, in radians.
-inline constexpr double kHorizonRefractionScatter = 0.175 * 0.017453292522222223;
+inline constexpr double kHorizonRefractionScatter = 0.175 * kDegToRad;
 
-using Moment = std::optional<double>;
+// A moment as the clock shows it.
+struct ClockMoment {
+  // The clock's reading in days from 00:00 of the date the table is for; a
+  // moment on the day before is negative, one on the day after 1 or more.
+  double shown = 0.0;
+  std::int32_t offsetSeconds = 0;  // the clock's offset from universal time at the moment
+  bool summerTime = false;
+  bool repeated = false;   // the reading comes twice that night: it names its offset
+  double universal = 0.0;  // seconds since 1970-01-01 00:00 UT
+  // The moment as the searches found it: a day fraction of the whole-hour
+  // zone the day was computed in (what Calculate's members hold).
+  double computed = 0.0;
+};
+using Moment = std::optional<ClockMoment>;
 
 // Morning and evening moments of one twilight.
 struct TwilightPair {
@@ -56,18 +77,33 @@ struct EventSpread {
 struct RiseSet {
   Moment sunrise, sunset;
   std::optional<double> sunriseAzimuth, sunsetAzimuth;
-  // Sunset minus sunrise of the noon-centred day; a whole day (1) in a polar
-  // day or when the rim never goes below the observation horizon, 0 in a polar
-  // night or when it never comes above it.
+  // How long the top of the rim stands above the observation horizon between
+  // the lower culmination before noon and the next one, days: sunset minus
+  // sunrise on an ordinary day, a whole day (1) when it never goes below, 0
+  // when it never comes above.
   double dayLength = 0.0;
 };
 
 struct DayTable {
   int year = 2000, month = 1, day = 1;
-  DateClock clock;
-  DayEvents events;  // as computed, moments of the computation's whole-hour clock
-  double solarNoon = 0.0, noonElevation = 0.0;
-  double lowestSun = 0.0, lowestElevation = 0.0;
+  DateClock clock;            // the clock at the date's local noon
+  bool skipped = false;       // the clock skips the whole date (no events)
+  double lengthHours = 24.0;  // how long the local date lasts: 23, 24 or 25 hours
+  DayEvents events;           // the calculation's day (its kinds), moments of the computation's whole-hour clock
+  // The kinds of day the table shows: the calculation's, except that a day on
+  // which the sun rises or sets between its culminations is not a polar one.
+  DayKind airlessKind = DayKind::kOrdinary, refractedKind = DayKind::kOrdinary;
+  // Solar noon: the sun on the meridian (hour angle zero).
+  ClockMoment solarNoon;
+  double noonElevation = 0.0;
+  // The highest sun, which lies off the meridian by the sun's own motion.
+  ClockMoment highestSun;
+  double highestElevation = 0.0;
+  ClockMoment lowestSun;  // the lower culmination before noon
+  double lowestElevation = 0.0;
+  // The clock's reading at solar noon less 12:00, minutes: how far the clock
+  // lies from the sun's time at the place.
+  double solarTimeMinutes = 0.0;
   RiseSet airless, refracted;
   double airlessLengthChange = 0.0, refractedLengthChange = 0.0;  // from the day before, days
   // Civil, nautical, astronomical and the user's twilight limit.
@@ -75,30 +111,33 @@ struct DayTable {
   EventSpread sunriseSpread, sunsetSpread;  // of the refracted sunrise and sunset
 };
 
-// Whether a sky's sunrise and sunset happen: neither polar kind and the rim
-// crosses the observation horizon.
+// Whether a sky's sunrise and sunset happen by the calculation's own test:
+// neither polar kind and the rim crosses the observation horizon.
 bool RiseAndSetOccur(const SkyEvents& sky);
 
-// The day table of a date for the inputs (their own date is replaced). The
-// clock decides the zone correction. Throws nothing; the inputs are expected
-// to pass Calculate's checks.
-DayTable ComputeDayTable(const InputFields& fields, const CClockChoice& clock, int year, int month, int day);
+// The day table of a date (1900-01-01 to 2100-12-31) for an observation. The
+// clock decides the zone of each moment. Throws nothing; the observation is
+// expected to pass Calculate's checks.
+DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clock, int year, int month, int day);
 
 // One row of the year table.
 struct YearRow {
   int year = 2000, month = 1, day = 1;
   DateClock clock;
+  bool skipped = false;
   DayKind airlessKind = DayKind::kOrdinary, refractedKind = DayKind::kOrdinary;
   HorizonContact refractedHorizon = HorizonContact::kCrosses;
   Moment twilightStart[2], sunrise[2], sunset[2], twilightEnd[2];  // [0] airless, [1] refracted
-  double solarNoon = 0.0, noonElevation = 0.0;
+  ClockMoment solarNoon;
+  double noonElevation = 0.0;
   double dayLength[2] = {0.0, 0.0};
   double dayLengthChange[2] = {0.0, 0.0};
 };
 
-// Every day of a year, the air set once. progress(done, total) is called
-// after each day; a set cancel flag ends the work early with the rows so far.
-std::vector<YearRow> ComputeYearTable(const InputFields& fields, const CClockChoice& clock, int year,
+// Every day of a year (1900 to 2100), the air set once. progress(done, total)
+// is called after each day; a set cancel flag ends the work early with the
+// rows so far.
+std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClockChoice& clock, int year,
                                       const std::atomic<bool>* cancel = nullptr,
                                       const std::function<void(int, int)>& progress = {});
 
@@ -112,14 +151,15 @@ enum class SkyBand : std::uint8_t { kDay, kCivil, kNautical, kAstronomical, kNig
 struct YearBands {
   int rowsPerDay = 0;
   // Day after day, rowsPerDay moments each: the band at the middle of each of
-  // rowsPerDay equal parts of the shown day, from its midnight on.
+  // rowsPerDay equal parts of the clock's readings from 00:00 to 24:00.
   std::vector<SkyBand> bands;
   SkyBand At(std::size_t day, int row) const { return bands[day * static_cast<std::size_t>(rowsPerDay) + row]; }
 };
 
 // The bands of the year's rows (as ComputeYearTable gives them for the same
-// inputs); a set cancel flag ends the work early with what it has.
-YearBands ComputeYearBands(const InputFields& fields, const std::vector<YearRow>& rows, int rowsPerDay,
-                           const std::atomic<bool>* cancel = nullptr);
+// observation and clock); a set cancel flag ends the work early with what it
+// has.
+YearBands ComputeYearBands(const Observation& observation, const CClockChoice& clock, const std::vector<YearRow>& rows,
+                           int rowsPerDay, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tarvek

@@ -2,11 +2,13 @@
 // with its summer-time rule, or a real time zone from the system's zone
 // database (an IANA name such as Europe/Berlin or Asia/Kolkata).
 //
-// The calculation knows only whole-hour zone corrections. A date in a zone
-// whose offset is not a whole number of hours (Asia/Kolkata, +5:30) is computed
-// in the whole-hour zone just west of it (+5) and its moments are then shifted
-// by the remaining part of an hour (+30 min): the sun's position depends on the
-// universal time alone, so the shifted moments are the same instants.
+// Every moment of a day is an instant; it is shown in the clock's offset in
+// force at that instant. A day is computed in one whole-hour zone, the one at
+// or just west of the offset at the date's local noon (Asia/Kolkata, +5:30, is
+// computed in +5): the sun's position depends on the universal time alone, so
+// a moment is the same instant whatever zone it is computed in, and only its
+// reading is shifted by the rest of the offset (+30 min) and by any change of
+// the clock between noon and the moment.
 #pragma once
 
 #include <cstdint>
@@ -14,57 +16,55 @@
 #include <vector>
 
 #include "astro/TimeZone.h"
-
-namespace date {
-class time_zone;
-}
+#include "zones/Zones.h"
 
 namespace tarvek {
 
 struct InputFields;
 
-// How one date is computed and shown.
+// How one date is computed: the whole-hour zone of its computation and what
+// the clock shows at the date's local noon.
 struct DateClock {
   std::int32_t zoneCorrection = 0;  // whole hours, local clock of the computation to UT
-  double shiftDays = 0.0;           // add to a computed moment to get the shown clock, days, in [0, 1/24)
-  double offsetHours = 0.0;         // the shown clock minus universal time, hours
-  bool summerTime = false;          // daylight saving in force on the date
+  double shiftDays = 0.0;           // add to a computed moment to get the shown clock at noon, days, in [0, 1/24)
+  double offsetHours = 0.0;         // the shown clock minus universal time at noon, hours
+  std::int32_t offsetSeconds = 0;   // the same in seconds
+  bool summerTime = false;          // daylight saving in force at noon
 };
 
 class CClockChoice {
  public:
-  // The program's own clock: the inputs' "GMT+" hours and, with the box
-  // checked, its calendar rule for summer time.
+  // The program's own clock: GMT+ hours (east of Greenwich) and, with the box
+  // checked, its calendar rule for summer time, on whole local dates (south of
+  // the equator the other half of the year).
+  static CClockChoice Program(int hoursEast, bool daylightSaving, double latitudeRad);
+  // The same from the input fields' GMT+, box and latitude.
   static CClockChoice Program(const InputFields& fields);
   // A zone of the system's database. Throws std::runtime_error with a
-  // readable message for a name the database does not know.
+  // readable message for a name the database does not know or cannot read.
   static CClockChoice Named(const std::string& name);
 
-  // The clock of a date. A real zone takes the offset in force at local noon
-  // of the date; a switch of summer time in the night moves the moments of
-  // that night by the hour it changes.
+  // The clock of a date: its whole-hour zone and its reading at local noon.
   DateClock For(int year, int month, int day) const;
+  // The offset in force at a universal instant (seconds since 1970).
+  ZoneOffset At(std::int64_t universalSeconds) const { return m_rules(universalSeconds); }
+  const ZoneRules& Rules() const { return m_rules; }
+  // The instant at which a local date begins: its first reading at or after
+  // 00:00 (seconds since 1970, universal). A date the clock skips begins where
+  // the next one does.
+  std::int64_t DateStart(int year, int month, int day) const;
 
   // "Europe/Berlin", or "GMT+1" / "GMT+1 with summer time" for the program's.
   const std::string& Name() const { return m_name; }
-  bool IsNamed() const { return m_zone != nullptr; }
+  bool IsNamed() const { return !m_program; }
 
  private:
-  const date::time_zone* m_zone = nullptr;
+  ZoneRules m_rules;
+  bool m_program = true;
   int m_hoursEast = 0;
   bool m_daylightSaving = false;
   double m_latitude = 0.0;
   std::string m_name;
 };
-
-// The rules of a zone of the system's database, by its name, for every
-// instant: past the last change that the database lists, the zone's lasting
-// rule (summer time every year by its weekday rule) goes on. Throws
-// std::runtime_error with a readable message for a name the database does not
-// know.
-ZoneRules NamedZoneRules(const std::string& name);
-
-// Every name of the system's zone database, sorted.
-std::vector<std::string> ZoneNames();
 
 }  // namespace tarvek

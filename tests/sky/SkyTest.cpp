@@ -83,9 +83,9 @@ TEST(YearTable, EqualsCalculateBitForBit) {
   for (const GoldenCase& gc : kGoldenCases) {
     SCOPED_TRACE(gc.name);
     const InputFields fields = GoldenFields(gc.name);
-    const Calculated c = Calculate(fields);
+    Calculated c = Calculate(fields);
     ASSERT_EQ(c.day.refracted.kind, gc.refractedKind);
-    const auto rows = ComputeYearTable(fields, CClockChoice::Program(fields), fields.year);
+    const auto rows = ComputeYearTable(ObservationOf(fields), CClockChoice::Program(fields), fields.year);
     ASSERT_GE(rows.size(), 365u);
     const YearRow* row = nullptr;
     for (const YearRow& r : rows) {
@@ -100,16 +100,20 @@ TEST(YearTable, EqualsCalculateBitForBit) {
     for (int s = 0; s < 2; ++s) {
       ASSERT_EQ(row->sunrise[s].has_value(), RiseAndSetOccur(*skies[s]));
       if (row->sunrise[s]) {
-        EXPECT_EQ(*row->sunrise[s], *rise[s]);
-        EXPECT_EQ(*row->sunset[s], *set[s]);
+        EXPECT_EQ(row->sunrise[s]->computed, *rise[s]);
+        EXPECT_EQ(row->sunset[s]->computed, *set[s]);
+        EXPECT_EQ(row->sunrise[s]->shown, *rise[s]);
       }
-      ASSERT_EQ(row->twilightStart[s].has_value(), skies[s]->kind == DayKind::kOrdinary);
-      if (row->twilightStart[s]) {
-        EXPECT_EQ(*row->twilightStart[s], skies[s]->twilightStart);
-        EXPECT_EQ(*row->twilightEnd[s], skies[s]->twilightEnd);
+      if (skies[s]->kind == DayKind::kOrdinary) {
+        ASSERT_TRUE(row->twilightStart[s] && row->twilightEnd[s]);
+        EXPECT_EQ(row->twilightStart[s]->computed, skies[s]->twilightStart);
+        EXPECT_EQ(row->twilightEnd[s]->computed, skies[s]->twilightEnd);
       }
     }
-    EXPECT_EQ(row->solarNoon, c.day.highestSun);
+    // Solar noon is the sun on the meridian: its hour angle is zero.
+    c.calc.m_dDayFraction = row->solarNoon.computed;
+    c.calc.ComputeSunPosition();
+    EXPECT_NEAR(std::remainder(c.calc.m_dHourAngle, kTwoPi), 0.0, 2e-6);
   }
 }
 
@@ -120,7 +124,7 @@ TEST(YearTable, EveryWeekEqualsCalculate) {
   for (const int latitude : {52, 69}) {
     InputFields fields = Place(latitude, 10, 1, 2026, 1, 1);
     fields.daylightSaving = true;
-    const auto rows = ComputeYearTable(fields, CClockChoice::Program(fields), 2026);
+    const auto rows = ComputeYearTable(ObservationOf(fields), CClockChoice::Program(fields), 2026);
     ASSERT_EQ(rows.size(), 365u);
     for (std::size_t d = 0; d < rows.size(); d += 7) {
       const YearRow& row = rows[d];
@@ -134,15 +138,15 @@ TEST(YearTable, EveryWeekEqualsCalculate) {
       for (int s = 0; s < 2; ++s) {
         ASSERT_EQ(row.sunrise[s].has_value(), RiseAndSetOccur(*skies[s]));
         if (row.sunrise[s]) {
-          EXPECT_EQ(*row.sunrise[s], skies[s]->sunrise + row.clock.shiftDays);
-          EXPECT_EQ(*row.sunset[s], skies[s]->sunset + row.clock.shiftDays);
+          EXPECT_EQ(row.sunrise[s]->shown, skies[s]->sunrise);
+          EXPECT_EQ(row.sunset[s]->shown, skies[s]->sunset);
         }
-        if (row.twilightStart[s]) {
-          EXPECT_EQ(*row.twilightStart[s], skies[s]->twilightStart + row.clock.shiftDays);
-          EXPECT_EQ(*row.twilightEnd[s], skies[s]->twilightEnd + row.clock.shiftDays);
+        if (skies[s]->kind == DayKind::kOrdinary) {
+          ASSERT_TRUE(row.twilightStart[s] && row.twilightEnd[s]);
+          EXPECT_EQ(row.twilightStart[s]->shown, skies[s]->twilightStart);
+          EXPECT_EQ(row.twilightEnd[s]->shown, skies[s]->twilightEnd);
         }
       }
-      EXPECT_EQ(row.solarNoon, c.day.highestSun + row.clock.shiftDays);
     }
   }
 }
@@ -155,24 +159,26 @@ TEST(DayTable, AgreesWithTheReport) {
     SCOPED_TRACE(gc.name);
     InputFields fields = GoldenFields(gc.name);
     const Calculated c = Calculate(fields);
-    const DayTable t = ComputeDayTable(fields, CClockChoice::Program(fields), fields.year, fields.month, fields.day);
-    EXPECT_EQ(t.noonElevation, c.day.highestElevation);
-    EXPECT_EQ(t.solarNoon, c.day.highestSun);
+    const DayTable t =
+        ComputeDayTable(ObservationOf(fields), CClockChoice::Program(fields), fields.year, fields.month, fields.day);
+    EXPECT_EQ(t.highestElevation, c.day.highestElevation);
+    EXPECT_EQ(t.highestSun.shown, c.day.highestSun);
     EXPECT_EQ(t.refracted.sunrise.has_value(), RiseAndSetOccur(c.day.refracted));
     if (t.refracted.sunrise) {
-      EXPECT_EQ(*t.refracted.sunrise, c.calc.m_dSunriseRefr);
-      EXPECT_EQ(*t.refracted.sunset, c.calc.m_dSunsetRefr);
-      EXPECT_NEAR(*t.refracted.sunset - *t.refracted.sunrise, t.refracted.dayLength, 0.0);
+      EXPECT_EQ(t.refracted.sunrise->shown, c.calc.m_dSunriseRefr);
+      EXPECT_EQ(t.refracted.sunset->shown, c.calc.m_dSunsetRefr);
+      EXPECT_EQ(t.refracted.sunset->computed - t.refracted.sunrise->computed, t.refracted.dayLength);
     } else {
       EXPECT_EQ(t.refracted.dayLength, c.day.refracted.kind == DayKind::kPolarDay ? 1.0 : 0.0);
     }
     const TwilightRow& own = t.twilight[3];
-    EXPECT_EQ(own.refracted.morning.has_value(), c.day.refracted.kind == DayKind::kOrdinary);
-    if (own.refracted.morning) {
-      EXPECT_EQ(*own.refracted.morning, c.day.refracted.twilightStart);
+    if (c.day.refracted.kind == DayKind::kOrdinary) {
+      ASSERT_TRUE(own.refracted.morning.has_value());
+      EXPECT_EQ(own.refracted.morning->shown, c.day.refracted.twilightStart);
     }
-    if (own.airless.evening) {
-      EXPECT_EQ(*own.airless.evening, c.day.airless.twilightEnd);
+    if (c.day.airless.kind == DayKind::kOrdinary) {
+      ASSERT_TRUE(own.airless.evening.has_value());
+      EXPECT_EQ(own.airless.evening->shown, c.day.airless.twilightEnd);
     }
 
     // A civil row at the user's limit of -6 degrees: the centre's crossings
@@ -180,15 +186,16 @@ TEST(DayTable, AgreesWithTheReport) {
     // own tolerance.
     fields.twilightDegrees = -6;
     const Calculated six = Calculate(fields);
-    const DayTable t6 = ComputeDayTable(fields, CClockChoice::Program(fields), fields.year, fields.month, fields.day);
+    const DayTable t6 =
+        ComputeDayTable(ObservationOf(fields), CClockChoice::Program(fields), fields.year, fields.month, fields.day);
     if (six.day.airless.kind == DayKind::kOrdinary) {
       ASSERT_TRUE(t6.twilight[0].airless.morning && t6.twilight[0].airless.evening);
-      EXPECT_NEAR(*t6.twilight[0].airless.morning, six.day.airless.twilightStart, 2e-7);
-      EXPECT_NEAR(*t6.twilight[0].airless.evening, six.day.airless.twilightEnd, 2e-7);
+      EXPECT_NEAR(t6.twilight[0].airless.morning->shown, six.day.airless.twilightStart, 2e-7);
+      EXPECT_NEAR(t6.twilight[0].airless.evening->shown, six.day.airless.twilightEnd, 2e-7);
     }
     if (six.day.refracted.kind == DayKind::kOrdinary) {
       ASSERT_TRUE(t6.twilight[0].refracted.morning);
-      EXPECT_NEAR(*t6.twilight[0].refracted.morning, six.day.refracted.twilightStart, 2e-7);
+      EXPECT_NEAR(t6.twilight[0].refracted.morning->shown, six.day.refracted.twilightStart, 2e-7);
     }
   }
 }
@@ -198,14 +205,14 @@ TEST(DayTable, AgreesWithTheReport) {
 // the sun never goes 18 degrees down and the astronomical row stays empty.
 TEST(DayTable, TwilightsAndDayLengthAt60North) {
   const InputFields dec = Place(60, 25, 2, 2026, 12, 21);
-  const DayTable d = ComputeDayTable(dec, CClockChoice::Program(dec), 2026, 12, 21);
+  const DayTable d = ComputeDayTable(ObservationOf(dec), CClockChoice::Program(dec), 2026, 12, 21);
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(d.twilight[i].airless.morning && d.twilight[i].refracted.evening) << i;
     // Deeper twilight starts earlier; refraction makes each start earlier.
     if (i > 0) {
-      EXPECT_LT(*d.twilight[i].airless.morning, *d.twilight[i - 1].airless.morning);
+      EXPECT_LT(d.twilight[i].airless.morning->shown, d.twilight[i - 1].airless.morning->shown);
     }
-    EXPECT_LT(*d.twilight[i].refracted.morning, *d.twilight[i].airless.morning);
+    EXPECT_LT(d.twilight[i].refracted.morning->shown, d.twilight[i].airless.morning->shown);
   }
   EXPECT_GT(d.refracted.dayLength, d.airless.dayLength);
   EXPECT_NEAR(d.refracted.dayLength * 24.0, 5.9, 0.3);
@@ -215,7 +222,7 @@ TEST(DayTable, TwilightsAndDayLengthAt60North) {
   EXPECT_NEAR(*d.refracted.sunriseAzimuth * kRadToDeg, 360.0 - *d.refracted.sunsetAzimuth * kRadToDeg, 1.0);
 
   const InputFields jun = Place(60, 25, 2, 2026, 6, 21);
-  const DayTable j = ComputeDayTable(jun, CClockChoice::Program(jun), 2026, 6, 21);
+  const DayTable j = ComputeDayTable(ObservationOf(jun), CClockChoice::Program(jun), 2026, 6, 21);
   EXPECT_FALSE(j.twilight[2].airless.morning.has_value());
   EXPECT_FALSE(j.twilight[2].refracted.evening.has_value());
   EXPECT_TRUE(j.twilight[0].airless.morning.has_value());
@@ -236,7 +243,7 @@ TEST(ErrorBars, MovedTargetsAndAirChanges) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.latitude);
     const InputFields f = Place(k.latitude, 0, 0, 2026, k.month, 21);
-    const DayTable t = ComputeDayTable(f, CClockChoice::Program(f), 2026, k.month, 21);
+    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, k.month, 21);
     for (const EventSpread* s : {&t.sunriseSpread, &t.sunsetSpread}) {
       ASSERT_FALSE(s->MayNotOccur());
       EXPECT_GT(-s->Earliest(), k.minMinutes);
@@ -255,7 +262,7 @@ TEST(ErrorBars, MovedTargetsAndAirChanges) {
     // The moved sunrise is where the centre stands at the moved target.
     CSunCalculation calc;
     ReadInputs(calc, f);
-    calc.m_dDayFraction = *t.refracted.sunrise + *t.sunriseSpread.scatterLower / 1440.0;
+    calc.m_dDayFraction = t.refracted.sunrise->computed + *t.sunriseSpread.scatterLower / 1440.0;
     calc.ComputeSunPosition();
     const double target = t.events.horizonTrue - calc.m_refraction.GetSolarRadius() + kHorizonRefractionScatter;
     EXPECT_NEAR(calc.m_dElevation, target, 1e-5);
@@ -269,7 +276,7 @@ TEST(ErrorBars, GrazingSunMayNotOccur) {
   // refracted horizon.
   InputFields f = Place(67, 0, 0, 2026, 12, 18);
   f.latitudeMinutes = 25;
-  const DayTable t = ComputeDayTable(f, CClockChoice::Program(f), 2026, 12, 18);
+  const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 12, 18);
   ASSERT_TRUE(t.refracted.sunrise.has_value());
   const double marginDeg = (t.events.highestElevation - (t.events.horizonTrue - kSolarRadius)) * kRadToDeg;
   ASSERT_LT(marginDeg, 0.175);
@@ -282,7 +289,18 @@ TEST(Texts, ClockAndSpread) {
   EventSpread s;
   s.scatterLower = 1.24;
   s.scatterHigher = -1.21;
-  EXPECT_EQ(SpreadText(7.0 / 24 + 38.5 / 1440, s), "07:38 (\u22121.2/+1.2 min)");
+  ClockMoment m;
+  m.shown = 7.0 / 24 + 38.5 / 1440;
+  EXPECT_EQ(SpreadText(m, s), "07:38 (\u22121.2/+1.2 min)");
+  m.repeated = true;
+  m.offsetSeconds = 3600;
+  EXPECT_EQ(MomentText(m, true), "07:38:30 (UTC+1)");
+  m.offsetSeconds = -12600;
+  m.shown = 1.0 + 2.5 / 24;
+  EXPECT_EQ(IsoMoment(2024, 10, 27, m), "2024-10-28T02:30:00-03:30");
+  EXPECT_EQ(OffsetName(20700), "UTC+5:45");
+  EXPECT_EQ(Fixed(-0.001, 2), "0.00");
+  EXPECT_EQ(Fixed(-0.01, 2), "-0.01");
   EXPECT_EQ(SpreadText(std::nullopt, s), "\u2014");
   EXPECT_EQ(ClockText(1.0 + 41.0 / 1440, false), "00:41 (+1 d)");
   EXPECT_EQ(ClockText(-1.0 / 1440, true), "23:59:00 (-1 d)");
@@ -296,26 +314,28 @@ TEST(Texts, ClockAndSpread) {
 TEST(Zones, WholeAndHalfHourZones) {
   InputFields berlin = Place(52, 13, 1, 2026, 7, 1);
   berlin.daylightSaving = true;
-  const DayTable own = ComputeDayTable(berlin, CClockChoice::Program(berlin), 2026, 7, 1);
-  const DayTable real = ComputeDayTable(berlin, CClockChoice::Named("Europe/Berlin"), 2026, 7, 1);
+  const Observation at52 = ObservationOf(berlin);
+  const DayTable own = ComputeDayTable(at52, CClockChoice::Program(berlin), 2026, 7, 1);
+  const DayTable real = ComputeDayTable(at52, CClockChoice::Named("Europe/Berlin"), 2026, 7, 1);
   EXPECT_EQ(real.clock.offsetHours, 2.0);
   EXPECT_TRUE(real.clock.summerTime);
-  EXPECT_EQ(*real.refracted.sunrise, *own.refracted.sunrise);
-  EXPECT_EQ(*real.airless.sunset, *own.airless.sunset);
+  EXPECT_EQ(real.refracted.sunrise->shown, own.refracted.sunrise->shown);
+  EXPECT_EQ(real.airless.sunset->shown, own.airless.sunset->shown);
 
   // 10 October: summer time by the zone database, not by the program's rule.
-  const DayTable octOwn = ComputeDayTable(berlin, CClockChoice::Program(berlin), 2026, 10, 10);
-  const DayTable octReal = ComputeDayTable(berlin, CClockChoice::Named("Europe/Berlin"), 2026, 10, 10);
-  EXPECT_NEAR((*octReal.refracted.sunrise - *octOwn.refracted.sunrise) * 24.0, 1.0, 1e-5);
+  const DayTable octOwn = ComputeDayTable(at52, CClockChoice::Program(berlin), 2026, 10, 10);
+  const DayTable octReal = ComputeDayTable(at52, CClockChoice::Named("Europe/Berlin"), 2026, 10, 10);
+  EXPECT_NEAR((octReal.refracted.sunrise->shown - octOwn.refracted.sunrise->shown) * 24.0, 1.0, 1e-5);
 
   const InputFields delhi = Place(28, 77, 5, 2026, 1, 15);
-  const DayTable five = ComputeDayTable(delhi, CClockChoice::Program(delhi), 2026, 1, 15);
-  const DayTable kolkata = ComputeDayTable(delhi, CClockChoice::Named("Asia/Kolkata"), 2026, 1, 15);
+  const DayTable five = ComputeDayTable(ObservationOf(delhi), CClockChoice::Program(delhi), 2026, 1, 15);
+  const DayTable kolkata = ComputeDayTable(ObservationOf(delhi), CClockChoice::Named("Asia/Kolkata"), 2026, 1, 15);
   EXPECT_EQ(kolkata.clock.offsetHours, 5.5);
   EXPECT_EQ(kolkata.clock.zoneCorrection, -5);
-  EXPECT_NEAR((*kolkata.refracted.sunrise - *five.refracted.sunrise) * 1440.0, 30.0, 1e-9);
-  EXPECT_NEAR((*kolkata.airless.sunset - *five.airless.sunset) * 1440.0, 30.0, 1e-9);
-  EXPECT_NEAR((kolkata.solarNoon - five.solarNoon) * 1440.0, 30.0, 1e-9);
+  EXPECT_NEAR((kolkata.refracted.sunrise->shown - five.refracted.sunrise->shown) * 1440.0, 30.0, 1e-9);
+  EXPECT_NEAR((kolkata.airless.sunset->shown - five.airless.sunset->shown) * 1440.0, 30.0, 1e-9);
+  EXPECT_NEAR((kolkata.solarNoon.shown - five.solarNoon.shown) * 1440.0, 30.0, 1e-9);
+  EXPECT_EQ(kolkata.refracted.sunrise->universal, five.refracted.sunrise->universal);
 
   const DateClock nfld = CClockChoice::Named("America/St_Johns").For(2026, 1, 15);
   EXPECT_EQ(nfld.offsetHours, -3.5);
@@ -365,7 +385,7 @@ TEST(Csv, FieldsReadBackAsWritten) {
 // every row, empty cells on polar days and nights with the kind saying why.
 TEST(Csv, YearTableReadsBack) {
   const InputFields f = Place(70, 20, 1, 2024, 1, 1);
-  const auto rows = ComputeYearTable(f, CClockChoice::Named("Europe/Oslo"), 2024);
+  const auto rows = ComputeYearTable(ObservationOf(f), CClockChoice::Named("Europe/Oslo"), 2024);
   const auto csv = ParseCsv(YearTableCsv(rows, "Europe/Oslo"));
   ASSERT_EQ(csv.size(), 367u);
   const auto& header = csv[0];
@@ -381,7 +401,7 @@ TEST(Csv, YearTableReadsBack) {
     EXPECT_EQ(csv[i][4], DayKindName(r.refractedKind));
     EXPECT_EQ(csv[i][9].empty(), !r.sunrise[1].has_value());
     if (r.sunrise[1]) {
-      EXPECT_EQ(csv[i][9], LocalDateTime(r.year, r.month, r.day, *r.sunrise[1]));
+      EXPECT_EQ(csv[i][9], IsoMoment(r.year, r.month, r.day, *r.sunrise[1]));
     }
     polarNights += csv[i][4] == "polar_night";
     polarDays += csv[i][4] == "polar_day";
@@ -534,8 +554,8 @@ TEST(DayCurve, StairFreeElevationRunsThroughTheStairs) {
 
 TEST(DayCurve, OnePointAMinuteInTheShownClock) {
   const InputFields f = Place(28, 77, 5, 2026, 1, 15);
-  const auto five = ComputeDayCurve(f, CClockChoice::Program(f));
-  const auto kolkata = ComputeDayCurve(f, CClockChoice::Named("Asia/Kolkata"));
+  const auto five = ComputeDayCurve(ObservationOf(f), CClockChoice::Program(f), 2026, 1, 15);
+  const auto kolkata = ComputeDayCurve(ObservationOf(f), CClockChoice::Named("Asia/Kolkata"), 2026, 1, 15);
   ASSERT_EQ(five.size(), 1440u);
   // 12:30 in Kolkata is 12:00 at +5.
   EXPECT_NEAR(kolkata[750].airless, five[720].airless, 1e-12);
@@ -599,7 +619,7 @@ TEST_F(DayYearCommandLine, Outputs) {
   const auto curve = ParseCsv(out);
   ASSERT_EQ(curve.size(), 1441u);
   EXPECT_EQ(curve[0][0], "local_time (Europe/Helsinki)");
-  EXPECT_EQ(curve[721][0], "12:00:00");
+  EXPECT_EQ(curve[721][0], "2026-12-21T12:00:00+02:00");
 }
 
 TEST_F(DayYearCommandLine, BadRequestsSaySo) {
@@ -607,7 +627,7 @@ TEST_F(DayYearCommandLine, BadRequestsSaySo) {
   EXPECT_EQ(Run({"--day", "--tz", "Mars/Olympus"}, out, err), kExitBadInput);
   EXPECT_NE(err.find("Unknown time zone \"Mars/Olympus\""), std::string::npos);
   EXPECT_EQ(Run({"--year", "2026", "--day"}, out, err), kExitBadInput);
-  EXPECT_EQ(Run({"--year", "1700"}, out, err), kExitBadInput);
+  EXPECT_EQ(Run({"--year", "1899"}, out, err), kExitBadInput);
   EXPECT_TRUE(out.empty());
 }
 
@@ -621,12 +641,13 @@ TEST(YearBands, FollowTheDaysTwilightsRowByRow) {
     SCOPED_TRACE(testing::Message() << when.latitude << " deg, " << when.month << "-" << when.day);
     const InputFields fields = Place(when.latitude, 10, 1, 2026, when.month, when.day);
     const CClockChoice clock = CClockChoice::Program(fields);
-    const auto rows = ComputeYearTable(fields, clock, 2026);
-    const YearBands bands = ComputeYearBands(fields, rows, rowsPerDay);
+    const Observation observation = ObservationOf(fields);
+    const auto rows = ComputeYearTable(observation, clock, 2026);
+    const YearBands bands = ComputeYearBands(observation, clock, rows, rowsPerDay);
     ASSERT_EQ(bands.bands.size(), rows.size() * rowsPerDay);
     std::size_t d = 0;
     while (!(rows[d].month == when.month && rows[d].day == when.day)) ++d;
-    const DayTable table = ComputeDayTable(fields, clock, 2026, when.month, when.day);
+    const DayTable table = ComputeDayTable(observation, clock, 2026, when.month, when.day);
     // From midnight to noon the bands only brighten.
     for (int row = 1; row < rowsPerDay / 2; ++row) {
       EXPECT_LE(static_cast<int>(bands.At(d, row)), static_cast<int>(bands.At(d, row - 1))) << "row " << row;
@@ -647,7 +668,7 @@ TEST(YearBands, FollowTheDaysTwilightsRowByRow) {
         EXPECT_EQ(row, 0) << "band " << b << " holds all night";
         continue;
       }
-      EXPECT_NEAR((row + 0.5) / rowsPerDay, *starts[b], 1.0 / rowsPerDay) << "band " << b;
+      EXPECT_NEAR((row + 0.5) / rowsPerDay, starts[b]->shown, 1.0 / rowsPerDay) << "band " << b;
     }
   }
 }

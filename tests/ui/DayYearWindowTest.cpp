@@ -234,7 +234,7 @@ void DayYearWindowTest::unusualDaysSayWhatTheyAre() {
 
 void DayYearWindowTest::realZoneMovesTheClock() {
   auto window = Window(Place(28, 1, 15));
-  const double ownNoon = window->Day()->solarNoon;
+  const double ownNoon = window->Day()->solarNoon.shown;
   // A name typed and entered that the database does not know is refused
   // with a message; the clock stays.
   window->show();
@@ -250,7 +250,7 @@ void DayYearWindowTest::realZoneMovesTheClock() {
   QSignalSpy done(window.get(), &CDayYearWindow::yearDone);
   QVERIFY(window->ChooseZone(QStringLiteral("Asia/Kolkata")));
   QCOMPARE(window->Day()->clock.offsetHours, 5.5);
-  QVERIFY(std::fabs(window->Day()->solarNoon - (ownNoon + 3.5 / 24.0)) < 1.0 / 86400.0);
+  QVERIFY(std::fabs(window->Day()->solarNoon.shown - (ownNoon + 3.5 / 24.0)) < 1.0 / 86400.0);
   QVERIFY(done.wait(60000));
   QVERIFY(window->YearTableWidget()->horizontalHeaderItem(0) != nullptr);
   // The names can be picked: the list holds the database's names.
@@ -270,7 +270,7 @@ void DayYearWindowTest::chartExportsAsPngAndSvg() {
   const QByteArray svg = ReadText(m_folder->File("day.svg"));
   const QSize size = window->DayChartView()->size();
   QVERIFY(svg.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(size.width()).arg(size.height()).toUtf8()));
-  QVERIFY(svg.contains("Highest sun"));
+  QVERIFY(svg.contains("Solar noon"));
   QVERIFY(m_warnings.isEmpty());
   // Into a folder that is a file: refused, said.
   QVERIFY(WriteText(m_folder->File("plain"), "x"));

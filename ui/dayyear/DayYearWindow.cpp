@@ -68,7 +68,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString Degrees(double rad) { return Q(Fixed(rad * kRadToDeg, 2)) + QStringLiteral("\u00B0"); }
 
-QString Time(const Moment& m, bool seconds) { return m ? Q(ClockText(*m, seconds)) : QStringLiteral("\u2014"); }
+QString Time(const Moment& m, bool seconds) { return m ? Q(MomentText(*m, seconds)) : QStringLiteral("\u2014"); }
 
 QString Length(double days) {
   const long long s = static_cast<long long>(days * 86400.0);
@@ -389,17 +389,23 @@ void CDayYearWindow::ShowDay() {
   if (!m_fields) return;
   const CClockChoice clock = Clock();
   const InputFields& f = *m_fields;
-  m_day = ComputeDayTable(f, clock, f.year, f.month, f.day);
-  FillDayChart(ComputeDayCurve(f, clock));
+  const Observation observation = ObservationOf(f);
+  m_day = ComputeDayTable(observation, clock, f.year, f.month, f.day);
+  m_dayStart = clock.DateStart(f.year, f.month, f.day);
+  FillDayChart(ComputeDayCurve(observation, clock, f.year, f.month, f.day));
   FillDayTable();
   SetStatus(QStringLiteral("%1-%2-%3, %4 (UTC%5 h)%6")
                 .arg(f.year, 4, 10, QLatin1Char('0'))
                 .arg(f.month, 2, 10, QLatin1Char('0'))
                 .arg(f.day, 2, 10, QLatin1Char('0'))
                 .arg(Q(clock.Name()))
-                .arg(QString::asprintf("%+.2f", m_day->clock.offsetHours))
+                .arg(Q(OffsetName(m_day->clock.offsetSeconds).substr(3)))
                 .arg(m_day->clock.summerTime ? QStringLiteral(", summer time") : QString()),
             false);
+}
+
+double CDayYearWindow::HoursOf(const ClockMoment& moment) const {
+  return (moment.universal - static_cast<double>(m_dayStart)) / 3600.0;
 }
 
 void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
@@ -428,12 +434,18 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
   hi = std::ceil((hi + 5.0) / 5.0) * 5.0;
 
   auto* x = new QValueAxis;
-  x->setRange(0.0, 24.0);
+  const double span = t.lengthHours > 0.0 ? t.lengthHours : 24.0;
+  x->setRange(0.0, span);
   x->setTickType(QValueAxis::TicksDynamic);
   x->setTickAnchor(0.0);
   x->setTickInterval(3.0);
   x->setLabelFormat(QStringLiteral("%02.0f:00"));
-  x->setTitleText(QStringLiteral("Local time, %1").arg(Q(Clock().Name())));
+  // On a day the clock changes, the axis counts the hours from the date's
+  // first reading, and says so.
+  x->setTitleText(span == 24.0 ? QStringLiteral("Local time, %1").arg(Q(Clock().Name()))
+                               : QStringLiteral("Hours from the start of the date, %1 (the clock changes: %2 hours)")
+                                     .arg(Q(Clock().Name()))
+                                     .arg(span, 0, 'f', 0));
   auto* y = new QValueAxis;
   y->setRange(lo, hi);
   y->setTickType(QValueAxis::TicksDynamic);
@@ -464,8 +476,8 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
   for (const auto& [moment, spread] :
        {std::pair{t.refracted.sunrise, &t.sunriseSpread}, std::pair{t.refracted.sunset, &t.sunsetSpread}}) {
     if (!moment) continue;
-    const double a = *moment * 24.0 + spread->Earliest() / 60.0;
-    const double b = *moment * 24.0 + spread->Latest() / 60.0;
+    const double a = HoursOf(*moment) + spread->Earliest() / 60.0;
+    const double b = HoursOf(*moment) + spread->Latest() / 60.0;
     auto* upper = new QLineSeries;
     auto* lower = new QLineSeries;
     upper->append({QPointF(a, hi), QPointF(b, hi)});
@@ -480,11 +492,11 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
 
   auto* horizonLine =
       Line(QStringLiteral("Horizon (%1\u00B0)").arg(horizon, 0, 'f', 2), QColor(0x2E, 0x7D, 0x32), 2.0, Qt::SolidLine);
-  horizonLine->append({QPointF(0.0, horizon), QPointF(24.0, horizon)});
+  horizonLine->append({QPointF(0.0, horizon), QPointF(span, horizon)});
   add(horizonLine, y, true);
   auto* limitLine = Line(QStringLiteral("Twilight limit (%1\u00B0)").arg(limit, 0, 'f', 0), QColor(0x1E, 0x50, 0x96),
                          1.5, Qt::DashLine);
-  limitLine->append({QPointF(0.0, limit), QPointF(24.0, limit)});
+  limitLine->append({QPointF(0.0, limit), QPointF(span, limit)});
   add(limitLine, y, true);
 
   auto* airless = Line(QStringLiteral("Without air"), kSunColour, 2.0, Qt::DashLine);
@@ -520,21 +532,28 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
   }
 
   // The events, each a vertical line with its time.
-  const DateClock own = CClockChoice::Program(f).For(f.year, f.month, f.day);
-  const double entered =
-      (f.hour * 3600.0 + f.minute * 60.0 + f.second) / 86400.0 + (t.clock.offsetHours - own.offsetHours) / 24.0;
+  // The moment entered in the main dialog, read on its own clock.
+  const CClockChoice own = CClockChoice::Program(f);
+  const std::int64_t enteredReading = DaySeconds(f.year, f.month, f.day) + f.hour * 3600 + f.minute * 60 + f.second;
+  ClockMoment entered;
+  entered.universal = static_cast<double>(UniversalOfReading(own.Rules(), enteredReading));
+  const ZoneOffset enteredOffset = Clock().At(static_cast<std::int64_t>(entered.universal));
+  entered.offsetSeconds = enteredOffset.secondsEast;
+  entered.shown =
+      (entered.universal + enteredOffset.secondsEast - static_cast<double>(DaySeconds(f.year, f.month, f.day))) /
+      86400.0;
   const TwilightPair& tw = t.twilight[3].refracted;
   const std::pair<Moment, QString> events[] = {
-      {tw.morning, QStringLiteral("Twilight starts")}, {t.refracted.sunrise, QStringLiteral("Sunrise")},
-      {t.solarNoon, QStringLiteral("Highest sun")},    {t.refracted.sunset, QStringLiteral("Sunset")},
-      {tw.evening, QStringLiteral("Twilight ends")},   {entered, QStringLiteral("Entered")}};
+      {tw.morning, QStringLiteral("Twilight starts")},     {t.refracted.sunrise, QStringLiteral("Sunrise")},
+      {Moment(t.solarNoon), QStringLiteral("Solar noon")}, {t.refracted.sunset, QStringLiteral("Sunset")},
+      {tw.evening, QStringLiteral("Twilight ends")},       {Moment(entered), QStringLiteral("Entered")}};
   for (const auto& [moment, name] : events) {
     if (!moment) continue;
-    const double h = *moment * 24.0;
-    const double at = std::clamp(h, 0.0, 24.0);
-    QString text = name + QLatin1Char(' ') + Q(ClockText(*moment, false));
+    const double h = HoursOf(*moment);
+    const double at = std::clamp(h, 0.0, t.lengthHours);
+    QString text = name + QLatin1Char(' ') + Q(MomentText(*moment, false));
     if (h < 0.0) text = QStringLiteral("\u2190 ") + text;
-    if (h > 24.0) text = QStringLiteral("\u2192 ") + text;
+    if (h > t.lengthHours) text = QStringLiteral("\u2192 ") + text;
     const bool isEntered = &name == &events[5].second;
     auto* v = Line(name, isEntered ? QColor(0xC0, 0x00, 0xC0) : QColor(0x60, 0x60, 0x60), 1.0,
                    isEntered ? Qt::SolidLine : Qt::DashDotLine);
@@ -549,9 +568,11 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
     m_markItems.push_back(item);
   }
 
-  m_dayNote = NoteFor(t.events.refracted, t.twilight[3].depressionDegrees * -1.0);
-  if (m_dayNote.isEmpty() && t.events.airless.kind != DayKind::kOrdinary) {
-    m_dayNote = QStringLiteral("Without air: %1").arg(KindText(t.events.airless.kind));
+  SkyEvents refracted = t.events.refracted;
+  refracted.kind = t.refractedKind;
+  m_dayNote = NoteFor(refracted, t.twilight[3].depressionDegrees * -1.0);
+  if (m_dayNote.isEmpty() && t.airlessKind != DayKind::kOrdinary) {
+    m_dayNote = QStringLiteral("Without air: %1").arg(KindText(t.airlessKind));
   }
   m_pNoteItem = nullptr;
   m_pNoteBack = nullptr;
@@ -586,9 +607,10 @@ void CDayYearWindow::PlaceDayMarks() {
   for (std::size_t i = 0; i < m_marks.size(); ++i) {
     auto* item = static_cast<QGraphicsSimpleTextItem*>(m_markItems[i]);
     const QRectF box = item->boundingRect();
-    double left = plot.left() + m_marks[i].hours / 24.0 * plot.width() + 3.0;
+    const double span = m_day && m_day->lengthHours > 0.0 ? m_day->lengthHours : 24.0;
+    double left = plot.left() + m_marks[i].hours / span * plot.width() + 3.0;
     if (left + box.width() > plot.right())
-      left = plot.left() + m_marks[i].hours / 24.0 * plot.width() - box.width() - 3.0;
+      left = plot.left() + m_marks[i].hours / span * plot.width() - box.width() - 3.0;
     // Labels that would overlap go a line lower.
     int line = 0;
     while (line < kLines - 1 && left < lastRight[line] + 4.0) ++line;
@@ -615,10 +637,20 @@ void CDayYearWindow::FillDayTable() {
     table->setItem(r, 2, new QTableWidgetItem(refracted));
     if (refracted.isNull()) table->setSpan(r, 1, 1, 2);
   };
-  row(QStringLiteral("Solar noon (highest sun)"),
-      Q(ClockText(t.solarNoon, true)) + QStringLiteral(", elevation ") + Degrees(t.noonElevation), QString());
+  if (t.skipped) {
+    row(QStringLiteral("This date"), QStringLiteral("The clock skips this date: it does not happen here."), QString());
+    table->resizeRowsToContents();
+    return;
+  }
+  if (const std::string note = SolarTimeNote(t); !note.empty()) row(QStringLiteral("Solar time"), Q(note), QString());
+  row(QStringLiteral("Solar noon (sun on the meridian)"),
+      Q(MomentText(t.solarNoon, true)) + QStringLiteral(", elevation ") + Degrees(t.noonElevation), QString());
+  if (std::fabs(t.highestSun.universal - t.solarNoon.universal) >= 1.0) {
+    row(QStringLiteral("Highest sun"),
+        Q(MomentText(t.highestSun, true)) + QStringLiteral(", elevation ") + Degrees(t.highestElevation), QString());
+  }
   row(QStringLiteral("Lowest sun"),
-      Q(ClockText(t.lowestSun, true)) + QStringLiteral(", elevation ") + Degrees(t.lowestElevation), QString());
+      Q(MomentText(t.lowestSun, true)) + QStringLiteral(", elevation ") + Degrees(t.lowestElevation), QString());
   row(QStringLiteral("Sunrise"), Time(t.airless.sunrise, true), Q(SpreadText(t.refracted.sunrise, t.sunriseSpread)));
   auto azimuth = [](const std::optional<double>& a) { return a ? Degrees(*a) : QStringLiteral("\u2014"); };
   row(QStringLiteral("Sunrise azimuth"), azimuth(t.airless.sunriseAzimuth), azimuth(t.refracted.sunriseAzimuth));
@@ -638,7 +670,7 @@ void CDayYearWindow::FillDayTable() {
     row(names[i] + QStringLiteral(" (%1\u00B0)").arg(Q(Fixed(-r.depressionDegrees, 0))), span(r.airless),
         span(r.refracted));
   }
-  row(QStringLiteral("Kind of day"), KindText(t.events.airless.kind), KindText(t.events.refracted.kind));
+  row(QStringLiteral("Kind of day"), KindText(t.airlessKind), KindText(t.refractedKind));
   if (t.refracted.sunrise || t.refracted.sunset) {
     auto minutes = [](const std::optional<double>& m) {
       return m ? (*m < 0.0 ? QStringLiteral("\u2212") : QStringLiteral("+")) + Q(Fixed(std::fabs(*m), 1)) +
@@ -676,12 +708,13 @@ void CDayYearWindow::StartYear() {
   const InputFields fields = *m_fields;
   const CClockChoice clock = Clock();
   job->future = QtConcurrent::run([job, fields, clock, pace = m_yearPace] {
-    job->rows = ComputeYearTable(fields, clock, job->year, &job->cancel, [&job, &pace](int done, int total) {
+    const Observation observation = ObservationOf(fields);
+    job->rows = ComputeYearTable(observation, clock, job->year, &job->cancel, [&job, &pace](int done, int total) {
       job->done = done;
       job->total = total;
       if (pace) pace();
     });
-    job->bands = ComputeYearBands(fields, job->rows, kRasterRows, &job->cancel);
+    job->bands = ComputeYearBands(observation, clock, job->rows, kRasterRows, &job->cancel);
   });
   watcher->setFuture(job->future);
 }
@@ -725,7 +758,7 @@ void CDayYearWindow::FillYearTable() {
                                Time(y.twilightStart[1], true),
                                Time(y.sunrise[0], true),
                                Time(y.sunrise[1], true),
-                               Q(ClockText(y.solarNoon, true)),
+                               y.skipped ? QStringLiteral("\u2014") : Q(MomentText(y.solarNoon, true)),
                                Time(y.sunset[0], true),
                                Time(y.sunset[1], true),
                                Time(y.twilightEnd[0], true),
@@ -777,7 +810,7 @@ void CDayYearWindow::FillYearChart() {
         s = nullptr;
         continue;
       }
-      const double h = std::fmod(*m * 24.0 + 48.0, 24.0);
+      const double h = std::fmod(m->shown * 24.0 + 48.0, 24.0);
       if (s == nullptr || std::fabs(h - last) > 3.0) {
         s = Line(name, colour, 1.5, Qt::SolidLine);
         chart->addSeries(s);
@@ -792,7 +825,8 @@ void CDayYearWindow::FillYearChart() {
   };
   lines([](const YearRow& r) { return r.sunrise[1]; }, QStringLiteral("Sunrise"), QColor(0xD0, 0x50, 0x00));
   lines([](const YearRow& r) { return r.sunset[1]; }, QStringLiteral("Sunset"), QColor(0x90, 0x20, 0x60));
-  lines([](const YearRow& r) { return Moment(r.solarNoon); }, QStringLiteral("Solar noon"), QColor(0xC0, 0x00, 0x00));
+  lines([](const YearRow& r) { return r.skipped ? Moment() : Moment(r.solarNoon); }, QStringLiteral("Solar noon"),
+        QColor(0xC0, 0x00, 0x00));
   const QDate today = QDate::currentDate();
   if (today.year() == m_shownYear) {
     auto* mark = Line(QStringLiteral("Today"), QColor(0x00, 0xA0, 0x40), 2.0, Qt::SolidLine);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -106,6 +107,8 @@ class CDayYearWindow : public QWidget {
   void BuildYearTab(QWidget* page);
   void ShowDay();
   void FillDayChart(const std::vector<CurvePoint>& curve);
+  // Hours from the start of the shown date to a moment.
+  double HoursOf(const ClockMoment& moment) const;
   void FillDayTable();
   void PlaceDayMarks();
   void FillYearTable();
@@ -120,6 +123,7 @@ class CDayYearWindow : public QWidget {
   std::optional<InputFields> m_fields;
   std::optional<CClockChoice> m_named;  // a real zone, or the main dialog's
   std::optional<DayTable> m_day;
+  std::int64_t m_dayStart = 0;  // the shown date's first instant, seconds since 1970 UT
   QString m_dayNote;
   std::vector<YearRow> m_yearRows;
   YearBands m_yearBands;

@@ -1,0 +1,166 @@
+#include "sky/SunDay.h"
+
+#include <date/date.h>
+
+#include <cmath>
+
+#include "astro/Constants.h"
+
+namespace tarvek {
+
+namespace {
+
+// The estimated transit must lie this far inside the noon window for the
+// calculation's own windows to hold both culminations: the first pass of a
+// culmination search misses one within half a step (0.025 day) of an end.
+constexpr double kOwnWindowsFrom = 0.28;
+constexpr double kOwnWindowsTo = 0.72;
+// The transit is searched this far (days) either side of its estimate.
+constexpr double kTransitBracket = 0.02;
+
+// The hour angle brought into (-pi, pi].
+double Reduced(double h) {
+  while (h > kPi) h -= kTwoPi;
+  while (h <= -kPi) h += kTwoPi;
+  return h;
+}
+
+date::sys_days SysDays(const CivilDay& d) {
+  const date::year_month ym = date::year{d.year} / date::January + date::months{d.month - 1};
+  return date::sys_days{ym / 1} + date::days{d.day - 1};
+}
+
+}  // namespace
+
+CivilDay CivilDay::Shifted(int days) const {
+  const date::year_month_day ymd{SysDays(*this) + date::days{days}};
+  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
+std::int32_t CivilDay::DayNumber() const {
+  const date::sys_days epoch = date::year{2000} / date::January / 1;
+  return static_cast<std::int32_t>((SysDays(*this) - epoch).count());
+}
+
+double HorizontalTrue(const CRefraction& refraction) {
+  const double t = refraction.TrueElevation(0.0);
+  return t == NO_RAY ? refraction.TrueElevation(refraction.MinimalApparentElevation()) : t;
+}
+
+double SunDay::DayLength(double target, const Moment& rise, const Moment& set) const {
+  if (rise && set) return set->computed - rise->computed;
+  if (rise) return nextLowestSun - rise->computed;  // up until the next lower culmination
+  if (set) return set->computed - events.lowestSun;
+  if (!culminationsFound) return events.lowestElevation >= target ? 1.0 : 0.0;
+  return events.highestElevation > target ? 1.0 : 0.0;
+}
+
+CSunDayEngine::CSunDayEngine(const Observation& observation, const CClockChoice& clock) : m_clock(clock) {
+  m_calc.Observe(observation);
+}
+
+void CSunDayEngine::Frame(const SunDay& day) {
+  m_calc.m_nDayNumber = day.date.DayNumber();
+  m_calc.m_nZoneCorrection = day.clock.zoneCorrection;
+  m_calc.m_nStdZoneCorrection = day.clock.zoneCorrection + (day.clock.summerTime ? 1 : 0);
+}
+
+SunDay CSunDayEngine::Compute(const CivilDay& date) {
+  SunDay day;
+  day.date = date;
+  day.clock = m_clock.For(date.year, date.month, date.day);
+  const CivilDay next = date.Shifted(1);
+  const std::int64_t start = m_clock.DateStart(date.year, date.month, date.day);
+  const std::int64_t end = m_clock.DateStart(next.year, next.month, next.day);
+  day.lengthHours = static_cast<double>(end - start) / 3600.0;
+  day.skipped = end <= start;
+  day.frameMidnight =
+      DaySeconds(date.year, date.month, date.day) + static_cast<std::int64_t>(day.clock.zoneCorrection) * 3600;
+  Frame(day);
+  day.horizontalTrue = HorizontalTrue(m_calc.m_refraction);
+  if (day.skipped) return day;
+  const auto elevationAt = [this](double moment) {
+    m_calc.m_dDayFraction = moment;
+    m_calc.ComputeSunPosition();
+    return m_calc.m_dElevation;
+  };
+  const auto hourAngleAt = [this](double moment) {
+    m_calc.m_dDayFraction = moment;
+    m_calc.ComputeSunPosition();
+    return Reduced(m_calc.m_dHourAngle);
+  };
+
+  // The transit nearest the date's local noon, estimated from the hour angle
+  // (it turns once a day).
+  double estimate = 0.5;
+  for (int i = 0; i < 2; ++i) estimate -= hourAngleAt(estimate) / kTwoPi;
+  const bool ownWindows = estimate > kOwnWindowsFrom && estimate < kOwnWindowsTo;
+  const double move = ownWindows ? 0.0 : estimate - 0.5;
+  day.events = ownWindows ? m_calc.ComputeDayEvents()
+                          : m_calc.ComputeDayEvents(CSunCalculation::CulminationWindows::Moved(move));
+  day.nextLowestSun = m_calc.FindElevationExtremum(kMidnightWindowStart + move + 1.0, kMidnightWindowEnd + move + 1.0,
+                                                   kDaySearchTolerance);
+  day.culminationsFound =
+      day.events.lowestSun != kNoEvent && day.events.highestSun != kNoEvent && day.nextLowestSun != kNoEvent;
+  day.nextLowestElevation = elevationAt(day.nextLowestSun);
+  day.lowestPlusDay = elevationAt(day.events.lowestSun + 1.0);
+
+  // Solar noon: the hour angle passes zero, rising.
+  double a = estimate - kTransitBracket, b = estimate + kTransitBracket;
+  while (b - a > kDaySearchTolerance) {
+    const double m = (b - a) * 0.5 + a;
+    if (hourAngleAt(m) > 0.0) {
+      b = m;
+    } else {
+      a = m;
+    }
+  }
+  day.transit = a;
+  day.transitElevation = elevationAt(a);
+  return day;
+}
+
+ClockMoment CSunDayEngine::MomentOf(const SunDay& day, double frameMoment) const {
+  ClockMoment m;
+  m.computed = frameMoment;
+  m.universal = static_cast<double>(day.frameMidnight) + frameMoment * 86400.0;
+  const auto at = static_cast<std::int64_t>(std::floor(m.universal));
+  const ZoneOffset o = m_clock.At(at);
+  m.offsetSeconds = o.secondsEast;
+  m.summerTime = o.summerTime;
+  // The reading from the date's 00:00: the frame's moment, the frame's own
+  // offset taken off and the clock's offset at the moment put on. Where the
+  // clock shows the frame's whole hours, this adds exactly zero.
+  const long long shift =
+      static_cast<long long>(o.secondsEast) + static_cast<long long>(day.clock.zoneCorrection) * 3600;
+  m.shown = frameMoment + static_cast<double>(shift) / 86400.0;
+  m.repeated = ReadingComesTwice(m_clock.Rules(), at);
+  return m;
+}
+
+double CSunDayEngine::FrameOf(const SunDay&, const ClockMoment& moment) const { return moment.computed; }
+
+std::optional<double> CSunDayEngine::Crossing(const SunDay& day, double target, bool morning) {
+  if (day.skipped || !day.culminationsFound) return std::nullopt;
+  Frame(day);
+  const DayEvents& e = day.events;
+  if (morning) {
+    if (!(e.lowestElevation < target && target < e.highestElevation)) return std::nullopt;
+    return m_calc.FindElevationCrossing(target, e.lowestSun, e.highestSun, kDaySearchTolerance);
+  }
+  if (!(day.nextLowestElevation < target && target < e.highestElevation)) return std::nullopt;
+  // The calculation's own bracket ends a day after the lower culmination
+  // before noon; where the sun has not passed the target there, the bracket
+  // ends at the next lower culmination itself.
+  const double end = day.lowestPlusDay < target ? e.lowestSun + 1.0 : day.nextLowestSun;
+  return m_calc.FindElevationCrossing(target, e.highestSun, end, kDaySearchTolerance);
+}
+
+Moment CSunDayEngine::Event(const SunDay& day, double target, bool morning) {
+  const std::optional<double> f = Crossing(day, target, morning);
+  if (!f) return std::nullopt;
+  return MomentOf(day, *f);
+}
+
+}  // namespace tarvek

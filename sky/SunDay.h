@@ -1,0 +1,85 @@
+// The sun's day at a place, on a clock: the engine behind the day's table, the
+// year's table and the day's curve.
+//
+// A date's day is found from the sun itself. The transit nearest the date's
+// local noon is estimated from the hour angle; where it lies within the
+// calculation's own windows (local midnight and noon, six hours either side)
+// the culminations are searched there exactly as Calculate searches them, so
+// that every moment is Calculate's to the bit; where the clock lies so far from
+// the sun's time that the windows would miss them, the windows follow the sun.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "astro/DayEvents.h"
+#include "astro/Observation.h"
+#include "astro/SunCalculation.h"
+#include "sky/DayTable.h"
+#include "sky/Zone.h"
+
+namespace tarvek {
+
+// A date of the Gregorian calendar; days past the end of a month run on.
+struct CivilDay {
+  int year = 2000, month = 1, day = 1;
+  CivilDay Shifted(int days) const;
+  // Days from 2000-01-01 (the calculation's day number), for any date.
+  std::int32_t DayNumber() const;
+};
+
+// The true elevation seen at the horizontal, or at the lowest visible
+// direction where no ray leaves horizontally: where the refracted twilight
+// thresholds start from.
+double HorizontalTrue(const CRefraction& refraction);
+
+// One date's day in the computation's whole-hour frame: day fractions from
+// the frame's midnight.
+struct SunDay {
+  CivilDay date;
+  DateClock clock;
+  bool skipped = false;            // the clock skips the whole date
+  double lengthHours = 24.0;       // from the date's first reading to the next date's
+  std::int64_t frameMidnight = 0;  // the frame's 00:00, seconds since 1970 UT
+  DayEvents events;                // the calculation's day, with its kinds and culminations
+  bool culminationsFound = true;   // false at the poles, where the sun's elevation only rises or falls
+  double nextLowestSun = 0.0, nextLowestElevation = 0.0;  // the lower culmination after noon
+  double lowestPlusDay = 0.0;                             // the elevation a day after the lower culmination before noon
+  double transit = 0.0, transitElevation = 0.0;           // hour angle zero
+  double horizontalTrue = 0.0;
+
+  // How long the top of the rim stands above a target (the centre's elevation
+  // at which the top of the rim is at the horizon) between the two lower
+  // culminations, given the rise and set found for it.
+  double DayLength(double target, const Moment& rise, const Moment& set) const;
+};
+
+class CSunDayEngine {
+ public:
+  CSunDayEngine(const Observation& observation, const CClockChoice& clock);
+
+  SunDay Compute(const CivilDay& date);
+
+  // The moment a day fraction of the frame is, on the clock.
+  ClockMoment MomentOf(const SunDay& day, double frameMoment) const;
+  // Back from a moment to the frame's day fraction.
+  double FrameOf(const SunDay& day, const ClockMoment& moment) const;
+
+  // The moment at which the sun's centre rises (morning) or sets (evening)
+  // through the target, between the right culminations, as a day fraction of
+  // the frame; nothing where the target is not passed in that half of the day.
+  std::optional<double> Crossing(const SunDay& day, double target, bool morning);
+  // The same as a moment of the clock.
+  Moment Event(const SunDay& day, double target, bool morning);
+
+  CSunCalculation& Calc() { return m_calc; }
+  const CSunCalculation& Calc() const { return m_calc; }
+
+ private:
+  // Points the calculation at a day's frame.
+  void Frame(const SunDay& day);
+  CSunCalculation m_calc;
+  CClockChoice m_clock;
+};
+
+}  // namespace tarvek
