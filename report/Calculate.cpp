@@ -79,8 +79,8 @@ bool CheckTimeZone(const CSunCalculation& calc, IMessageSink& messages) {
   return true;
 }
 
-std::optional<CalculationResults> CheckAndShowResults(CSunCalculation& calc, IResultList& list,
-                                                      IMessageSink& messages) {
+std::optional<CalculationResults> CheckAndShowResults(CSunCalculation& calc, IResultList& list, IMessageSink& messages,
+                                                      double shownShiftDays) {
   if (!CheckInputValues(calc, messages)) {
     return std::nullopt;
   }
@@ -92,7 +92,7 @@ std::optional<CalculationResults> CheckAndShowResults(CSunCalculation& calc, IRe
   }
   calc.ComputeSunPosition();
   const CalculationResults results = calc.ComputeResults();
-  ShowResults(calc, results, list);
+  ShowResults(calc, results, list, shownShiftDays);
   return results;
 }
 

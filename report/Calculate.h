@@ -34,6 +34,8 @@ bool CheckTimeZone(const CSunCalculation& calc, IMessageSink& messages);
 // Returns nothing when a check refused the calculation: then nothing is
 // computed and the list keeps the previous report. With results the caller
 // saves the settings.
-std::optional<CalculationResults> CheckAndShowResults(CSunCalculation& calc, IResultList& list, IMessageSink& messages);
+// shownShiftDays is added to every moment the report writes (see ZoneClock.h).
+std::optional<CalculationResults> CheckAndShowResults(CSunCalculation& calc, IResultList& list, IMessageSink& messages,
+                                                      double shownShiftDays = 0.0);
 
 }  // namespace tarvek

@@ -60,7 +60,9 @@ std::string RimText(const RimAngle& angle) { return angle.visible ? AngleText(an
 
 // Polar lines, or twilight lasting the whole night, or the morning and evening
 // lines, for one sky.
-void AddDayEvents(const SkyEvents& sky, IResultList& list, const HalfTexts& texts) {
+void AddDayEvents(const SkyEvents& sky, IResultList& list, const HalfTexts& texts, double shift) {
+  // A moment as the shown clock reads it; nothing is added for a whole-hour zone.
+  const auto Time = [shift](double moment) { return TimeText(shift == 0.0 ? moment : moment + shift); };
   switch (sky.kind) {
     case DayKind::kPolarNight:
       list.AddString(texts.polarNight);
@@ -70,20 +72,21 @@ void AddDayEvents(const SkyEvents& sky, IResultList& list, const HalfTexts& text
       return;
     case DayKind::kTwilightAllNight:
       list.AddString("   - Twilight lasts whole night.");
-      list.AddString("   - Moment of sunrise:  " + TimeText(sky.sunrise));
-      list.AddString("   - Moment of sunset:  " + TimeText(sky.sunset));
+      list.AddString("   - Moment of sunrise:  " + Time(sky.sunrise));
+      list.AddString("   - Moment of sunset:  " + Time(sky.sunset));
       return;
     case DayKind::kOrdinary:
       break;
   }
-  list.AddString("   - Start of morning twilight ... Sunrise (top of the rim):  " + TimeText(sky.twilightStart) +
-                 " ... " + TimeText(sky.sunrise));
-  list.AddString(texts.evening + TimeText(sky.sunset) + " ... " + TimeText(sky.twilightEnd));
+  list.AddString("   - Start of morning twilight ... Sunrise (top of the rim):  " + Time(sky.twilightStart) + " ... " +
+                 Time(sky.sunrise));
+  list.AddString(texts.evening + Time(sky.sunset) + " ... " + Time(sky.twilightEnd));
 }
 
 }  // namespace
 
-void ShowResults(const CSunCalculation& c, const CalculationResults& results, IResultList& list) {
+void ShowResults(const CSunCalculation& c, const CalculationResults& results, IResultList& list,
+                 double shownShiftDays) {
   const double radius = c.m_refraction.GetSolarRadius();
   list.ResetContent();
   list.AddString("Azimuth: " + AngleText(c.m_dAzimuth * kRadToDeg));
@@ -95,7 +98,7 @@ void ShowResults(const CSunCalculation& c, const CalculationResults& results, IR
   list.AddString("       angle             " + RimText(results.rim.airless.bottom) + std::string(29, ' ') +
                  RimText(results.rim.airless.top));
   list.AddString(StateLine(c, radius, c.m_dHorizonAngle, kWithoutRefraction));
-  AddDayEvents(results.day.airless, list, kWithoutRefraction);
+  AddDayEvents(results.day.airless, list, kWithoutRefraction, shownShiftDays);
 
   // With refraction: the rim against the true elevation seen at the horizon.
   list.AddString("Results considering atmospherical refraction:");
@@ -104,7 +107,7 @@ void ShowResults(const CSunCalculation& c, const CalculationResults& results, IR
   list.AddString("       angle            " + RimText(results.rim.refracted.bottom) + std::string(30, ' ') +
                  RimText(results.rim.refracted.top));
   list.AddString(StateLine(c, radius, results.day.horizonTrue, kWithRefraction));
-  AddDayEvents(results.day.refracted, list, kWithRefraction);
+  AddDayEvents(results.day.refracted, list, kWithRefraction, shownShiftDays);
 }
 
 }  // namespace tarvek

@@ -40,6 +40,9 @@ class CStringResultList : public IResultList {
 // twilight limit), the rim angles and the day's events from the results that
 // CSunCalculation::ComputeResults gave for that state. Only formats: it
 // computes nothing.
-void ShowResults(const CSunCalculation& calc, const CalculationResults& results, IResultList& list);
+// shownShiftDays is added to every moment written: the minutes beyond the
+// whole hour of a zone that the calculation works west of (see ZoneClock.h).
+void ShowResults(const CSunCalculation& calc, const CalculationResults& results, IResultList& list,
+                 double shownShiftDays = 0.0);
 
 }  // namespace tarvek
