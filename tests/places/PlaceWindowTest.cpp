@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -13,6 +14,9 @@
 #include <functional>
 
 #include "TestSupport.h"
+#include "report/Calculate.h"
+#include "report/Inputs.h"
+#include "report/ZoneClock.h"
 #include "sky/Zone.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/places/PlaceWindow.h"
@@ -113,17 +117,20 @@ class PlaceWindowTest : public QObject {
     QTest::addColumn<int>("zone");
     QTest::addColumn<bool>("summer");
     QTest::addColumn<QString>("note");
-    QTest::newRow("Helsinki") << "hels" << 0 << "Helsinki, Finland" << QList<int>{60, 10, 10} << QList<int>{24, 56, 8}
-                              << 2 << true << "";
-    QTest::newRow("Kolkata") << "kolk" << 0 << "Kolkata, India" << QList<int>{22, 33, 45} << QList<int>{88, 21, 47} << 5
-                             << false << "Add 30 minutes";
-    QTest::newRow("St. John's") << "st. john's" << 0 << "St. John's, Newfoundland and Labrador, Canada"
-                                << QList<int>{47, 33, 54} << QList<int>{-52, -42, -34} << -4 << true << "holds -4";
-    // 2003: Brazil still kept summer time.
-    QTest::newRow("São Paulo by sao") << "sao" << 0 << "São Paulo, Brazil" << QList<int>{-23, -32, -51}
-                                      << QList<int>{-46, -38, -10} << -3 << true << "";
-    QTest::newRow("second Perth") << "perth" << 1 << "Perth, Scotland, United Kingdom" << QList<int>{56, 23, 43}
-                                  << QList<int>{-3, -25, -53} << 0 << true << "";
+    QTest::newRow("Helsinki") << "hels" << 0 << "Helsinki, Finland (Europe/Helsinki)" << QList<int>{60, 10, 10}
+                              << QList<int>{24, 56, 8} << 2 << true << "";
+    // The zone's own clock carries its half hour: no note asks the user to add it.
+    QTest::newRow("Kolkata") << "kolk" << 0 << "Kolkata, India (Asia/Kolkata)" << QList<int>{22, 33, 45}
+                             << QList<int>{88, 21, 47} << 5 << false << "";
+    QTest::newRow("St. John's") << "st. john's" << 0
+                                << "St. John's, Newfoundland and Labrador, Canada (America/St_Johns)"
+                                << QList<int>{47, 33, 54} << QList<int>{-52, -42, -34} << -4 << true << "";
+    // 2003: Brazil still kept summer time, but not in July: the box shows
+    // what is in force on the date entered.
+    QTest::newRow("São Paulo by sao") << "sao" << 0 << "São Paulo, Brazil (America/Sao_Paulo)"
+                                      << QList<int>{-23, -32, -51} << QList<int>{-46, -38, -10} << -3 << false << "";
+    QTest::newRow("second Perth") << "perth" << 1 << "Perth, Scotland, United Kingdom (Europe/London)"
+                                  << QList<int>{56, 23, 43} << QList<int>{-3, -25, -53} << 0 << true << "";
   }
   void pickFillsFields() {
     QFETCH(QString, typed);
@@ -200,20 +207,24 @@ class PlaceWindowTest : public QObject {
   }
 
   // The place's name leaves the title when a latitude or longitude field is
-  // changed by hand, typed or stepped, and not when another field is.
+  // changed by hand, typed or stepped, and its zone when GMT+ or the box is;
+  // another field changes neither.
   void titleKeepsPlaceUntilLatitudeOrLongitudeChanges_data() {
     QTest::addColumn<int>("field");
     QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("keeps");
-    QTest::newRow("latitude typed") << int(IDC_LATITUDE_SECONDS) << int(Qt::Key_5) << false;
-    QTest::newRow("longitude stepped") << int(IDC_LONGITUDE_MINUTES) << int(Qt::Key_Up) << false;
-    QTest::newRow("height typed") << int(IDC_HEIGHT) << int(Qt::Key_5) << true;
-    QTest::newRow("zone stepped") << int(IDC_ZONE) << int(Qt::Key_Up) << true;
+    QTest::addColumn<QString>("title");
+    QTest::newRow("latitude typed") << int(IDC_LATITUDE_SECONDS) << int(Qt::Key_5)
+                                    << QStringLiteral("Tarvek - Europe/Helsinki");
+    QTest::newRow("longitude stepped") << int(IDC_LONGITUDE_MINUTES) << int(Qt::Key_Up)
+                                       << QStringLiteral("Tarvek - Europe/Helsinki");
+    QTest::newRow("height typed") << int(IDC_HEIGHT) << int(Qt::Key_5)
+                                  << QStringLiteral("Tarvek - Helsinki, Finland (Europe/Helsinki)");
+    QTest::newRow("zone stepped") << int(IDC_ZONE) << int(Qt::Key_Up) << QStringLiteral("Tarvek - Helsinki, Finland");
   }
   void titleKeepsPlaceUntilLatitudeOrLongitudeChanges() {
     QFETCH(int, field);
     QFETCH(int, key);
-    QFETCH(bool, keeps);
+    QFETCH(QString, title);
     auto dialog = Open();
     PlacePick pick;
     pick.isPlace = true;
@@ -223,10 +234,74 @@ class PlaceWindowTest : public QObject {
     pick.latitude = 60.16952;
     pick.longitude = 24.93545;
     dialog->ApplyPlace(pick);
-    QCOMPARE(dialog->windowTitle(), QStringLiteral("Tarvek - Helsinki, Finland"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Tarvek - Helsinki, Finland (Europe/Helsinki)"));
     dialog->Edit(field)->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(dialog->Edit(field), static_cast<Qt::Key>(key));
-    QCOMPARE(dialog->windowTitle(), keeps ? QStringLiteral("Tarvek - Helsinki, Finland") : Caption());
+    QCOMPARE(dialog->windowTitle(), title);
+    QCOMPARE(dialog->PlaceZone().empty(), field == IDC_ZONE);
+  }
+
+  // A picked place's clock: GMT+ and the box show what is in force on the
+  // entered date and follow it, Calculate reads the zone's real offset (its
+  // half hour too), and the old place's report goes when a new place comes.
+  void placesClockInTheDialog() {
+    auto dialog = Open();
+    const auto setDate = [&](int year, int month, int day) {
+      dialog->UpDown(IDC_YEAR_SPIN)->SetPos(year);
+      dialog->UpDown(IDC_MONTH_SPIN)->SetPos(month);
+      dialog->UpDown(IDC_DAY_SPIN)->SetPos(day);
+      dialog->UpDown(IDC_HOUR_SPIN)->SetPos(12);
+    };
+    const auto pickPlace = [&](const char* title, const char* name, const char* zone, double lat, double lon) {
+      PlacePick pick;
+      pick.isPlace = true;
+      pick.title = title;
+      pick.name = name;
+      pick.zone = zone;
+      pick.latitude = lat;
+      pick.longitude = lon;
+      dialog->ApplyPlace(pick);
+    };
+    // What the report must say: the entered time read on the zone's clock.
+    const auto expected = [&](const char* zone) {
+      CSunCalculation calc;
+      ReadInputs(calc, dialog->CurrentFields());
+      const InputFields f = dialog->CurrentFields();
+      const double shift =
+          ReadOnZoneClock(calc, NamedZoneRules(zone), f.year, f.month, f.day, f.hour, f.minute, f.second);
+      CStringResultList report;
+      CRecorder none;
+      if (!CheckAndShowResults(calc, report, none, shift)) return QStringList{QStringLiteral("refused")};
+      QStringList lines;
+      for (const std::string& line : report.Lines()) lines << QString::fromStdString(line);
+      return lines;
+    };
+    const auto calculate = [&] { qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click(); };
+
+    setDate(2026, 10, 10);
+    pickPlace("Helsinki, Finland", "Helsinki", "Europe/Helsinki", 60.16952, 24.93545);
+    QCOMPARE(dialog->UpDown(IDC_ZONE_SPIN)->GetPos(), 2);
+    QVERIFY(dialog->DaylightBox()->isChecked());  // summer time until 25 October
+    calculate();
+    QCOMPARE(ListLines(*dialog), expected("Europe/Helsinki"));
+    // Sunrise on the clock of Helsinki on 10 October, with refraction: 07:47,
+    // where the dialog's own rule (summer time ended in September) says 06:47.
+    QVERIFY2(
+        ListLines(*dialog).filter(QRegularExpression(QStringLiteral("Sunrise .*\\.\\.\\.  7:47:\\d\\d$"))).size() == 1,
+        qPrintable(ListLines(*dialog).join('\n')));
+    setDate(2026, 12, 10);
+    QVERIFY(!dialog->DaylightBox()->isChecked());
+    QCOMPARE(dialog->PlaceZone(), std::string("Europe/Helsinki"));
+
+    setDate(2026, 1, 15);
+    pickPlace("Adelaide, Australia", "Adelaide", "Australia/Adelaide", -34.92866, 138.59863);
+    QCOMPARE(dialog->ListBox()->count(), 0);  // Helsinki's report is gone
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Tarvek - Adelaide, Australia (Australia/Adelaide)"));
+    QCOMPARE(dialog->UpDown(IDC_ZONE_SPIN)->GetPos(), 9);
+    QVERIFY(dialog->DaylightBox()->isChecked());
+    calculate();
+    QCOMPARE(ListLines(*dialog), expected("Australia/Adelaide"));
+    QCOMPARE(m_messages.Ids(), std::vector<int>{});
   }
 
   // Picking a place and pressing Calculate gives the report of the same values
@@ -239,7 +314,7 @@ class PlaceWindowTest : public QObject {
         QTest::keyClicks(window.SearchField(), QStringLiteral("tromso"));
         QTest::keyClick(window.SearchField(), Qt::Key_Return);
       });
-      QCOMPARE(dialog->windowTitle(), QStringLiteral("Tarvek - Tromsø, Norway"));
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("Tarvek - Tromsø, Norway (Europe/Oslo)"));
       qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
       picked = ListLines(*dialog);
     }

@@ -253,6 +253,11 @@ void DayYearWindowTest::realZoneMovesTheClock() {
   QVERIFY(std::fabs(window->Day()->solarNoon.shown - (ownNoon + 3.5 / 24.0)) < 1.0 / 86400.0);
   QVERIFY(done.wait(60000));
   QVERIFY(window->YearTableWidget()->horizontalHeaderItem(0) != nullptr);
+  // Any part of one name is that zone; a part of several names says so.
+  QVERIFY(window->ChooseZone(QStringLiteral("oslo")));
+  QCOMPARE(window->ZoneBox()->currentText(), QStringLiteral("Europe/Oslo"));
+  QVERIFY(!window->ChooseZone(QStringLiteral("america")));
+  QVERIFY2(window->StatusText().contains(QStringLiteral("zone names")), qPrintable(window->StatusText()));
   // The names can be picked: the list holds the database's names.
   QVERIFY(window->ZoneBox()->findText(QStringLiteral("Asia/Kolkata")) > 0);
   QVERIFY(window->ChooseZone(window->ZoneBox()->itemText(0)));

@@ -250,7 +250,7 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
 
 void CDayYearWindow::BuildYearTab(QWidget* page) {
   m_pYear = new QSpinBox;
-  m_pYear->setRange(1901, 2099);
+  m_pYear->setRange(1900, 2100);
   m_pYear->setValue(QDate::currentDate().year());
   m_pYear->setKeyboardTracking(false);
   auto* yearLabel = new QLabel(QStringLiteral("Y&ear:"));
@@ -372,13 +372,35 @@ bool CDayYearWindow::ChooseZone(const QString& name) {
     m_named.reset();
     m_pZone->setCurrentIndex(0);
   } else {
+    // A name of the database, or any part of one that names only one zone
+    // ("oslo", "kolk").
+    QString name = trimmed;
+    if (m_pZone->findText(trimmed, Qt::MatchFixedString) < 1) {
+      QStringList matches;
+      for (int i = 1; i < m_pZone->count(); ++i) {
+        if (m_pZone->itemText(i).contains(trimmed, Qt::CaseInsensitive)) matches << m_pZone->itemText(i);
+      }
+      if (matches.size() == 1) name = matches.front();
+      if (matches.size() > 1) {
+        SetStatus(QStringLiteral("\"%1\" is part of %2 zone names (%3): type more of the one you mean.")
+                      .arg(trimmed)
+                      .arg(matches.size())
+                      .arg(QStringList(matches.mid(0, 4)).join(QStringLiteral(", ")) +
+                           (matches.size() > 4 ? QStringLiteral(", ...") : QString())),
+                  true);
+        return false;
+      }
+    } else {
+      name = m_pZone->itemText(m_pZone->findText(trimmed, Qt::MatchFixedString));
+    }
+    if (m_named && Q(m_named->Name()) == name) return true;
     try {
-      m_named = CClockChoice::Named(trimmed.toStdString());
+      m_named = CClockChoice::Named(name.toStdString());
     } catch (const std::runtime_error& e) {
       SetStatus(Q(e.what()), true);
       return false;
     }
-    m_pZone->setCurrentText(trimmed);
+    m_pZone->setCurrentText(name);
   }
   ShowDay();
   StartYear();

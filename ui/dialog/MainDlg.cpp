@@ -18,16 +18,19 @@
 #include "astro/Constants.h"
 #include "astro/TimeZone.h"
 #include "places/PlaceFill.h"
+#include "places/ZoneFacts.h"
 #include "report/AngleText.h"
 #include "report/Calculate.h"
 #include "report/Inputs.h"
 #include "report/SettingsFile.h"
+#include "report/ZoneClock.h"
 #include "ui/dialog/AboutDlg.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/LicencesDlg.h"
 #include "ui/dialog/SunIcon.h"
 #include "ui/helpviewer/HelpFolders.h"
 #include "ui/helpviewer/HelpViewer.h"
+#include "zones/Zones.h"
 
 namespace tarvek {
 
@@ -432,8 +435,15 @@ void CMainDlg::OnCalculate() {
   }
 
   ReadInputs();
+  // On a picked place's zone the entered time is read on its real clock.
+  double shown = 0.0;
+  if (!m_strPlaceZone.empty()) {
+    shown = ReadOnZoneClock(*this, m_placeZone, UpDown(IDC_YEAR_SPIN)->GetPos(), UpDown(IDC_MONTH_SPIN)->GetPos(),
+                            UpDown(IDC_DAY_SPIN)->GetPos(), UpDown(IDC_HOUR_SPIN)->GetPos(),
+                            UpDown(IDC_MINUTE_SPIN)->GetPos(), UpDown(IDC_SECOND_SPIN)->GetPos());
+  }
   CListBoxResults list(m_pList);
-  if (!CheckAndShowResults(*this, list, *m_pMessages)) return;
+  if (!CheckAndShowResults(*this, list, *m_pMessages, shown)) return;
   if (m_pDayYear != nullptr) m_pDayYear->Follow(CurrentFields());
   if (isMinimized()) showNormal();
   SaveSettings();
@@ -493,6 +503,7 @@ void CMainDlg::OnPlace() {
 void CMainDlg::OnDayYear() {
   if (m_pDayYear == nullptr) {
     m_pDayYear = new CDayYearWindow(this);
+    if (!m_strPlaceZone.empty()) m_pDayYear->ChooseZone(QString::fromStdString(m_strPlaceZone));
     m_pDayYear->Follow(CurrentFields());
   }
   m_pDayYear->show();
@@ -510,23 +521,66 @@ void CMainDlg::ApplyPlace(const PlacePick& pick) {
   UpDown(IDC_LONGITUDE_DEGREES_SPIN)->SetPos(fill.longitude.degrees);
   UpDown(IDC_LONGITUDE_MINUTES_SPIN)->SetPos(fill.longitude.minutes);
   UpDown(IDC_LONGITUDE_SECONDS_SPIN)->SetPos(fill.longitude.seconds);
+  m_strPlaceName = pick.isPlace ? QString::fromStdString(pick.title) : QString();
   if (fill.fillsZone) {
     UpDown(IDC_ZONE_SPIN)->SetPos(fill.gmtHours);
     m_pDaylight->setChecked(fill.summerTime);
+    const ZoneLookup zone = FindZone(pick.zone);
+    m_strPlaceZone = zone.rules ? pick.zone : std::string();
+    if (zone.rules) m_placeZone = *zone.rules;
+    FollowZoneDate();
+  } else if (pick.isPlace) {
+    m_strPlaceZone.clear();
   }
   m_bFillingPlace = false;
-  ShowPlaceTitle(pick.isPlace ? QString::fromStdString(pick.title) : QString());
-  const std::string& note = fill.zoneError.empty() ? fill.note : fill.zoneError;
+  ShowPlaceTitle();
+  // The old place's results do not belong to the new one.
+  m_pList->clear();
+  if (m_pDayYear != nullptr) {
+    m_pDayYear->ChooseZone(QString::fromStdString(m_strPlaceZone));
+    m_pDayYear->Follow(CurrentFields());
+  }
+  // A place's zone is now used as its clock: the note on minutes beyond the
+  // hour is needed only for bare coordinates, where it does not arise.
+  const std::string& note =
+      fill.zoneError.empty() ? (m_strPlaceZone.empty() ? fill.note : std::string()) : fill.zoneError;
   if (!note.empty()) {
     CBusy busy(*this);
     m_pMessages->Show(kPlaceNoteMessage, note);
   }
 }
 
-void CMainDlg::ShowPlaceTitle(const QString& place) {
-  // "Tarvek - Helsinki, Finland"; without a place, the template's caption.
-  setWindowTitle(place.isEmpty() ? QString::fromUtf8(MainDialogTemplate().caption)
-                                 : QStringLiteral("Tarvek - ") + place);
+void CMainDlg::FollowZoneDate() {
+  if (m_strPlaceZone.empty()) return;
+  const int year = UpDown(IDC_YEAR_SPIN)->GetPos(), month = UpDown(IDC_MONTH_SPIN)->GetPos(),
+            day = UpDown(IDC_DAY_SPIN)->GetPos();
+  if (year < 1900 || year > 2100 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return;
+  const std::optional<places::ZoneFacts> facts = places::FactsOfZone(m_strPlaceZone, year);
+  if (!facts) return;
+  const bool filling = m_bFillingPlace;
+  m_bFillingPlace = true;
+  const ZoneOffset noon = m_placeZone(UniversalOfReading(m_placeZone, DaySeconds(year, month, day) + 12 * 3600));
+  UpDown(IDC_ZONE_SPIN)->SetPos(places::GmtFieldFor(facts->standardMinutes).hours);
+  m_pDaylight->setChecked(noon.summerTime);
+  m_bFillingPlace = filling;
+}
+
+void CMainDlg::DropPlaceZone() {
+  if (m_bFillingPlace || m_strPlaceZone.empty()) return;
+  m_strPlaceZone.clear();
+  ShowPlaceTitle();
+}
+
+void CMainDlg::ShowPlaceTitle() {
+  // "Tarvek - Helsinki, Finland (Europe/Helsinki)"; without a place, the
+  // template's caption.
+  QString title = m_strPlaceName;
+  if (!m_strPlaceZone.empty()) {
+    const QString zone = QString::fromStdString(m_strPlaceZone);
+    title = title.isEmpty() ? zone : title + QStringLiteral(" (") + zone + QLatin1Char(')');
+  }
+  setWindowTitle(title.isEmpty() ? QString::fromUtf8(MainDialogTemplate().caption)
+                                 : QStringLiteral("Tarvek - ") + title);
 }
 
 void CMainDlg::WatchPlaceFields() {
@@ -535,7 +589,18 @@ void CMainDlg::WatchPlaceFields() {
   for (int id : {IDC_LATITUDE_DEGREES, IDC_LATITUDE_MINUTES, IDC_LATITUDE_SECONDS, IDC_LONGITUDE_DEGREES,
                  IDC_LONGITUDE_MINUTES, IDC_LONGITUDE_SECONDS}) {
     connect(Edit(id), &QLineEdit::textChanged, this, [this] {
-      if (!m_bFillingPlace) ShowPlaceTitle(QString());
+      if (m_bFillingPlace || m_strPlaceName.isEmpty()) return;
+      m_strPlaceName.clear();
+      ShowPlaceTitle();
+    });
+  }
+  // The place's zone holds until GMT+ or the box is changed by hand; its GMT+
+  // and box follow the entered date.
+  connect(Edit(IDC_ZONE), &QLineEdit::textChanged, this, [this] { DropPlaceZone(); });
+  connect(m_pDaylight, &QCheckBox::toggled, this, [this] { DropPlaceZone(); });
+  for (int id : {IDC_YEAR, IDC_MONTH, IDC_DAY}) {
+    connect(Edit(id), &QLineEdit::textChanged, this, [this] {
+      if (!m_bFillingPlace) FollowZoneDate();
     });
   }
 }

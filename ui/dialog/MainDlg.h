@@ -83,6 +83,13 @@ class CMainDlg : public QDialog, public CSunCalculation {
   // hour at or below its standard time in the year shown), the summer-time
   // box, a note when GMT+ cannot hold the zone exactly, and the title.
   void ApplyPlace(const PlacePick& pick);
+  // The zone of the picked place whose clock Calculate reads, or empty: the
+  // dialog's own whole-hour zone and summer-time rule. While a place's zone
+  // holds, GMT+ and the box show what is in force there on the entered date
+  // (and follow the date), and Calculate uses the zone's real offset at the
+  // entered local time, minutes beyond the hour included. Editing GMT+ or the
+  // box by hand returns to the dialog's own rule.
+  const std::string& PlaceZone() const { return m_strPlaceZone; }
   // View > Day and year: the window, made on first use with the fields as
   // they stand, then shown and raised; it follows every accepted Calculate.
   void OnDayYear();
@@ -153,7 +160,13 @@ class CMainDlg : public QDialog, public CSunCalculation {
   void OpenHelpFile(const char* fileName, int missingMessage);
   void BuildViewMenu();
   void WatchPlaceFields();
-  void ShowPlaceTitle(const QString& place);
+  // "Tarvek - Adelaide, Australia (Australia/Adelaide)": the place until its
+  // latitude or longitude is edited, the zone while it holds.
+  void ShowPlaceTitle();
+  // GMT+ and the box for the entered date on the place's zone.
+  void FollowZoneDate();
+  // Back to the dialog's own zone and rule.
+  void DropPlaceZone();
   template <typename... Args>
   void Message(int id, Args... args);
 
@@ -177,6 +190,9 @@ class CMainDlg : public QDialog, public CSunCalculation {
   QAction* m_pDayYearAction = nullptr;
   CDayYearWindow* m_pDayYear = nullptr;
   bool m_bFillingPlace = false;  // the place's own values are going in
+  QString m_strPlaceName;        // "Adelaide, Australia", while the coordinates are the place's
+  std::string m_strPlaceZone;    // "Australia/Adelaide", while its clock is used
+  ZoneRules m_placeZone;
   DialogBaseUnits m_units;
 
   std::unique_ptr<CMessageBoxSink> m_pMessageBox;
