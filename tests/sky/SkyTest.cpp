@@ -675,3 +675,107 @@ TEST(YearBands, FollowTheDaysTwilightsRowByRow) {
 
 }  // namespace
 }  // namespace tarvek
+
+namespace tarvek {
+namespace {
+
+// Real clocks: a local date is the span from its midnight to the next, of 23,
+// 24 or 25 hours, or none; every moment is shown in the offset in force then.
+TEST(RealClocks, ClockChangeDaysAndSkippedDates) {
+  const Observation berlin = ObservationOf(Place(52, 13, 1, 2024, 1, 1));
+  const CClockChoice clock = CClockChoice::Named("Europe/Berlin");
+  struct Day {
+    int month, day;
+    std::size_t minutes;
+  };
+  for (const Day& d : {Day{3, 31, 1380}, Day{10, 27, 1500}, Day{7, 1, 1440}}) {
+    SCOPED_TRACE(d.month);
+    const auto curve = ComputeDayCurve(berlin, clock, 2024, d.month, d.day);
+    ASSERT_EQ(curve.size(), d.minutes);
+    // Each row's reading is its instant on the clock; readings run on, and
+    // come twice only in the hour the clock is set back, which names itself.
+    const std::int64_t start = clock.DateStart(2024, d.month, d.day);
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+      const std::int64_t instant = start + static_cast<std::int64_t>(i) * 60;
+      ASSERT_EQ(curve[i].offsetSeconds, clock.At(instant).secondsEast) << i;
+      ASSERT_EQ(curve[i].readingMinute * 60, instant + curve[i].offsetSeconds - DaySeconds(2024, d.month, d.day)) << i;
+      ASSERT_EQ(curve[i].repeated, d.month == 10 && curve[i].readingMinute >= 120 && curve[i].readingMinute < 180) << i;
+    }
+    // The lowest sun just after midnight keeps the offset of its instant:
+    // on 31 March it comes before the change (00:10 at +1), on 27 October
+    // at +2 before 03:00 in summer time.
+    const DayTable t = ComputeDayTable(berlin, clock, 2024, d.month, d.day);
+    EXPECT_EQ(t.lowestSun.offsetSeconds, clock.At(static_cast<std::int64_t>(t.lowestSun.universal)).secondsEast);
+    EXPECT_GE(t.lowestSun.shown, 0.0);
+    EXPECT_LT(t.lowestSun.shown, 1.0 / 24.0 * 2.0);
+  }
+  // Apia skipped 30 December 2011: no such date on its clock.
+  const Observation apia = ObservationOf(Place(-14, -172, -11, 2011, 12, 30));
+  const DayTable skipped = ComputeDayTable(apia, CClockChoice::Named("Pacific/Apia"), 2011, 12, 30);
+  EXPECT_TRUE(skipped.skipped);
+  EXPECT_FALSE(skipped.refracted.sunrise.has_value());
+  EXPECT_TRUE(ComputeDayCurve(apia, CClockChoice::Named("Pacific/Apia"), 2011, 12, 30).empty());
+  const auto rows = ComputeYearTable(apia, CClockChoice::Named("Pacific/Apia"), 2011);
+  EXPECT_TRUE(rows[363].skipped);
+  EXPECT_FALSE(rows[362].skipped);
+  EXPECT_EQ(rows[364].clock.offsetHours, 14.0);
+}
+
+// A clock many hours from the sun's time: the events are the same instants
+// as on the place's own clock, whatever the clock (Helsinki read in Tokyo,
+// New York, Los Angeles and Shanghai; Adelaide in Oslo).
+TEST(RealClocks, AnyZoneAtAnyLongitude) {
+  struct Case {
+    int latitude, longitude, ownHours;
+    const char* far;
+  };
+  const Case cases[] = {{60, 25, 2, "Asia/Tokyo"},          {60, 25, 2, "America/New_York"},
+                        {60, 25, 2, "America/Los_Angeles"}, {60, 25, 2, "Asia/Shanghai"},
+                        {-35, 139, 9, "Europe/Oslo"},       {41, -74, -5, "Asia/Tokyo"}};
+  for (const Case& c : cases) {
+    for (const int month : {1, 3, 6, 9, 12}) {
+      SCOPED_TRACE(testing::Message() << c.far << " " << c.latitude << " " << month);
+      const InputFields f = Place(c.latitude, c.longitude, c.ownHours, 2026, month, 15);
+      const Observation o = ObservationOf(f);
+      const DayTable own = ComputeDayTable(o, CClockChoice::Program(f), 2026, month, 15);
+      // The date on the far clock whose day holds the same noon.
+      const DayTable far0 = ComputeDayTable(o, CClockChoice::Named(c.far), 2026, month, 15);
+      const DayTable far1 = ComputeDayTable(o, CClockChoice::Named(c.far), 2026, month, 16);
+      const DayTable farM = ComputeDayTable(o, CClockChoice::Named(c.far), 2026, month, 14);
+      const DayTable* far = nullptr;
+      for (const DayTable* t : {&far0, &far1, &farM}) {
+        if (std::fabs(t->solarNoon.universal - own.solarNoon.universal) < 3600.0) far = t;
+      }
+      ASSERT_NE(far, nullptr);
+      EXPECT_NEAR(far->noonElevation, own.noonElevation, 1e-9);
+      EXPECT_GT(std::fabs(far->solarTimeMinutes), 90.0);
+      EXPECT_FALSE(SolarTimeNote(*far).empty());
+      for (const auto& [a, b] : {std::pair{&own.refracted.sunrise, &far->refracted.sunrise},
+                                 std::pair{&own.refracted.sunset, &far->refracted.sunset},
+                                 std::pair{&own.twilight[0].airless.morning, &far->twilight[0].airless.morning},
+                                 std::pair{&own.twilight[3].refracted.evening, &far->twilight[3].refracted.evening}}) {
+        ASSERT_EQ(a->has_value(), b->has_value());
+        if (*a) EXPECT_NEAR((*a)->universal, (*b)->universal, 0.05);
+      }
+    }
+  }
+}
+
+// Polar night at Tromso: the twilights that happen are all there, the user's
+// -10 degree limit too, and an empty cell only where the sun never reaches
+// the depth.
+TEST(RealClocks, TwilightInPolarNight) {
+  InputFields f = Place(69, 19, 1, 2024, 12, 21);
+  f.latitudeMinutes = 39;
+  const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Named("Europe/Oslo"), 2024, 12, 21);
+  EXPECT_EQ(t.refractedKind, DayKind::kPolarNight);
+  EXPECT_FALSE(t.refracted.sunrise.has_value());
+  for (int i : {0, 1, 3}) EXPECT_TRUE(t.twilight[i].refracted.morning && t.twilight[i].refracted.evening) << i;
+  EXPECT_TRUE(t.twilight[2].airless.morning.has_value());
+  const auto rows = ComputeYearTable(ObservationOf(f), CClockChoice::Named("Europe/Oslo"), 2024);
+  EXPECT_TRUE(rows[355].twilightStart[1].has_value());
+  EXPECT_EQ(rows[355].refractedKind, DayKind::kPolarNight);
+}
+
+}  // namespace
+}  // namespace tarvek
