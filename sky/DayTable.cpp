@@ -22,7 +22,7 @@ double AzimuthAt(CSunCalculation& calc, double moment) {
 
 RiseSet MakeRiseSet(CSunDayEngine& engine, const SunDay& day, double target, const Moment& rise, const Moment& set) {
   RiseSet rs;
-  rs.dayLength = day.DayLength(target, rise, set);
+  rs.dayLength = engine.DayLength(day, target, rise, set);
   rs.sunrise = rise;
   rs.sunset = set;
   if (rise) rs.sunriseAzimuth = AzimuthAt(engine.Calc(), engine.FrameOf(day, *rise));
@@ -80,10 +80,12 @@ SkyMoments MomentsOf(CSunDayEngine& engine, const SunDay& day, const SkyEvents& 
   // not, the crossing of the centre with the threshold between the
   // culminations, when it happens.
   const bool own = sky.kind == DayKind::kOrdinary;
-  const Moment start = engine.Event(day, sky.twilightThreshold, true);
-  const Moment end = engine.Event(day, sky.twilightThreshold, false);
-  if (start) m.twilightStart = own ? engine.MomentOf(day, sky.twilightStart) : start;
-  if (end) m.twilightEnd = own ? engine.MomentOf(day, sky.twilightEnd) : end;
+  for (const bool morning : {true, false}) {
+    Moment& moment = morning ? m.twilightStart : m.twilightEnd;
+    if (!engine.Happens(day, sky.twilightThreshold, morning)) continue;
+    moment = own ? engine.MomentOf(day, morning ? sky.twilightStart : sky.twilightEnd)
+                 : engine.Event(day, sky.twilightThreshold, morning);
+  }
   return m;
 }
 
@@ -157,9 +159,9 @@ DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clo
   const SkyMoments beforeRefracted =
       MomentsOf(engine, previous, previous.events.refracted, previous.events.horizonTrue - radius);
   t.airlessLengthChange =
-      t.airless.dayLength - previous.DayLength(airlessTarget, beforeAirless.sunrise, beforeAirless.sunset);
-  t.refractedLengthChange = t.refracted.dayLength - previous.DayLength(previous.events.horizonTrue - radius,
-                                                                       beforeRefracted.sunrise, beforeRefracted.sunset);
+      t.airless.dayLength - engine.DayLength(previous, airlessTarget, beforeAirless.sunrise, beforeAirless.sunset);
+  t.refractedLengthChange = t.refracted.dayLength - engine.DayLength(previous, previous.events.horizonTrue - radius,
+                                                                     beforeRefracted.sunrise, beforeRefracted.sunset);
 
   const double depressions[3] = {6.0, 12.0, 18.0};
   for (int i = 0; i < 3; ++i) {
@@ -198,7 +200,7 @@ std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClo
     const SkyEvents* skies[2] = {&before.events.airless, &before.events.refracted};
     for (int s = 0; s < 2; ++s) {
       const SkyMoments m = MomentsOf(engine, before, *skies[s], targets[s]);
-      previousLength[s] = before.DayLength(targets[s], m.sunrise, m.sunset);
+      previousLength[s] = engine.DayLength(before, targets[s], m.sunrise, m.sunset);
     }
   }
   for (int i = 0; i < total; ++i) {
@@ -228,7 +230,7 @@ std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClo
         r.twilightStart[s] = m.twilightStart;
         r.twilightEnd[s] = m.twilightEnd;
         *kinds[s] = TableKind(*skies[s], m);
-        r.dayLength[s] = d.DayLength(targets[s], m.sunrise, m.sunset);
+        r.dayLength[s] = engine.DayLength(d, targets[s], m.sunrise, m.sunset);
         r.dayLengthChange[s] = r.dayLength[s] - previousLength[s];
         previousLength[s] = r.dayLength[s];
       }

@@ -15,8 +15,10 @@ namespace {
 // culmination search misses one within half a step (0.025 day) of an end.
 constexpr double kOwnWindowsFrom = 0.28;
 constexpr double kOwnWindowsTo = 0.72;
-// The transit is searched this far (days) either side of its estimate.
-constexpr double kTransitBracket = 0.02;
+// Steps of the transit's rule after its estimate: each takes its error down
+// by some three orders of magnitude (the hour angle's rate changes by a few
+// parts in ten thousand over a day), from minutes to below a millisecond.
+constexpr int kTransitSteps = 2;
 
 // The hour angle brought into (-pi, pi].
 double Reduced(double h) {
@@ -48,12 +50,12 @@ double HorizontalTrue(const CRefraction& refraction) {
   return t == NO_RAY ? refraction.TrueElevation(refraction.MinimalApparentElevation()) : t;
 }
 
-double SunDay::DayLength(double target, const Moment& rise, const Moment& set) const {
+double CSunDayEngine::DayLength(const SunDay& day, double target, const Moment& rise, const Moment& set) {
   if (rise && set) return set->computed - rise->computed;
-  if (rise) return nextLowestSun - rise->computed;  // up until the next lower culmination
-  if (set) return set->computed - events.lowestSun;
-  if (!culminationsFound) return events.lowestElevation >= target ? 1.0 : 0.0;
-  return events.highestElevation > target ? 1.0 : 0.0;
+  if (rise) return NextLowestOf(day).moment - rise->computed;  // up until the next lower culmination
+  if (set) return set->computed - day.events.lowestSun;
+  if (!day.culminationsFound) return day.events.lowestElevation >= target ? 1.0 : 0.0;
+  return day.events.highestElevation > target ? 1.0 : 0.0;
 }
 
 CSunDayEngine::CSunDayEngine(const Observation& observation, const CClockChoice& clock) : m_clock(clock) {
@@ -99,26 +101,44 @@ SunDay CSunDayEngine::Compute(const CivilDay& date) {
   const double move = ownWindows ? 0.0 : estimate - 0.5;
   day.events = ownWindows ? m_calc.ComputeDayEvents()
                           : m_calc.ComputeDayEvents(CSunCalculation::CulminationWindows::Moved(move));
-  day.nextLowestSun = m_calc.FindElevationExtremum(kMidnightWindowStart + move + 1.0, kMidnightWindowEnd + move + 1.0,
-                                                   kDaySearchTolerance);
-  day.culminationsFound =
-      day.events.lowestSun != kNoEvent && day.events.highestSun != kNoEvent && day.nextLowestSun != kNoEvent;
-  day.nextLowestElevation = elevationAt(day.nextLowestSun);
+  day.moved = move;
+  day.culminationsFound = day.events.lowestSun != kNoEvent && day.events.highestSun != kNoEvent;
   day.lowestPlusDay = elevationAt(day.events.lowestSun + 1.0);
 
-  // Solar noon: the hour angle passes zero, rising.
-  double a = estimate - kTransitBracket, b = estimate + kTransitBracket;
-  while (b - a > kDaySearchTolerance) {
-    const double m = (b - a) * 0.5 + a;
-    if (hourAngleAt(m) > 0.0) {
-      b = m;
-    } else {
-      a = m;
-    }
-  }
-  day.transit = a;
-  day.transitElevation = elevationAt(a);
+  // Solar noon: the hour angle passes zero. It turns almost exactly once a
+  // day, so a few more steps of the estimate's own rule bring it far within
+  // the searches' tolerance of zero.
+  double transit = estimate;
+  for (int i = 0; i < kTransitSteps; ++i) transit -= hourAngleAt(transit) / kTwoPi;
+  day.transit = transit;
+  day.transitElevation = elevationAt(transit);
   return day;
+}
+
+const SunDay::NextLowest& CSunDayEngine::NextLowestOf(const SunDay& day) {
+  if (!day.nextLowest) {
+    Frame(day);
+    SunDay::NextLowest next;
+    next.moment = m_calc.FindElevationExtremum(kMidnightWindowStart + day.moved + 1.0,
+                                               kMidnightWindowEnd + day.moved + 1.0, kDaySearchTolerance);
+    m_calc.m_dDayFraction = next.moment;
+    m_calc.ComputeSunPosition();
+    next.elevation = m_calc.m_dElevation;
+    // At the poles the search finds no turn: the day after serves.
+    if (next.moment == kNoEvent) next = {day.events.lowestSun + 1.0, day.lowestPlusDay};
+    day.nextLowest = next;
+  }
+  return *day.nextLowest;
+}
+
+bool CSunDayEngine::Happens(const SunDay& day, double target, bool morning) {
+  if (day.skipped || !day.culminationsFound) return false;
+  const DayEvents& e = day.events;
+  if (!(target < e.highestElevation)) return false;
+  if (morning) return e.lowestElevation < target;
+  // The sun stands no higher at its next lower culmination than a day after
+  // the one before noon, so a target above that is passed.
+  return day.lowestPlusDay < target || NextLowestOf(day).elevation < target;
 }
 
 ClockMoment CSunDayEngine::MomentOf(const SunDay& day, double frameMoment) const {
@@ -142,18 +162,14 @@ ClockMoment CSunDayEngine::MomentOf(const SunDay& day, double frameMoment) const
 double CSunDayEngine::FrameOf(const SunDay&, const ClockMoment& moment) const { return moment.computed; }
 
 std::optional<double> CSunDayEngine::Crossing(const SunDay& day, double target, bool morning) {
-  if (day.skipped || !day.culminationsFound) return std::nullopt;
+  if (!Happens(day, target, morning)) return std::nullopt;
   Frame(day);
   const DayEvents& e = day.events;
-  if (morning) {
-    if (!(e.lowestElevation < target && target < e.highestElevation)) return std::nullopt;
-    return m_calc.FindElevationCrossing(target, e.lowestSun, e.highestSun, kDaySearchTolerance);
-  }
-  if (!(day.nextLowestElevation < target && target < e.highestElevation)) return std::nullopt;
+  if (morning) return m_calc.FindElevationCrossing(target, e.lowestSun, e.highestSun, kDaySearchTolerance);
   // The calculation's own bracket ends a day after the lower culmination
   // before noon; where the sun has not passed the target there, the bracket
   // ends at the next lower culmination itself.
-  const double end = day.lowestPlusDay < target ? e.lowestSun + 1.0 : day.nextLowestSun;
+  const double end = day.lowestPlusDay < target ? e.lowestSun + 1.0 : NextLowestOf(day).moment;
   return m_calc.FindElevationCrossing(target, e.highestSun, end, kDaySearchTolerance);
 }
 

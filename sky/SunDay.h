@@ -43,15 +43,17 @@ struct SunDay {
   std::int64_t frameMidnight = 0;  // the frame's 00:00, seconds since 1970 UT
   DayEvents events;                // the calculation's day, with its kinds and culminations
   bool culminationsFound = true;   // false at the poles, where the sun's elevation only rises or falls
-  double nextLowestSun = 0.0, nextLowestElevation = 0.0;  // the lower culmination after noon
-  double lowestPlusDay = 0.0;                             // the elevation a day after the lower culmination before noon
-  double transit = 0.0, transitElevation = 0.0;           // hour angle zero
+  double moved = 0.0;              // how far the culmination windows were moved to follow the sun, days
+  double lowestPlusDay = 0.0;      // the elevation a day after the lower culmination before noon
+  // The lower culmination after noon, searched only where an evening event
+  // needs it: the sun stands no higher there than a day after the lower
+  // culmination before noon, so a target above that elevation is passed.
+  struct NextLowest {
+    double moment = 0.0, elevation = 0.0;
+  };
+  mutable std::optional<NextLowest> nextLowest;
+  double transit = 0.0, transitElevation = 0.0;  // hour angle zero
   double horizontalTrue = 0.0;
-
-  // How long the top of the rim stands above a target (the centre's elevation
-  // at which the top of the rim is at the horizon) between the two lower
-  // culminations, given the rise and set found for it.
-  double DayLength(double target, const Moment& rise, const Moment& set) const;
 };
 
 class CSunDayEngine {
@@ -71,6 +73,13 @@ class CSunDayEngine {
   std::optional<double> Crossing(const SunDay& day, double target, bool morning);
   // The same as a moment of the clock.
   Moment Event(const SunDay& day, double target, bool morning);
+  // Whether the target is passed in that half of the day, without the search.
+  bool Happens(const SunDay& day, double target, bool morning);
+
+  // How long the top of the rim stands above a target (the centre's elevation
+  // at which the top of the rim is at the horizon) between the two lower
+  // culminations, given the rise and set found for it.
+  double DayLength(const SunDay& day, double target, const Moment& rise, const Moment& set);
 
   CSunCalculation& Calc() { return m_calc; }
   const CSunCalculation& Calc() const { return m_calc; }
@@ -78,6 +87,8 @@ class CSunDayEngine {
  private:
   // Points the calculation at a day's frame.
   void Frame(const SunDay& day);
+  // The lower culmination after noon, searched once a day when first needed.
+  const SunDay::NextLowest& NextLowestOf(const SunDay& day);
   CSunCalculation m_calc;
   CClockChoice m_clock;
 };
