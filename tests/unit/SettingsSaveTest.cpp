@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +83,15 @@ int AsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<
 }
 
 int AsOther(const std::function<int()>& action) { return AsUser(kOther, kOtherGroup, {}, action); }
+
+// Saves and tells how it went, for a child's exit status: 0 when nothing was
+// saved for the reason given, 1 when it was saved, 2 for another reason.
+int Outcome(const fs::path& file, const std::string& content, const std::string& reason) {
+  std::string why;
+  if (WriteSettingsFile(file.string(), content, &why)) return 1;
+  if (why != reason) std::cerr << "the reason given: " << why << "\n";
+  return why == reason ? 0 : 2;
+}
 
 // A fresh folder of its own under the system's temporary folder.
 class Folder {
@@ -151,10 +161,10 @@ TEST(SettingsSave, AFolderThatTakesNoNewFileKeepsTheFileExactlyAsItWas) {
   const int saved = AsOther([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit none{0, 0};
-    if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 2;
-    return WriteSettingsFile(file.string(), kNew) ? 1 : 0;
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 3;
+    return Outcome(file, kNew, "Permission denied");
   });
-  EXPECT_EQ(saved, 0) << "nothing is saved";
+  EXPECT_EQ(saved, 0) << "nothing is saved, and why is said (1: saved, 2: another reason)";
   EXPECT_EQ(ReadAll(file), kOld);
   EXPECT_EQ(Names(folder.Path()), std::set<std::string>{kSettingsFileName});
 }
@@ -164,8 +174,10 @@ TEST(SettingsSave, AFullDiskKeepsTheFileExactlyAsItWas) {
   struct Case {
     const char* name;
     bool folderWritable;
+    const char* reason;
   };
-  for (const Case c : {Case{"the folder takes no new file", false}, Case{"a new file cannot be written", true}}) {
+  for (const Case c : {Case{"the folder takes no new file", false, "Permission denied"},
+                       Case{"a new file cannot be written", true, "No space left on device"}}) {
     const FullTmpfs disk;
     if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (" << std::strerror(disk.Error()) << ")";
     const fs::path file = disk.Path() / kSettingsFileName;
@@ -175,44 +187,88 @@ TEST(SettingsSave, AFullDiskKeepsTheFileExactlyAsItWas) {
     }
     const auto before = Names(disk.Path());
     const std::string longer = kNew + std::string(8192, ' ');
-    const int saved = AsOther([&] { return WriteSettingsFile(file.string(), longer) ? 1 : 0; });
-    EXPECT_EQ(saved, 0) << c.name;
+    const int saved = AsOther([&] { return Outcome(file, longer, c.reason); });
+    EXPECT_EQ(saved, 0) << c.name << " (1: saved, 2: another reason)";
     EXPECT_EQ(ReadAll(file), kOld) << c.name;
     EXPECT_EQ(Names(disk.Path()), before) << c.name << ": nothing is left beside it";
   }
 }
 
 // Someone else plants Tarvek.ini in a folder that everyone may write (mode
-// 1777) as a link to a file of the user who saves there.
+// 1777) as a link to a file of the user who saves there, to a name where no
+// file is yet, or as a link to a folder on the way to the file.
 TEST(SettingsSave, ALinkInAStickyFolderIsFollowedOnlyWhenItsOwnerIsTrusted) {
   if (!IsRoot()) GTEST_SKIP() << "needs root: the link is planted by another user";
   struct Case {
     const char* name;
     uid_t folderOwner;
     bool linkByOther;  // else made by the user who saves (root)
+    bool dangling;     // the link names a file that is not there yet
+    bool onTheWay;     // the link is a folder on the path to the file
     bool followed;
   };
   const Case cases[] = {
-      {"a link planted by another user", 0, true, false},
-      {"a link the user made", 0, false, true},
-      {"a link of the folder's owner", kOther, true, true},
+      {"a link planted by another user", 0, true, false, false, false},
+      {"a dangling link planted by another user", 0, true, true, false, false},
+      {"a link to a folder planted by another user", 0, true, false, true, false},
+      {"a link the user made", 0, false, false, false, true},
+      {"a dangling link the user made", 0, false, true, false, true},
+      {"a link to a folder the user made", 0, false, false, true, true},
+      {"a link of the folder's owner", kOther, true, false, false, true},
   };
   for (const auto& c : cases) {
     const Folder shared;
     const Folder mine;
     const fs::path victim = mine / "mine.ini";
-    WriteFile(victim, kOld);
+    if (!c.dangling) WriteFile(victim, kOld);
     ASSERT_EQ(chown(shared.Path().c_str(), c.folderOwner, c.folderOwner == 0 ? 0 : kOtherGroup), 0);
     ASSERT_EQ(chmod(shared.Path().c_str(), 01777), 0);
     fs::permissions(mine.Path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
-    const fs::path link = shared / kSettingsFileName;
-    auto plant = [&] { return symlink(victim.c_str(), link.c_str()) == 0 ? 0 : 1; };
+    const fs::path link = shared / (c.onTheWay ? "into" : kSettingsFileName);
+    const fs::path linked = c.onTheWay ? mine.Path() : victim;
+    const fs::path path = c.onTheWay ? link / "mine.ini" : link;
+    auto plant = [&] { return symlink(linked.c_str(), link.c_str()) == 0 ? 0 : 1; };
     ASSERT_EQ(c.linkByOther ? AsOther(plant) : plant(), 0) << c.name;
 
-    EXPECT_EQ(WriteSettingsFile(link.string(), kNew), c.followed) << c.name;
-    EXPECT_EQ(ReadAll(victim), c.followed ? kNew : kOld) << c.name;
+    std::string reason;
+    EXPECT_EQ(WriteSettingsFile(path.string(), kNew, &reason), c.followed) << c.name;
+    if (!c.followed) {
+      EXPECT_NE(reason.find("is not followed"), std::string::npos) << c.name << ": " << reason;
+    }
+    if (c.followed || !c.dangling) {
+      EXPECT_EQ(ReadAll(victim), c.followed ? kNew : kOld) << c.name;
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(victim))) << c.name << ": the file it names is not made";
+    }
     EXPECT_TRUE(fs::is_symlink(link)) << c.name << ": the link stays a link";
-    EXPECT_EQ(Names(shared.Path()), std::set<std::string>{kSettingsFileName}) << c.name;
+    EXPECT_EQ(Names(shared.Path()), std::set<std::string>{link.filename().string()}) << c.name;
+    EXPECT_EQ(Names(mine.Path()).size(), c.followed || !c.dangling ? 1u : 0u) << c.name;
+  }
+}
+
+// In such a folder a regular file of another user is not replaced either
+// (a plain write there would be refused by the kernel's protected_regular).
+TEST(SettingsSave, AFileOfAnotherUserInAStickyFolderIsNotReplaced) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root: the file belongs to another user";
+  struct Case {
+    const char* name;
+    uid_t folderOwner;
+    bool saved;
+  };
+  for (const Case c : {Case{"another user's file", 0, false}, Case{"the folder owner's file", kOther, true}}) {
+    const Folder shared;
+    const fs::path file = shared / kSettingsFileName;
+    WriteFile(file, kOld);
+    ASSERT_EQ(chown(file.c_str(), kOther, kOtherGroup), 0);
+    ASSERT_EQ(chown(shared.Path().c_str(), c.folderOwner, c.folderOwner == 0 ? 0 : kOtherGroup), 0);
+    ASSERT_EQ(chmod(shared.Path().c_str(), 01777), 0);
+    std::string reason;
+    EXPECT_EQ(WriteSettingsFile(file.string(), kNew, &reason), c.saved) << c.name;
+    EXPECT_EQ(ReadAll(file), c.saved ? kNew : kOld) << c.name;
+    if (!c.saved) {
+      EXPECT_NE(reason.find("is not replaced"), std::string::npos) << c.name << ": " << reason;
+    }
+    EXPECT_EQ(Lstat(file).st_uid, kOther) << c.name;
   }
 }
 
@@ -241,7 +297,9 @@ TEST(SettingsSave, ReplacesNothingButARegularFile) {
     }
     if (c.viaLink) fs::create_symlink("thing", file);
     const auto type = Lstat(thing).st_mode & S_IFMT;
-    EXPECT_FALSE(WriteSettingsFile(file.string(), kNew)) << c.name;
+    std::string reason;
+    EXPECT_FALSE(WriteSettingsFile(file.string(), kNew, &reason)) << c.name;
+    EXPECT_TRUE(reason == "Not a regular file" || reason == "Is a directory") << c.name << ": " << reason;
     EXPECT_EQ(Lstat(thing).st_mode & S_IFMT, type) << c.name << " stays what it was";
     EXPECT_EQ(c.viaLink, fs::is_symlink(file)) << c.name;
     EXPECT_EQ(Names(dir.Path()).size(), c.viaLink ? 2u : 1u) << c.name << ": nothing is left beside it";
