@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,6 +236,20 @@ bool WriteAllAt(int fd, std::string_view content, off_t at) {
   return true;
 }
 
+bool ReadAllAt(int fd, std::string& into, std::size_t size) {
+  into.assign(size, '\0');
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = pread(fd, into.data() + got, size - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  into.resize(got);
+  return true;
+}
+
 // A name for the new file beside the old one that no file has yet.
 std::string RandomSuffix() {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -301,7 +316,46 @@ Attempt ReplaceWhole(const Target& target, const struct stat* old, std::string_v
   return {Outcome::kSaved, {}, false};
 }
 
-Attempt TrySave(const std::string& path, std::string_view content) {
+// Writes the content over the old file in place, putting the old content
+// back when a write fails.
+Attempt WriteInPlace(const Target& target, const struct stat& old, std::string_view content) {
+  CFd fd(openat(target.folder.Get(), target.name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.Valid()) return errno == ENOENT || errno == ELOOP || errno == ENXIO ? Changed() : Failed(Reason(errno));
+  struct stat opened {};
+  if (fstat(fd.Get(), &opened) != 0) return Failed(Reason(errno));
+  if (!S_ISREG(opened.st_mode) || !SameFile(opened, old)) return Changed();
+  std::string before;
+  if (!ReadAllAt(fd.Get(), before, static_cast<std::size_t>(opened.st_size))) return Failed(Reason(errno));
+
+  // Whether the new length fits, before a byte is changed: the file-size
+  // limit, then the space on the disk.
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      content.size() > static_cast<std::size_t>(limit.rlim_cur)) {
+    return Failed(Reason(EFBIG));
+  }
+  if (content.size() > before.size() &&
+      fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS) {
+    return Failed(Reason(errno));
+  }
+  auto restore = [&](int error) {
+    // The old bytes go back where they were, which needs no new space.
+    const bool back = WriteAllAt(fd.Get(), before, 0) && ftruncate(fd.Get(), static_cast<off_t>(before.size())) == 0;
+    const int restoreError = errno;
+    fsync(fd.Get());
+    std::string reason = Reason(error);
+    if (!back) reason += "; the old content could not be put back either: " + Reason(restoreError);
+    return Failed(std::move(reason));
+  };
+  if (!WriteAllAt(fd.Get(), content, 0)) return restore(errno);
+  if (ftruncate(fd.Get(), static_cast<off_t>(content.size())) != 0) return restore(errno);
+  if (fsync(fd.Get()) != 0) return Failed(Reason(errno));
+  if (!fd.Close()) return Failed(Reason(errno));
+  return {Outcome::kSaved, {}, true};
+}
+
+Attempt TrySave(const std::string& path, std::string_view content, const FileSaveOptions& options) {
   Target target;
   std::string reason;
   if (!Resolve(path, target, reason)) return Failed(reason);
@@ -330,15 +384,18 @@ Attempt TrySave(const std::string& path, std::string_view content) {
   probe.Close();
 
   bool madeNew = false;
-  return ReplaceWhole(target, &old, content, madeNew);
+  Attempt whole = ReplaceWhole(target, &old, content, madeNew);
+  if (madeNew || !options.inPlaceWhereNoNewFile) return whole;
+  return WriteInPlace(target, old, content);
 }
 
 }  // namespace
 
-FileSaveResult SaveFile(const std::string& path, std::string_view content) {
-  Attempt attempt = TrySave(path, content);
+FileSaveResult SaveFile(const std::string& path, std::string_view content, const FileSaveOptions& options) {
+  Attempt attempt = TrySave(path, content, options);
   FileSaveResult result;
   result.saved = attempt.outcome == Outcome::kSaved;
+  result.inPlace = attempt.inPlace;
   if (!result.saved) result.reason = std::move(attempt.reason);
   return result;
 }

@@ -28,11 +28,24 @@
 
 namespace tarvek {
 
-struct FileSaveResult {
-  bool saved = false;
-  std::string reason;  // when not saved: why, in the system's words
+struct FileSaveOptions {
+  // Where no new file can be made beside the old one (a folder the user may
+  // not write, which still holds a file the user may write), the old file is
+  // written over in place instead: the whole new content from its start, then
+  // the file cut to the new length; it is never emptied first. The space is
+  // claimed before the first byte is written, and a write that fails puts the
+  // old content back, so that a failure leaves the old file whole. Such a
+  // save is not whole or nothing against a crash of the computer, and a hard
+  // link to the file sees the new content.
+  bool inPlaceWhereNoNewFile = false;
 };
 
-FileSaveResult SaveFile(const std::string& path, std::string_view content);
+struct FileSaveResult {
+  bool saved = false;
+  bool inPlace = false;  // the old file was written over in place
+  std::string reason;    // when not saved: why, in the system's words
+};
+
+FileSaveResult SaveFile(const std::string& path, std::string_view content, const FileSaveOptions& options = {});
 
 }  // namespace tarvek

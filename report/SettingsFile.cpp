@@ -327,7 +327,9 @@ std::string FormatSettings(const SettingsValues& values) {
 }
 
 bool WriteSettingsFile(const std::string& path, const std::string& content, std::string* reason) {
-  const FileSaveResult result = SaveFile(path, content);
+  FileSaveOptions options;
+  options.inPlaceWhereNoNewFile = true;
+  const FileSaveResult result = SaveFile(path, content, options);
   if (reason != nullptr) *reason = result.reason;
   return result.saved;
 }

@@ -106,8 +106,10 @@ std::string FormatSettings(const SettingsValues& values);
 // and on disk, so that a failed save leaves the previous file exactly as it
 // was; only a regular file this user may write is replaced; a link planted in
 // a sticky folder that everyone may write is not followed; the old file's
-// mode, and its owner and group where the process may set them, are kept
-// (also where the folder takes no new file: then nothing is saved).
+// mode, and its owner and group where the process may set them, are kept.
+// Where the folder takes no new file but the old file may be written, it is
+// written over in place (the whole new text from its start, then cut to the
+// new length), and a write that fails leaves the old file whole.
 // Returns false when nothing was saved, with the reason in the system's words
 // when reason is given.
 bool WriteSettingsFile(const std::string& path, const std::string& content, std::string* reason = nullptr);

@@ -36,7 +36,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kOld = test::kExampleSettingsText;
-const std::string kNew = "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n";
+const std::string kNew =
+    "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 "
+    "0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n";
 
 // Another user for the tests that need two: "nobody".
 constexpr uid_t kOther = 65534;
@@ -162,11 +164,57 @@ TEST(SettingsSave, AFolderThatTakesNoNewFileKeepsTheFileExactlyAsItWas) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit none{0, 0};
     if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 3;
-    return Outcome(file, kNew, "Permission denied");
+    return Outcome(file, kNew, "File too large");
   });
   EXPECT_EQ(saved, 0) << "nothing is saved, and why is said (1: saved, 2: another reason)";
   EXPECT_EQ(ReadAll(file), kOld);
   EXPECT_EQ(Names(folder.Path()), std::set<std::string>{kSettingsFileName});
+}
+
+// A user's own Tarvek.ini in a folder the user may not write (a shared folder
+// that is read-only to them): the save writes the file over in place, whole,
+// keeping the file itself, its owner and its mode; a text that cannot be
+// written whole leaves the file as it was. As root the save runs as another
+// user; as a plain user the folder is made read-only to the user.
+TEST(SettingsSave, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
+  struct Case {
+    const char* name;
+    std::string content;
+    rlim_t sizeLimit;
+    const char* reason;  // nullptr: saved
+  };
+  const std::string longer = kNew + std::string(9000, ' ');  // beyond the first page of the old file
+  const Case cases[] = {
+      {"a shorter text", "2000 1 1\n", RLIM_INFINITY, nullptr},
+      {"a longer text", longer, RLIM_INFINITY, nullptr},
+      {"a text longer than files may grow", longer, 4096, "File too large"},
+  };
+  for (const auto& c : cases) {
+    const Folder folder;
+    const fs::path file = folder / kSettingsFileName;
+    WriteFile(file, kOld);
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    if (IsRoot()) {
+      ASSERT_EQ(chown(file.c_str(), kOther, kOtherGroup), 0);
+    }
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+    const struct stat before = Lstat(file);
+    const int outcome = AsOther([&] {
+      if (c.sizeLimit != RLIM_INFINITY) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{c.sizeLimit, c.sizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+      }
+      return Outcome(file, c.content, c.reason != nullptr ? c.reason : "");
+    });
+    EXPECT_EQ(outcome, c.reason != nullptr ? 0 : 1) << c.name << " (0: refused for the reason, 2: another reason)";
+    EXPECT_EQ(ReadAll(file), c.reason != nullptr ? kOld : c.content) << c.name;
+    const struct stat after = Lstat(file);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name << ": the same file";
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{kSettingsFileName}) << c.name;
+  }
 }
 
 TEST(SettingsSave, AFullDiskKeepsTheFileExactlyAsItWas) {
@@ -176,7 +224,7 @@ TEST(SettingsSave, AFullDiskKeepsTheFileExactlyAsItWas) {
     bool folderWritable;
     const char* reason;
   };
-  for (const Case c : {Case{"the folder takes no new file", false, "Permission denied"},
+  for (const Case c : {Case{"the folder takes no new file", false, "No space left on device"},
                        Case{"a new file cannot be written", true, "No space left on device"}}) {
     const FullTmpfs disk;
     if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (" << std::strerror(disk.Error()) << ")";
