@@ -393,6 +393,7 @@ Attempt TrySave(const std::string& path, std::string_view content, const FileSav
 
 FileSaveResult SaveFile(const std::string& path, std::string_view content, const FileSaveOptions& options) {
   Attempt attempt = TrySave(path, content, options);
+  if (attempt.outcome == Outcome::kChanged) attempt = TrySave(path, content, options);  // once more
   FileSaveResult result;
   result.saved = attempt.outcome == Outcome::kSaved;
   result.inPlace = attempt.inPlace;

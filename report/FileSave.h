@@ -21,6 +21,8 @@
 // - The new file keeps the old one's mode, and its owner and group where the
 //   process may set them (root keeps both, a member of the group the group).
 //   A file made new gets the mode a plain write gives (0666 less the umask).
+// - Another program may replace the file while a save looks at it; a save
+//   that meets such a change looks again once before it refuses.
 #pragma once
 
 #include <string>

@@ -392,6 +392,65 @@ TEST(SettingsSave, KeepsOwnerGroupAndModeAndRefusesAFileTheUserMayNotWrite) {
   }
 }
 
+// Another program replaces the file between the save's first look at it and
+// the open that asks whether the user may write it. The test program is
+// linked with --wrap=openat, so that the replacement happens right before
+// that open, every time the test asks for it.
+std::function<void(const char* name, int flags)> g_beforeOpenAt;
+
+}  // namespace
+}  // namespace tarvek
+
+extern "C" int __real_openat(int folder, const char* name, int flags,
+                             ...);  // NOLINT(bugprone-reserved-identifier)
+extern "C" int __wrap_openat(int folder, const char* name, int flags,
+                             ...) {  // NOLINT(bugprone-reserved-identifier)
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list more;
+    va_start(more, flags);
+    mode = va_arg(more, mode_t);
+    va_end(more);
+  }
+  if (tarvek::g_beforeOpenAt) tarvek::g_beforeOpenAt(name, flags);
+  return __real_openat(folder, name, flags, mode);
+}
+
+namespace tarvek {
+namespace {
+
+TEST(SettingsSave, AFileReplacedDuringTheSaveIsLookedAtOnceMore) {
+  struct Case {
+    const char* name;
+    int replacements;
+    bool saved;
+  };
+  for (const Case c : {Case{"replaced once", 1, true}, Case{"replaced at every look", 2, false}}) {
+    const Folder folder;
+    const fs::path file = folder / kSettingsFileName;
+    const std::string theirs = "another program's\n";
+    WriteFile(file, kOld);
+    int left = c.replacements;
+    g_beforeOpenAt = [&](const char* name, int flags) {
+      const bool probe = (flags & O_ACCMODE) == O_WRONLY && (flags & O_CREAT) == 0;
+      if (left == 0 || !probe || std::strcmp(name, kSettingsFileName) != 0) return;
+      --left;
+      WriteFile(folder / "theirs", theirs);
+      fs::rename(folder / "theirs", file);
+    };
+    std::string reason;
+    const bool saved = WriteSettingsFile(file.string(), kNew, &reason);
+    g_beforeOpenAt = nullptr;
+    EXPECT_EQ(left, 0) << c.name << ": the file was replaced as often as asked";
+    EXPECT_EQ(saved, c.saved) << c.name << ": " << reason;
+    EXPECT_EQ(ReadAll(file), c.saved ? kNew : theirs) << c.name;
+    if (!c.saved) {
+      EXPECT_EQ(reason, "The file was replaced by another program during the save") << c.name;
+    }
+    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{kSettingsFileName}) << c.name;
+  }
+}
+
 // A save replaces the file: a hard link to it keeps the old content.
 TEST(SettingsSave, ReplacesTheFileSoAHardLinkKeepsTheOldContent) {
   const Folder folder;
