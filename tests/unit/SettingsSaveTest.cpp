@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "ExampleSettings.h"
+#include "FullDisk.h"
 #include "report/SettingsFile.h"
 
 namespace tarvek {
@@ -114,38 +115,18 @@ class Folder {
   fs::path m_path;
 };
 
-// A small tmpfs mounted on a folder of its own, and filled up so that no
-// page is free. Mounted() is false where mounting is not allowed.
+// A small tmpfs mounted on a folder of its own that holds the old settings
+// file and is full. Mounted() is false where mounting is not allowed.
 class FullTmpfs {
  public:
-  FullTmpfs() {
-    m_mounted = mount("tarvek-test", m_folder.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
-    if (!m_mounted) {
-      m_error = errno;
-      return;
-    }
-    WriteFile(m_folder / kSettingsFileName, kOld);
-    const int fd = open((m_folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    const std::string page(4096, 'f');
-    while (fd >= 0 && write(fd, page.data(), page.size()) > 0) {
-    }
-    std::size_t chunk = page.size();
-    while (fd >= 0 && chunk > 0) {  // the last page to its end
-      if (write(fd, page.data(), chunk) <= 0) chunk /= 2;
-    }
-    if (fd >= 0) close(fd);
-  }
-  ~FullTmpfs() {
-    if (m_mounted) umount(m_folder.Path().c_str());
-  }
-  bool Mounted() const { return m_mounted; }
-  int Error() const { return m_error; }
+  FullTmpfs() : m_disk(m_folder.Path().string(), {{kSettingsFileName, kOld}}) {}
+  bool Mounted() const { return m_disk.Mounted(); }
+  int Error() const { return m_disk.Error(); }
   const fs::path& Path() const { return m_folder.Path(); }
 
  private:
   Folder m_folder;
-  bool m_mounted = false;
-  int m_error = 0;
+  test::CFullTmpfs m_disk;
 };
 
 // Where a new file cannot be made beside the old one, or cannot be written

@@ -1,6 +1,7 @@
 #include "ui/dayyear/DayYearWindow.h"
 
 #include <QAreaSeries>
+#include <QBuffer>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -8,6 +9,7 @@
 #include <QCompleter>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFutureWatcher>
 #include <QGraphicsPixmapItem>
@@ -25,7 +27,6 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QSvgGenerator>
@@ -43,6 +44,7 @@
 
 #include "numeric/Angles.h"
 #include "report/Calculate.h"
+#include "report/FileSave.h"
 #include "report/Messages.h"
 #include "report/Report.h"
 #include "sky/Csv.h"
@@ -850,16 +852,27 @@ void CDayYearWindow::PlaceYearRaster() {
   m_pYearChart->setPlotAreaBackgroundVisible(true);
 }
 
+namespace {
+
+// Saves an export, made whole in memory first, by the rules of every save
+// (report/FileSave.h): the reason when it could not be saved, else an empty
+// text.
+QString SaveExport(const QString& path, std::string_view bytes) {
+  const FileSaveResult result = SaveFile(QFile::encodeName(path).toStdString(), bytes);
+  return result.saved ? QString() : QString::fromLocal8Bit(result.reason);
+}
+
+}  // namespace
+
 bool CDayYearWindow::ExportYearCsv(const QString& path) {
   if (m_yearRows.empty()) {
     Warn(QStringLiteral("There is no year's table to export yet."));
     return false;
   }
   const std::string text = YearTableCsv(m_yearRows, m_yearZone.toStdString());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-      !file.commit()) {
-    Warn(QStringLiteral("The year's table could not be saved as %1: %2").arg(path, file.errorString()));
+  const QString failure = SaveExport(path, text);
+  if (!failure.isEmpty()) {
+    Warn(QStringLiteral("The year's table could not be saved as %1: %2").arg(path, failure));
     return false;
   }
   SetStatus(QStringLiteral("The year's table was saved as %1.").arg(path), false);
@@ -867,10 +880,15 @@ bool CDayYearWindow::ExportYearCsv(const QString& path) {
 }
 
 bool CDayYearWindow::ExportDayPng(const QString& path) {
-  QSaveFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly) && m_pDayView->grab().save(&file, "PNG") && file.commit();
-  if (!ok) {
-    Warn(QStringLiteral("The chart could not be saved as %1: %2").arg(path, file.errorString()));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  QString failure;
+  if (!buffer.open(QIODevice::WriteOnly) || !m_pDayView->grab().save(&buffer, "PNG")) {
+    failure = QStringLiteral("the PNG picture could not be made");
+  }
+  if (failure.isEmpty()) failure = SaveExport(path, std::string_view(bytes.constData(), bytes.size()));
+  if (!failure.isEmpty()) {
+    Warn(QStringLiteral("The chart could not be saved as %1: %2").arg(path, failure));
     return false;
   }
   SetStatus(QStringLiteral("The chart was saved as %1.").arg(path), false);
@@ -878,11 +896,12 @@ bool CDayYearWindow::ExportDayPng(const QString& path) {
 }
 
 bool CDayYearWindow::ExportDaySvg(const QString& path) {
-  QSaveFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  bool ok = buffer.open(QIODevice::WriteOnly);
   if (ok) {
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&buffer);
     const QSize size = m_pDayView->size();
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
@@ -894,10 +913,11 @@ bool CDayYearWindow::ExportDaySvg(const QString& path) {
       m_pDayView->render(&painter);
       ok = painter.end();
     }
-    ok = ok && file.commit();
   }
-  if (!ok) {
-    Warn(QStringLiteral("The chart could not be saved as %1: %2").arg(path, file.errorString()));
+  QString failure = ok ? QString() : QStringLiteral("the SVG picture could not be made");
+  if (failure.isEmpty()) failure = SaveExport(path, std::string_view(bytes.constData(), bytes.size()));
+  if (!failure.isEmpty()) {
+    Warn(QStringLiteral("The chart could not be saved as %1: %2").arg(path, failure));
     return false;
   }
   SetStatus(QStringLiteral("The chart was saved as %1.").arg(path), false);
