@@ -2,9 +2,19 @@
 // SVG) are saved by the rules of every save: a link that another user planted
 // in a folder that everyone may write is not followed, nothing but a regular
 // file is replaced, the owner and mode of a replaced file are kept, and a
-// failure keeps the old file whole and says the system's reason.
+// failure keeps the old file whole and says the system's reason. A picture
+// and the default file names say where: the place, the zone and the air.
+#include <QApplication>
+#include <QChartView>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -104,6 +114,31 @@ class ExportTest : public QObject {
     for (const char* kind : {"csv", "png", "svg"})
       QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind, name))) << kind;
   }
+  // The file name that the dialog of a button offers.
+  QString OfferedName(QPushButton* button) {
+    QString offered;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->reject();
+      }
+    });
+    poll.start();
+    QTimer::singleShot(10000, &poll, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    button->click();
+    return offered;
+  }
+  QPushButton* Button(const QString& text) const {
+    for (QPushButton* b : m_window->findChildren<QPushButton*>()) {
+      if (b->text() == text) return b;
+    }
+    return nullptr;
+  }
+
  private slots:
   void initTestCase() {
     m_window = std::make_unique<CDayYearWindow>();
@@ -129,6 +164,7 @@ class ExportTest : public QObject {
   void keepsOwnerAndMode();
   void aFullDiskKeepsTheOldFileAndSaysWhy_data();
   void aFullDiskKeepsTheOldFileAndSaysWhy();
+  void picturesAndFileNamesSayWhere();
 };
 
 // A FIFO at the target is refused, never waited on and never replaced; so is
@@ -291,6 +327,52 @@ void ExportTest::aFullDiskKeepsTheOldFileAndSaysWhy() {
   QVERIFY(!saved);
   QCOMPARE(m_warnings.size(), 1);
   QCOMPARE(m_warnings[0], Failure(kind, path) + reason);
+}
+
+// The picture says where it was made, in a caption under the chart (drawn,
+// and as the PNG's description and the SVG's); the default file names of the
+// three exports say it too.
+void ExportTest::picturesAndFileNamesSayWhere() {
+  QVERIFY(m_window->ChooseZone(QStringLiteral("Europe/Helsinki")));
+  QSignalSpy done(m_window.get(), &CDayYearWindow::yearDone);
+  QVERIFY(done.wait(60000));
+  const QString where = QStringLiteral(
+      "60\u00B010\u203200\u2033 N, 24\u00B056\u203200\u2033 E, 15.00 m above sea level \u00B7 Europe/Helsinki \u00B7 "
+      "air 5.00 \u00B0C and 99.50 kPa at 10.00 m");
+
+  QVERIFY(m_window->ExportDayPng(m_folder->File(QStringLiteral("day.png"))));
+  const QImage png(m_folder->File(QStringLiteral("day.png")));
+  QCOMPARE(png.text(QStringLiteral("Description")), where);
+  QCOMPARE(png.text(QStringLiteral("Title")), QStringLiteral("The sun on 19 December 2026"));
+  // The caption's strip under the chart holds writing: pixels of the ink.
+  const int chartRows = qRound(m_window->DayChartView()->height() * m_window->devicePixelRatio());
+  QVERIFY(png.height() > chartRows);
+  const QRgb paper = png.pixel(0, png.height() - 1);
+  int written = 0;
+  for (int y = chartRows; y < png.height(); ++y) {
+    for (int x = 0; x < png.width(); ++x) written += png.pixel(x, y) != paper ? 1 : 0;
+  }
+  QVERIFY2(written > 200, qPrintable(QString::number(written)));
+
+  QVERIFY(m_window->ExportDaySvg(m_folder->File(QStringLiteral("day.svg"))));
+  const QString svg = QString::fromUtf8(ReadText(m_folder->File(QStringLiteral("day.svg"))));
+  QVERIFY(svg.contains(QStringLiteral("<desc>") + where + QStringLiteral("</desc>")));
+  // Drawn too (the caption may wrap, so its parts are looked for).
+  for (const char* part : {"60\u00B010\u203200\u2033 N", "99.50 kPa"}) {
+    QVERIFY2(svg.count(QString::fromUtf8(part)) == 2, part);
+  }
+
+  const QString place = QStringLiteral("60.1667N_24.9333E_Europe-Helsinki_5.00C_99.50kPa");
+  m_window->Tabs()->setCurrentIndex(0);
+  QCOMPARE(OfferedName(Button(QStringLiteral("Save as &PNG..."))), QStringLiteral("day-2026-12-19_") + place + ".png");
+  QCOMPARE(OfferedName(Button(QStringLiteral("Save as &SVG..."))), QStringLiteral("day-2026-12-19_") + place + ".svg");
+  m_window->Tabs()->setCurrentIndex(1);
+  const int year = m_window->YearField()->value();
+  QCOMPARE(OfferedName(Button(QStringLiteral("Export &CSV..."))),
+           QStringLiteral("sun-%1_").arg(year) + place + QStringLiteral(".csv"));
+  QVERIFY(m_warnings.isEmpty());
+  QVERIFY(m_window->ChooseZone(m_window->ZoneBox()->itemText(0)));
+  QVERIFY(done.wait(60000));
 }
 
 QTEST_MAIN(ExportTest)

@@ -250,6 +250,10 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   layout->addWidget(split);
 }
 
+namespace {
+QString WhereName(const InputFields& f, const QString& zone);  // with the exports below
+}  // namespace
+
 void CDayYearWindow::BuildYearTab(QWidget* page) {
   m_pYear = new QSpinBox;
   m_pYear->setRange(1901, 2099);
@@ -267,9 +271,10 @@ void CDayYearWindow::BuildYearTab(QWidget* page) {
   m_pCsv = new QPushButton(QStringLiteral("Export &CSV..."));
   m_pCsv->setEnabled(false);
   connect(m_pCsv, &QPushButton::clicked, this, [this] {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export the year's table"),
-                                     QStringLiteral("sun-%1.csv").arg(m_shownYear), QStringLiteral("CSV (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export the year's table"),
+        QStringLiteral("sun-%1_%2.csv").arg(m_shownYear).arg(m_fields ? WhereName(*m_fields, m_yearZone) : QString()),
+        QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) ExportYearCsv(path);
   });
   m_pProgressTimer = new QTimer(this);
@@ -854,6 +859,100 @@ void CDayYearWindow::PlaceYearRaster() {
 
 namespace {
 
+// An angle of the fields as a place is written: degrees, minutes and seconds
+// and the side of the world; the fields put a minus on every part for south
+// and west.
+QString PlaceAngle(int degrees, int minutes, int seconds, QChar plus, QChar minus) {
+  const bool negative = degrees < 0 || minutes < 0 || seconds < 0;
+  return QStringLiteral("%1\u00B0%2\u2032%3\u2033 %4")
+      .arg(std::abs(degrees))
+      .arg(std::abs(minutes), 2, 10, QLatin1Char('0'))
+      .arg(std::abs(seconds), 2, 10, QLatin1Char('0'))
+      .arg(negative ? minus : plus);
+}
+
+// The same angle in decimal degrees, for a file name.
+QString PlaceDecimal(int degrees, int minutes, int seconds, QChar plus, QChar minus) {
+  const bool negative = degrees < 0 || minutes < 0 || seconds < 0;
+  const double value = std::abs(degrees) + std::abs(minutes) / 60.0 + std::abs(seconds) / 3600.0;
+  return QString::number(value, 'f', 4) + (negative ? minus : plus);
+}
+
+QString FieldText(const std::string& text) { return Q(text).trimmed(); }
+
+// Where a picture was made, in words: the place, the observer's height, the
+// zone of its clock and the air.
+QString WhereText(const InputFields& f, const QString& zone) {
+  return QStringLiteral("%1, %2, %3 m above sea level \u00B7 %4 \u00B7 air %5 \u00B0C and %6 kPa at %7 m")
+      .arg(PlaceAngle(f.latitudeDegrees, f.latitudeMinutes, f.latitudeSeconds, QLatin1Char('N'), QLatin1Char('S')),
+           PlaceAngle(f.longitudeDegrees, f.longitudeMinutes, f.longitudeSeconds, QLatin1Char('E'), QLatin1Char('W')),
+           FieldText(f.heightText), zone, FieldText(f.temperatureText), FieldText(f.pressureText),
+           FieldText(f.referenceHeightText));
+}
+
+// The same for a file name: only letters, digits and ". + -", the parts
+// joined by "_" ("60.0000N_25.0000E_Europe-Helsinki_0.00C_101.29kPa").
+QString WhereName(const InputFields& f, const QString& zone) {
+  auto plain = [](QString text) {
+    for (QChar& c : text) {
+      const bool kept = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                        (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                        (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+                        c == QLatin1Char('+') || c == QLatin1Char('-');
+      if (!kept) c = QLatin1Char('-');
+    }
+    return text;
+  };
+  return QStringList{
+      PlaceDecimal(f.latitudeDegrees, f.latitudeMinutes, f.latitudeSeconds, QLatin1Char('N'), QLatin1Char('S')),
+      PlaceDecimal(f.longitudeDegrees, f.longitudeMinutes, f.longitudeSeconds, QLatin1Char('E'), QLatin1Char('W')),
+      plain(zone), plain(FieldText(f.temperatureText)) + QLatin1Char('C'),
+      plain(FieldText(f.pressureText)) + QStringLiteral("kPa")}
+      .join(QLatin1Char('_'));
+}
+
+// The caption line under an exported chart, in the chart's own colours.
+struct Caption {
+  QString text;
+  QFont font;
+  QColor ink;
+  QColor paper;
+  QRect box;  // under the chart, in the chart's logical pixels
+};
+
+constexpr int kCaptionMargin = 8;
+
+// The caption for a chart, in the colour of its title. Under a grabbed
+// picture of the view (shown) the strip takes the colour of the picture's
+// lower edge, so that it continues the picture; without one (a drawing of
+// the chart alone) it has no background.
+Caption MakeCaption(const QChartView* view, const QImage& shown, const QChart* chart, const QString& text) {
+  Caption c;
+  c.text = text;
+  c.font = view->font();
+  c.ink = chart->titleBrush().color();
+  c.paper = Qt::transparent;
+  if (!shown.isNull()) {
+    c.paper = shown.pixelColor(0, shown.height() - 1);
+    if (std::abs(c.ink.lightness() - c.paper.lightness()) < 100) {
+      c.ink = c.paper.lightness() < 128 ? Qt::white : Qt::black;
+    }
+  }
+  const int width = view->width();
+  const QRect wrapped = QFontMetrics(c.font).boundingRect(QRect(0, 0, width - 2 * kCaptionMargin, 100000),
+                                                          Qt::TextWordWrap | Qt::AlignLeft, text);
+  c.box = QRect(0, view->height(), width, wrapped.height() + 2 * kCaptionMargin);
+  return c;
+}
+
+void PaintCaption(QPainter& painter, const Caption& c) {
+  painter.fillRect(c.box, c.paper);
+  painter.setPen(c.ink);
+  painter.setFont(c.font);
+  painter.drawText(c.box.adjusted(kCaptionMargin, kCaptionMargin, -kCaptionMargin, -kCaptionMargin),
+                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, c.text);
+}
+
 // Saves an export, made whole in memory first, by the rules of every save
 // (report/FileSave.h): the reason when it could not be saved, else an empty
 // text.
@@ -880,11 +979,30 @@ bool CDayYearWindow::ExportYearCsv(const QString& path) {
 }
 
 bool CDayYearWindow::ExportDayPng(const QString& path) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
   QString failure;
-  if (!buffer.open(QIODevice::WriteOnly) || !m_pDayView->grab().save(&buffer, "PNG")) {
-    failure = QStringLiteral("the PNG picture could not be made");
+  if (!m_day) failure = QStringLiteral("there is no day's chart yet");
+  QByteArray bytes;
+  if (failure.isEmpty()) {
+    const QString where = WhereText(*m_fields, Q(Clock().Name()));
+    const QPixmap chart = m_pDayView->grab();
+    const Caption caption = MakeCaption(m_pDayView, chart.toImage(), m_pDayChart, where);
+    const qreal ratio = chart.devicePixelRatio();
+    QImage image(QSize(caption.box.width(), caption.box.bottom() + 1) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(caption.paper);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setRenderHint(QPainter::TextAntialiasing);
+      painter.drawPixmap(QPointF(0.0, 0.0), chart);
+      PaintCaption(painter, caption);
+    }
+    image.setText(QStringLiteral("Title"), m_pDayChart->title());
+    image.setText(QStringLiteral("Description"), where);
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+      failure = QStringLiteral("the PNG picture could not be made");
+    }
   }
   if (failure.isEmpty()) failure = SaveExport(path, std::string_view(bytes.constData(), bytes.size()));
   if (!failure.isEmpty()) {
@@ -896,25 +1014,33 @@ bool CDayYearWindow::ExportDayPng(const QString& path) {
 }
 
 bool CDayYearWindow::ExportDaySvg(const QString& path) {
+  QString failure;
+  if (!m_day) failure = QStringLiteral("there is no day's chart yet");
   QByteArray bytes;
-  QBuffer buffer(&bytes);
-  bool ok = buffer.open(QIODevice::WriteOnly);
-  if (ok) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    const QSize size = m_pDayView->size();
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(m_pDayView->logicalDpiX());
-    svg.setTitle(kTitle);
-    QPainter painter;
-    ok = painter.begin(&svg);
+  if (failure.isEmpty()) {
+    const QString where = WhereText(*m_fields, Q(Clock().Name()));
+    const Caption caption = MakeCaption(m_pDayView, QImage(), m_pDayChart, where);
+    QBuffer buffer(&bytes);
+    bool ok = buffer.open(QIODevice::WriteOnly);
     if (ok) {
-      m_pDayView->render(&painter);
-      ok = painter.end();
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      const QSize size(caption.box.width(), caption.box.bottom() + 1);
+      svg.setSize(size);
+      svg.setViewBox(QRect(QPoint(0, 0), size));
+      svg.setResolution(m_pDayView->logicalDpiX());
+      svg.setTitle(m_pDayChart->title());
+      svg.setDescription(where);
+      QPainter painter;
+      ok = painter.begin(&svg);
+      if (ok) {
+        m_pDayView->render(&painter, QRectF(QPointF(0.0, 0.0), QSizeF(m_pDayView->size())));
+        PaintCaption(painter, caption);
+        ok = painter.end();
+      }
     }
+    if (!ok) failure = QStringLiteral("the SVG picture could not be made");
   }
-  QString failure = ok ? QString() : QStringLiteral("the SVG picture could not be made");
   if (failure.isEmpty()) failure = SaveExport(path, std::string_view(bytes.constData(), bytes.size()));
   if (!failure.isEmpty()) {
     Warn(QStringLiteral("The chart could not be saved as %1: %2").arg(path, failure));
@@ -926,10 +1052,11 @@ bool CDayYearWindow::ExportDaySvg(const QString& path) {
 
 void CDayYearWindow::SaveDayPicture(bool svg) {
   if (!m_day) return;
-  const QString name = QStringLiteral("day-%1-%2-%3.%4")
+  const QString name = QStringLiteral("day-%1-%2-%3_%4.%5")
                            .arg(m_day->year)
                            .arg(m_day->month, 2, 10, QLatin1Char('0'))
                            .arg(m_day->day, 2, 10, QLatin1Char('0'))
+                           .arg(WhereName(*m_fields, Q(Clock().Name())))
                            .arg(svg ? QStringLiteral("svg") : QStringLiteral("png"));
   const QString path =
       QFileDialog::getSaveFileName(this, QStringLiteral("Save the day's chart"), name,
