@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -165,6 +166,7 @@ class ExportTest : public QObject {
   void aFullDiskKeepsTheOldFileAndSaysWhy_data();
   void aFullDiskKeepsTheOldFileAndSaysWhy();
   void picturesAndFileNamesSayWhere();
+  void aShownWindowIsDestroyedCleanlyAfterAZoneWasChosen();
 };
 
 // A FIFO at the target is refused, never waited on and never replaced; so is
@@ -373,6 +375,25 @@ void ExportTest::picturesAndFileNamesSayWhere() {
   QVERIFY(m_warnings.isEmpty());
   QVERIFY(m_window->ChooseZone(m_window->ZoneBox()->itemText(0)));
   QVERIFY(done.wait(60000));
+}
+
+// Destroying a shown window after a zone was chosen. QWidget's destructor,
+// which runs after the window's own, hides the window: the zone box's edit
+// loses the focus and reports its text as chosen once more. Nothing may
+// reach the half-destroyed window: the sanitizer build reports the call
+// ("member call ... not an object of type CDayYearWindow"), and a zone
+// chosen then would start a year's work that nothing waits for.
+void ExportTest::aShownWindowIsDestroyedCleanlyAfterAZoneWasChosen() {
+  auto window = std::make_unique<CDayYearWindow>();
+  QSignalSpy done(window.get(), &CDayYearWindow::yearDone);
+  window->Follow(Helsinki());
+  QVERIFY(done.wait(60000));
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QVERIFY(window->ChooseZone(QStringLiteral("Asia/Kolkata")));
+  QVERIFY(done.wait(60000));
+  window.reset();
+  QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
 }
 
 QTEST_MAIN(ExportTest)

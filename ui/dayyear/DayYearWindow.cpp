@@ -194,6 +194,15 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 CDayYearWindow::~CDayYearWindow() {
+  // QWidget's destructor, which runs after this one, hides the window and
+  // deletes the controls; the zone box's edit then loses the focus and
+  // reports its text as chosen, and other controls may signal too. By then
+  // this is no CDayYearWindow any more, so nothing of the controls may reach
+  // it: a chosen zone would start a year's work that nothing waits for.
+  for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+  for (QObject* chart : {static_cast<QObject*>(m_pDayChart), static_cast<QObject*>(m_pYearChart)}) {
+    if (chart != nullptr) disconnect(chart, nullptr, this, nullptr);
+  }
   if (m_job) {
     m_job->cancel = true;
     m_job->future.waitForFinished();
