@@ -208,7 +208,7 @@ void ExportTest::followsNoLinkThatAnotherUserPlanted_data() {
   QTest::addColumn<QString>("link");
   for (const char* link : {"planted", "planted, dangling", "own"}) {
     for (const char* kind : {"csv", "png", "svg"}) {
-      QTest::newRow(qPrintable(QStringLiteral("%1 onto a %2 link").arg(kind, link))) << kind << link;
+      QTest::newRow(qPrintable(QStringLiteral("%1 onto a link: %2").arg(kind, link))) << kind << link;
     }
   }
 }
