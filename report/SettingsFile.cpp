@@ -15,6 +15,7 @@
 #include "astro/TimeZone.h"
 #include "numeric/Truncate.h"
 #include "report/Fields.h"
+#include "report/FileSave.h"
 #include "report/Text.h"
 
 namespace tarvek {
@@ -325,114 +326,12 @@ std::string FormatSettings(const SettingsValues& values) {
   return text;
 }
 
-namespace {
-
-bool WriteAll(int fd, const std::string& content) {
-  std::size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = write(fd, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// The folder that holds a path's last name ("." for a bare name).
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// A link in a sticky folder that everyone may write may have been planted by
-// anyone: it is followed only when it belongs to this user or to the folder's
-// owner (the rule of the kernel's protected_symlinks, kept whether or not the
-// kernel applies it).
-bool MayFollowLink(const struct stat& link, const std::string& folder) {
-  struct stat dir {};
-  if (stat(folder.c_str(), &dir) != 0) return false;
-  const bool openToAll = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-  return !openToAll || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
-}
-
-// The name a save replaces: the path itself, or what its links lead to. False
-// when a link may not be followed, cannot be read, or links go round.
-bool FollowLinks(std::string& path) {
-  constexpr int kMaxLinks = 40;
-  for (int links = 0; links <= kMaxLinks; ++links) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) return errno == ENOENT;  // a new file
-    if (!S_ISLNK(info.st_mode)) return true;
-    const std::string folder = FolderOf(path);
-    if (!MayFollowLink(info, folder)) return false;
-    std::string target(PATH_MAX, '\0');
-    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return false;
-    target.resize(static_cast<std::size_t>(n));
-    path = target[0] == '/' ? target : folder + "/" + target;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool WriteSettingsFile(const std::string& path, const std::string& content) {
-  std::string target = path;
-  if (!FollowLinks(target)) return false;
-
-  struct stat old {};
-  const bool exists = lstat(target.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return false;
-  if (exists) {
-    if (!S_ISREG(old.st_mode)) return false;
-    // Only a file this user may write is replaced: the same open as a plain
-    // write, without truncating, answers that exactly (root may write any).
-    const int probe = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (probe < 0) return false;
-    struct stat opened {};
-    const bool same = fstat(probe, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == old.st_dev &&
-                      opened.st_ino == old.st_ino;
-    close(probe);
-    if (!same) return false;
-    old = opened;
-  }
-
-  std::string temporary = target + ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;  // the folder takes no new file: nothing is saved
-  mode_t mode;
-  if (exists) {
-    // Owner and group as before where the process may set them: root both, a
-    // member of the file's group the group; otherwise the new file is ours.
-    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-      const int groupKept = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-      static_cast<void>(groupKept);  // not a member of it: the file takes this user's group
-    }
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-
-  bool ok = fchmod(fd, mode) == 0;
-  ok = ok && WriteAll(fd, content);
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  // The new name on disk too, so that a crash after the save keeps it.
-  const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
-  }
-  return true;
+bool WriteSettingsFile(const std::string& path, const std::string& content, std::string* reason) {
+  FileSaveOptions options;
+  options.inPlaceWhereNoNewFile = true;
+  const FileSaveResult result = SaveFile(path, content, options);
+  if (reason != nullptr) *reason = result.reason;
+  return result.saved;
 }
 
 std::string SettingsRealText(double value) {

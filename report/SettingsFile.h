@@ -101,19 +101,18 @@ const char* SettingsGroupContent(int group);
 // numbers.
 std::string FormatSettings(const SettingsValues& values);
 
-// Writes the content to a new file beside the old one and puts it in the old
-// one's place only when it is complete and on disk: a save happens whole or not
-// at all, and a failed save leaves the previous file exactly as it was (also
-// where the folder takes no new file: then nothing is saved).
-// - Only a regular file is replaced, and only one that this user may write, as
-//   a plain write would; a device, a FIFO or a folder of that name is left alone.
-// - A symbolic link is followed, and stays a link, unless it lies in a sticky
-//   folder that everyone may write and belongs neither to this user nor to the
-//   folder's owner (such a link may have been planted by someone else).
-// - The new file keeps the old one's mode, and its owner and group where the
-//   process may set them (root keeps both, a member of the group the group).
-// Returns false when nothing was saved.
-bool WriteSettingsFile(const std::string& path, const std::string& content);
+// Saves the content by the rules of every save (report/FileSave.h): to a new
+// file beside the old one, put in the old one's place only when it is complete
+// and on disk, so that a failed save leaves the previous file exactly as it
+// was; only a regular file this user may write is replaced; a link planted in
+// a sticky folder that everyone may write is not followed; the old file's
+// mode, and its owner and group where the process may set them, are kept.
+// Where the folder takes no new file but the old file may be written, it is
+// written over in place (the whole new text from its start, then cut to the
+// new length), and a write that fails leaves the old file whole.
+// Returns false when nothing was saved, with the reason in the system's words
+// when reason is given.
+bool WriteSettingsFile(const std::string& path, const std::string& content, std::string* reason = nullptr);
 
 // The text that a real field shows for a value read from the file ("%.2f").
 std::string SettingsRealText(double value);

@@ -270,11 +270,13 @@ void DayYearWindowTest::chartExportsAsPngAndSvg() {
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   QVERIFY(window->ExportDayPng(m_folder->File("day.png")));
   const QImage png(m_folder->File("day.png"));
-  QCOMPARE(png.size(), window->DayChartView()->size() * window->devicePixelRatio());
+  // The chart as shown, and under it the caption that says where.
+  QCOMPARE(png.width(), window->DayChartView()->width() * window->devicePixelRatio());
+  QVERIFY(png.height() > window->DayChartView()->height() * window->devicePixelRatio());
   QVERIFY(window->ExportDaySvg(m_folder->File("day.svg")));
   const QByteArray svg = ReadText(m_folder->File("day.svg"));
   const QSize size = window->DayChartView()->size();
-  QVERIFY(svg.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(size.width()).arg(size.height()).toUtf8()));
+  QVERIFY(svg.contains(QStringLiteral("viewBox=\"0 0 %1 ").arg(size.width()).toUtf8()));
   QVERIFY(svg.contains("Solar noon"));
   QVERIFY(m_warnings.isEmpty());
   // Into a folder that is a file: refused, said.

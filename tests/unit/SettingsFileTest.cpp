@@ -188,10 +188,10 @@ TEST_F(SettingsFolder, ASaveKeepsPermissionsAndSymbolicLinks) {
 }
 
 // A folder that takes no new file (the user may write the settings file but
-// not the folder): nothing is saved, and the file stays as it was, since a
-// rewrite in place could leave it half written. Run as an ordinary user, so
-// that the folder's permissions hold (root passes every permission).
-TEST_F(SettingsFolder, AFolderThatTakesNoNewFileKeepsTheFileAsItWas) {
+// not the folder): the file is written over in place, whole. Run as an
+// ordinary user, so that the folder's permissions hold (root passes every
+// permission).
+TEST_F(SettingsFolder, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
   ASSERT_TRUE(WriteSettingsFile(m_path, kGood));
   fs::permissions(m_path, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
   fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
@@ -206,8 +206,8 @@ TEST_F(SettingsFolder, AFolderThatTakesNoNewFileKeepsTheFileAsItWas) {
   waitpid(child, &status, 0);
   fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1) << "nothing is saved";
-  EXPECT_EQ(Read(), kGood);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "saved in place";
+  EXPECT_EQ(Read(), "in place\n");
   EXPECT_EQ(FilesInFolder(), 1);
 }
 

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "ExampleSettings.h"
+#include "FullDisk.h"
 #include "report/SettingsFile.h"
 
 namespace tarvek {
@@ -35,7 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kOld = test::kExampleSettingsText;
-const std::string kNew = "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n";
+const std::string kNew =
+    "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 "
+    "0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n";
 
 // Another user for the tests that need two: "nobody".
 constexpr uid_t kOther = 65534;
@@ -83,6 +87,15 @@ int AsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<
 
 int AsOther(const std::function<int()>& action) { return AsUser(kOther, kOtherGroup, {}, action); }
 
+// Saves and tells how it went, for a child's exit status: 0 when nothing was
+// saved for the reason given, 1 when it was saved, 2 for another reason.
+int Outcome(const fs::path& file, const std::string& content, const std::string& reason) {
+  std::string why;
+  if (WriteSettingsFile(file.string(), content, &why)) return 1;
+  if (why != reason) std::cerr << "the reason given: " << why << "\n";
+  return why == reason ? 0 : 2;
+}
+
 // A fresh folder of its own under the system's temporary folder.
 class Folder {
  public:
@@ -102,38 +115,18 @@ class Folder {
   fs::path m_path;
 };
 
-// A small tmpfs mounted on a folder of its own, and filled up so that no
-// page is free. Mounted() is false where mounting is not allowed.
+// A small tmpfs mounted on a folder of its own that holds the old settings
+// file and is full. Mounted() is false where mounting is not allowed.
 class FullTmpfs {
  public:
-  FullTmpfs() {
-    m_mounted = mount("tarvek-test", m_folder.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
-    if (!m_mounted) {
-      m_error = errno;
-      return;
-    }
-    WriteFile(m_folder / kSettingsFileName, kOld);
-    const int fd = open((m_folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    const std::string page(4096, 'f');
-    while (fd >= 0 && write(fd, page.data(), page.size()) > 0) {
-    }
-    std::size_t chunk = page.size();
-    while (fd >= 0 && chunk > 0) {  // the last page to its end
-      if (write(fd, page.data(), chunk) <= 0) chunk /= 2;
-    }
-    if (fd >= 0) close(fd);
-  }
-  ~FullTmpfs() {
-    if (m_mounted) umount(m_folder.Path().c_str());
-  }
-  bool Mounted() const { return m_mounted; }
-  int Error() const { return m_error; }
+  FullTmpfs() : m_disk(m_folder.Path().string(), {{kSettingsFileName, kOld}}) {}
+  bool Mounted() const { return m_disk.Mounted(); }
+  int Error() const { return m_disk.Error(); }
   const fs::path& Path() const { return m_folder.Path(); }
 
  private:
   Folder m_folder;
-  bool m_mounted = false;
-  int m_error = 0;
+  test::CFullTmpfs m_disk;
 };
 
 // Where a new file cannot be made beside the old one, or cannot be written
@@ -151,12 +144,58 @@ TEST(SettingsSave, AFolderThatTakesNoNewFileKeepsTheFileExactlyAsItWas) {
   const int saved = AsOther([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit none{0, 0};
-    if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 2;
-    return WriteSettingsFile(file.string(), kNew) ? 1 : 0;
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 3;
+    return Outcome(file, kNew, "File too large");
   });
-  EXPECT_EQ(saved, 0) << "nothing is saved";
+  EXPECT_EQ(saved, 0) << "nothing is saved, and why is said (1: saved, 2: another reason)";
   EXPECT_EQ(ReadAll(file), kOld);
   EXPECT_EQ(Names(folder.Path()), std::set<std::string>{kSettingsFileName});
+}
+
+// A user's own Tarvek.ini in a folder the user may not write (a shared folder
+// that is read-only to them): the save writes the file over in place, whole,
+// keeping the file itself, its owner and its mode; a text that cannot be
+// written whole leaves the file as it was. As root the save runs as another
+// user; as a plain user the folder is made read-only to the user.
+TEST(SettingsSave, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
+  struct Case {
+    const char* name;
+    std::string content;
+    rlim_t sizeLimit;
+    const char* reason;  // nullptr: saved
+  };
+  const std::string longer = kNew + std::string(9000, ' ');  // beyond the first page of the old file
+  const Case cases[] = {
+      {"a shorter text", "2000 1 1\n", RLIM_INFINITY, nullptr},
+      {"a longer text", longer, RLIM_INFINITY, nullptr},
+      {"a text longer than files may grow", longer, 4096, "File too large"},
+  };
+  for (const auto& c : cases) {
+    const Folder folder;
+    const fs::path file = folder / kSettingsFileName;
+    WriteFile(file, kOld);
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    if (IsRoot()) {
+      ASSERT_EQ(chown(file.c_str(), kOther, kOtherGroup), 0);
+    }
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+    const struct stat before = Lstat(file);
+    const int outcome = AsOther([&] {
+      if (c.sizeLimit != RLIM_INFINITY) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{c.sizeLimit, c.sizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+      }
+      return Outcome(file, c.content, c.reason != nullptr ? c.reason : "");
+    });
+    EXPECT_EQ(outcome, c.reason != nullptr ? 0 : 1) << c.name << " (0: refused for the reason, 2: another reason)";
+    EXPECT_EQ(ReadAll(file), c.reason != nullptr ? kOld : c.content) << c.name;
+    const struct stat after = Lstat(file);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name << ": the same file";
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{kSettingsFileName}) << c.name;
+  }
 }
 
 TEST(SettingsSave, AFullDiskKeepsTheFileExactlyAsItWas) {
@@ -164,8 +203,10 @@ TEST(SettingsSave, AFullDiskKeepsTheFileExactlyAsItWas) {
   struct Case {
     const char* name;
     bool folderWritable;
+    const char* reason;
   };
-  for (const Case c : {Case{"the folder takes no new file", false}, Case{"a new file cannot be written", true}}) {
+  for (const Case c : {Case{"the folder takes no new file", false, "No space left on device"},
+                       Case{"a new file cannot be written", true, "No space left on device"}}) {
     const FullTmpfs disk;
     if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (" << std::strerror(disk.Error()) << ")";
     const fs::path file = disk.Path() / kSettingsFileName;
@@ -175,44 +216,88 @@ TEST(SettingsSave, AFullDiskKeepsTheFileExactlyAsItWas) {
     }
     const auto before = Names(disk.Path());
     const std::string longer = kNew + std::string(8192, ' ');
-    const int saved = AsOther([&] { return WriteSettingsFile(file.string(), longer) ? 1 : 0; });
-    EXPECT_EQ(saved, 0) << c.name;
+    const int saved = AsOther([&] { return Outcome(file, longer, c.reason); });
+    EXPECT_EQ(saved, 0) << c.name << " (1: saved, 2: another reason)";
     EXPECT_EQ(ReadAll(file), kOld) << c.name;
     EXPECT_EQ(Names(disk.Path()), before) << c.name << ": nothing is left beside it";
   }
 }
 
 // Someone else plants Tarvek.ini in a folder that everyone may write (mode
-// 1777) as a link to a file of the user who saves there.
+// 1777) as a link to a file of the user who saves there, to a name where no
+// file is yet, or as a link to a folder on the way to the file.
 TEST(SettingsSave, ALinkInAStickyFolderIsFollowedOnlyWhenItsOwnerIsTrusted) {
   if (!IsRoot()) GTEST_SKIP() << "needs root: the link is planted by another user";
   struct Case {
     const char* name;
     uid_t folderOwner;
     bool linkByOther;  // else made by the user who saves (root)
+    bool dangling;     // the link names a file that is not there yet
+    bool onTheWay;     // the link is a folder on the path to the file
     bool followed;
   };
   const Case cases[] = {
-      {"a link planted by another user", 0, true, false},
-      {"a link the user made", 0, false, true},
-      {"a link of the folder's owner", kOther, true, true},
+      {"a link planted by another user", 0, true, false, false, false},
+      {"a dangling link planted by another user", 0, true, true, false, false},
+      {"a link to a folder planted by another user", 0, true, false, true, false},
+      {"a link the user made", 0, false, false, false, true},
+      {"a dangling link the user made", 0, false, true, false, true},
+      {"a link to a folder the user made", 0, false, false, true, true},
+      {"a link of the folder's owner", kOther, true, false, false, true},
   };
   for (const auto& c : cases) {
     const Folder shared;
     const Folder mine;
     const fs::path victim = mine / "mine.ini";
-    WriteFile(victim, kOld);
+    if (!c.dangling) WriteFile(victim, kOld);
     ASSERT_EQ(chown(shared.Path().c_str(), c.folderOwner, c.folderOwner == 0 ? 0 : kOtherGroup), 0);
     ASSERT_EQ(chmod(shared.Path().c_str(), 01777), 0);
     fs::permissions(mine.Path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
-    const fs::path link = shared / kSettingsFileName;
-    auto plant = [&] { return symlink(victim.c_str(), link.c_str()) == 0 ? 0 : 1; };
+    const fs::path link = shared / (c.onTheWay ? "into" : kSettingsFileName);
+    const fs::path linked = c.onTheWay ? mine.Path() : victim;
+    const fs::path path = c.onTheWay ? link / "mine.ini" : link;
+    auto plant = [&] { return symlink(linked.c_str(), link.c_str()) == 0 ? 0 : 1; };
     ASSERT_EQ(c.linkByOther ? AsOther(plant) : plant(), 0) << c.name;
 
-    EXPECT_EQ(WriteSettingsFile(link.string(), kNew), c.followed) << c.name;
-    EXPECT_EQ(ReadAll(victim), c.followed ? kNew : kOld) << c.name;
+    std::string reason;
+    EXPECT_EQ(WriteSettingsFile(path.string(), kNew, &reason), c.followed) << c.name;
+    if (!c.followed) {
+      EXPECT_NE(reason.find("is not followed"), std::string::npos) << c.name << ": " << reason;
+    }
+    if (c.followed || !c.dangling) {
+      EXPECT_EQ(ReadAll(victim), c.followed ? kNew : kOld) << c.name;
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(victim))) << c.name << ": the file it names is not made";
+    }
     EXPECT_TRUE(fs::is_symlink(link)) << c.name << ": the link stays a link";
-    EXPECT_EQ(Names(shared.Path()), std::set<std::string>{kSettingsFileName}) << c.name;
+    EXPECT_EQ(Names(shared.Path()), std::set<std::string>{link.filename().string()}) << c.name;
+    EXPECT_EQ(Names(mine.Path()).size(), c.followed || !c.dangling ? 1u : 0u) << c.name;
+  }
+}
+
+// In such a folder a regular file of another user is not replaced either
+// (a plain write there would be refused by the kernel's protected_regular).
+TEST(SettingsSave, AFileOfAnotherUserInAStickyFolderIsNotReplaced) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root: the file belongs to another user";
+  struct Case {
+    const char* name;
+    uid_t folderOwner;
+    bool saved;
+  };
+  for (const Case c : {Case{"another user's file", 0, false}, Case{"the folder owner's file", kOther, true}}) {
+    const Folder shared;
+    const fs::path file = shared / kSettingsFileName;
+    WriteFile(file, kOld);
+    ASSERT_EQ(chown(file.c_str(), kOther, kOtherGroup), 0);
+    ASSERT_EQ(chown(shared.Path().c_str(), c.folderOwner, c.folderOwner == 0 ? 0 : kOtherGroup), 0);
+    ASSERT_EQ(chmod(shared.Path().c_str(), 01777), 0);
+    std::string reason;
+    EXPECT_EQ(WriteSettingsFile(file.string(), kNew, &reason), c.saved) << c.name;
+    EXPECT_EQ(ReadAll(file), c.saved ? kNew : kOld) << c.name;
+    if (!c.saved) {
+      EXPECT_NE(reason.find("is not replaced"), std::string::npos) << c.name << ": " << reason;
+    }
+    EXPECT_EQ(Lstat(file).st_uid, kOther) << c.name;
   }
 }
 
@@ -241,7 +326,9 @@ TEST(SettingsSave, ReplacesNothingButARegularFile) {
     }
     if (c.viaLink) fs::create_symlink("thing", file);
     const auto type = Lstat(thing).st_mode & S_IFMT;
-    EXPECT_FALSE(WriteSettingsFile(file.string(), kNew)) << c.name;
+    std::string reason;
+    EXPECT_FALSE(WriteSettingsFile(file.string(), kNew, &reason)) << c.name;
+    EXPECT_TRUE(reason == "Not a regular file" || reason == "Is a directory") << c.name << ": " << reason;
     EXPECT_EQ(Lstat(thing).st_mode & S_IFMT, type) << c.name << " stays what it was";
     EXPECT_EQ(c.viaLink, fs::is_symlink(file)) << c.name;
     EXPECT_EQ(Names(dir.Path()).size(), c.viaLink ? 2u : 1u) << c.name << ": nothing is left beside it";
@@ -283,6 +370,65 @@ TEST(SettingsSave, KeepsOwnerGroupAndModeAndRefusesAFileTheUserMayNotWrite) {
     EXPECT_EQ(after.st_gid, c.fileGroup) << c.name;
     EXPECT_EQ(after.st_mode & 07777, c.mode) << c.name;
     EXPECT_EQ(Names(folder.Path()).size(), 1u) << c.name;
+  }
+}
+
+// Another program replaces the file between the save's first look at it and
+// the open that asks whether the user may write it. The test program is
+// linked with --wrap=openat, so that the replacement happens right before
+// that open, every time the test asks for it.
+std::function<void(const char* name, int flags)> g_beforeOpenAt;
+
+}  // namespace
+}  // namespace tarvek
+
+extern "C" int __real_openat(int folder, const char* name, int flags,
+                             ...);  // NOLINT(bugprone-reserved-identifier)
+extern "C" int __wrap_openat(int folder, const char* name, int flags,
+                             ...) {  // NOLINT(bugprone-reserved-identifier)
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list more;
+    va_start(more, flags);
+    mode = va_arg(more, mode_t);
+    va_end(more);
+  }
+  if (tarvek::g_beforeOpenAt) tarvek::g_beforeOpenAt(name, flags);
+  return __real_openat(folder, name, flags, mode);
+}
+
+namespace tarvek {
+namespace {
+
+TEST(SettingsSave, AFileReplacedDuringTheSaveIsLookedAtOnceMore) {
+  struct Case {
+    const char* name;
+    int replacements;
+    bool saved;
+  };
+  for (const Case c : {Case{"replaced once", 1, true}, Case{"replaced at every look", 2, false}}) {
+    const Folder folder;
+    const fs::path file = folder / kSettingsFileName;
+    const std::string theirs = "another program's\n";
+    WriteFile(file, kOld);
+    int left = c.replacements;
+    g_beforeOpenAt = [&](const char* name, int flags) {
+      const bool probe = (flags & O_ACCMODE) == O_WRONLY && (flags & O_CREAT) == 0;
+      if (left == 0 || !probe || std::strcmp(name, kSettingsFileName) != 0) return;
+      --left;
+      WriteFile(folder / "theirs", theirs);
+      fs::rename(folder / "theirs", file);
+    };
+    std::string reason;
+    const bool saved = WriteSettingsFile(file.string(), kNew, &reason);
+    g_beforeOpenAt = nullptr;
+    EXPECT_EQ(left, 0) << c.name << ": the file was replaced as often as asked";
+    EXPECT_EQ(saved, c.saved) << c.name << ": " << reason;
+    EXPECT_EQ(ReadAll(file), c.saved ? kNew : theirs) << c.name;
+    if (!c.saved) {
+      EXPECT_EQ(reason, "The file was replaced by another program during the save") << c.name;
+    }
+    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{kSettingsFileName}) << c.name;
   }
 }
 

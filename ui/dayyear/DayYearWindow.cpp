@@ -1,6 +1,7 @@
 #include "ui/dayyear/DayYearWindow.h"
 
 #include <QAreaSeries>
+#include <QBuffer>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -8,6 +9,7 @@
 #include <QCompleter>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFutureWatcher>
 #include <QGraphicsPixmapItem>
@@ -25,7 +27,6 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QSvgGenerator>
@@ -43,6 +44,7 @@
 
 #include "numeric/Angles.h"
 #include "report/Calculate.h"
+#include "report/FileSave.h"
 #include "report/Messages.h"
 #include "report/Report.h"
 #include "sky/Csv.h"
@@ -192,6 +194,15 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 CDayYearWindow::~CDayYearWindow() {
+  // QWidget's destructor, which runs after this one, hides the window and
+  // deletes the controls; the zone box's edit then loses the focus and
+  // reports its text as chosen, and other controls may signal too. By then
+  // this is no CDayYearWindow any more, so nothing of the controls may reach
+  // it: a chosen zone would start a year's work that nothing waits for.
+  for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+  for (QObject* chart : {static_cast<QObject*>(m_pDayChart), static_cast<QObject*>(m_pYearChart)}) {
+    if (chart != nullptr) disconnect(chart, nullptr, this, nullptr);
+  }
   if (m_job) {
     m_job->cancel = true;
     m_job->future.waitForFinished();
@@ -248,6 +259,10 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   layout->addWidget(split);
 }
 
+namespace {
+QString WhereName(const InputFields& f, const QString& zone);  // with the exports below
+}  // namespace
+
 void CDayYearWindow::BuildYearTab(QWidget* page) {
   m_pYear = new QSpinBox;
   m_pYear->setRange(1900, 2100);
@@ -265,9 +280,10 @@ void CDayYearWindow::BuildYearTab(QWidget* page) {
   m_pCsv = new QPushButton(QStringLiteral("Export &CSV..."));
   m_pCsv->setEnabled(false);
   connect(m_pCsv, &QPushButton::clicked, this, [this] {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export the year's table"),
-                                     QStringLiteral("sun-%1.csv").arg(m_shownYear), QStringLiteral("CSV (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export the year's table"),
+        QStringLiteral("sun-%1_%2.csv").arg(m_shownYear).arg(m_fields ? WhereName(*m_fields, m_yearZone) : QString()),
+        QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) ExportYearCsv(path);
   });
   m_pProgressTimer = new QTimer(this);
@@ -906,16 +922,121 @@ void CDayYearWindow::PlaceYearRaster() {
   m_pYearChart->setPlotAreaBackgroundVisible(true);
 }
 
+namespace {
+
+// An angle of the fields as a place is written: degrees, minutes and seconds
+// and the side of the world; the fields put a minus on every part for south
+// and west.
+QString PlaceAngle(int degrees, int minutes, int seconds, QChar plus, QChar minus) {
+  const bool negative = degrees < 0 || minutes < 0 || seconds < 0;
+  return QStringLiteral("%1\u00B0%2\u2032%3\u2033 %4")
+      .arg(std::abs(degrees))
+      .arg(std::abs(minutes), 2, 10, QLatin1Char('0'))
+      .arg(std::abs(seconds), 2, 10, QLatin1Char('0'))
+      .arg(negative ? minus : plus);
+}
+
+// The same angle in decimal degrees, for a file name.
+QString PlaceDecimal(int degrees, int minutes, int seconds, QChar plus, QChar minus) {
+  const bool negative = degrees < 0 || minutes < 0 || seconds < 0;
+  const double value = std::abs(degrees) + std::abs(minutes) / 60.0 + std::abs(seconds) / 3600.0;
+  return QString::number(value, 'f', 4) + (negative ? minus : plus);
+}
+
+QString FieldText(const std::string& text) { return Q(text).trimmed(); }
+
+// Where a picture was made, in words: the place, the observer's height, the
+// zone of its clock and the air.
+QString WhereText(const InputFields& f, const QString& zone) {
+  return QStringLiteral("%1, %2, %3 m above sea level \u00B7 %4 \u00B7 air %5 \u00B0C and %6 kPa at %7 m")
+      .arg(PlaceAngle(f.latitudeDegrees, f.latitudeMinutes, f.latitudeSeconds, QLatin1Char('N'), QLatin1Char('S')),
+           PlaceAngle(f.longitudeDegrees, f.longitudeMinutes, f.longitudeSeconds, QLatin1Char('E'), QLatin1Char('W')),
+           FieldText(f.heightText), zone, FieldText(f.temperatureText), FieldText(f.pressureText),
+           FieldText(f.referenceHeightText));
+}
+
+// The same for a file name: only letters, digits and ". + -", the parts
+// joined by "_" ("60.0000N_25.0000E_Europe-Helsinki_0.00C_101.29kPa").
+QString WhereName(const InputFields& f, const QString& zone) {
+  auto plain = [](QString text) {
+    for (QChar& c : text) {
+      const bool kept = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                        (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                        (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+                        c == QLatin1Char('+') || c == QLatin1Char('-');
+      if (!kept) c = QLatin1Char('-');
+    }
+    return text;
+  };
+  return QStringList{
+      PlaceDecimal(f.latitudeDegrees, f.latitudeMinutes, f.latitudeSeconds, QLatin1Char('N'), QLatin1Char('S')),
+      PlaceDecimal(f.longitudeDegrees, f.longitudeMinutes, f.longitudeSeconds, QLatin1Char('E'), QLatin1Char('W')),
+      plain(zone), plain(FieldText(f.temperatureText)) + QLatin1Char('C'),
+      plain(FieldText(f.pressureText)) + QStringLiteral("kPa")}
+      .join(QLatin1Char('_'));
+}
+
+// The caption line under an exported chart, in the chart's own colours.
+struct Caption {
+  QString text;
+  QFont font;
+  QColor ink;
+  QColor paper;
+  QRect box;  // under the chart, in the chart's logical pixels
+};
+
+constexpr int kCaptionMargin = 8;
+
+// The caption for a chart, in the colour of its title. Under a grabbed
+// picture of the view (shown) the strip takes the colour of the picture's
+// lower edge, so that it continues the picture; without one (a drawing of
+// the chart alone) it has no background.
+Caption MakeCaption(const QChartView* view, const QImage& shown, const QChart* chart, const QString& text) {
+  Caption c;
+  c.text = text;
+  c.font = view->font();
+  c.ink = chart->titleBrush().color();
+  c.paper = Qt::transparent;
+  if (!shown.isNull()) {
+    c.paper = shown.pixelColor(0, shown.height() - 1);
+    if (std::abs(c.ink.lightness() - c.paper.lightness()) < 100) {
+      c.ink = c.paper.lightness() < 128 ? Qt::white : Qt::black;
+    }
+  }
+  const int width = view->width();
+  const QRect wrapped = QFontMetrics(c.font).boundingRect(QRect(0, 0, width - 2 * kCaptionMargin, 100000),
+                                                          Qt::TextWordWrap | Qt::AlignLeft, text);
+  c.box = QRect(0, view->height(), width, wrapped.height() + 2 * kCaptionMargin);
+  return c;
+}
+
+void PaintCaption(QPainter& painter, const Caption& c) {
+  painter.fillRect(c.box, c.paper);
+  painter.setPen(c.ink);
+  painter.setFont(c.font);
+  painter.drawText(c.box.adjusted(kCaptionMargin, kCaptionMargin, -kCaptionMargin, -kCaptionMargin),
+                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, c.text);
+}
+
+// Saves an export, made whole in memory first, by the rules of every save
+// (report/FileSave.h): the reason when it could not be saved, else an empty
+// text.
+QString SaveExport(const QString& path, std::string_view bytes) {
+  const FileSaveResult result = SaveFile(QFile::encodeName(path).toStdString(), bytes);
+  return result.saved ? QString() : QString::fromLocal8Bit(result.reason);
+}
+
+}  // namespace
+
 bool CDayYearWindow::ExportYearCsv(const QString& path) {
   if (m_yearRows.empty()) {
     Warn(QStringLiteral("There is no year's table to export yet."));
     return false;
   }
   const std::string text = YearTableCsv(m_yearRows, m_yearZone.toStdString());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-      !file.commit()) {
-    Warn(QStringLiteral("The year's table could not be saved as %1: %2").arg(path, file.errorString()));
+  const QString failure = SaveExport(path, text);
+  if (!failure.isEmpty()) {
+    Warn(QStringLiteral("The year's table could not be saved as %1: %2").arg(path, failure));
     return false;
   }
   SetStatus(QStringLiteral("The year's table was saved as %1.").arg(path), false);
@@ -923,10 +1044,34 @@ bool CDayYearWindow::ExportYearCsv(const QString& path) {
 }
 
 bool CDayYearWindow::ExportDayPng(const QString& path) {
-  QSaveFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly) && m_pDayView->grab().save(&file, "PNG") && file.commit();
-  if (!ok) {
-    Warn(QStringLiteral("The chart could not be saved as %1: %2").arg(path, file.errorString()));
+  QString failure;
+  if (!m_day) failure = QStringLiteral("there is no day's chart yet");
+  QByteArray bytes;
+  if (failure.isEmpty()) {
+    const QString where = WhereText(*m_fields, Q(Clock().Name()));
+    const QPixmap chart = m_pDayView->grab();
+    const Caption caption = MakeCaption(m_pDayView, chart.toImage(), m_pDayChart, where);
+    const qreal ratio = chart.devicePixelRatio();
+    QImage image(QSize(caption.box.width(), caption.box.bottom() + 1) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(caption.paper);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setRenderHint(QPainter::TextAntialiasing);
+      painter.drawPixmap(QPointF(0.0, 0.0), chart);
+      PaintCaption(painter, caption);
+    }
+    image.setText(QStringLiteral("Title"), m_pDayChart->title());
+    image.setText(QStringLiteral("Description"), where);
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+      failure = QStringLiteral("the PNG picture could not be made");
+    }
+  }
+  if (failure.isEmpty()) failure = SaveExport(path, std::string_view(bytes.constData(), bytes.size()));
+  if (!failure.isEmpty()) {
+    Warn(QStringLiteral("The chart could not be saved as %1: %2").arg(path, failure));
     return false;
   }
   SetStatus(QStringLiteral("The chart was saved as %1.").arg(path), false);
@@ -934,26 +1079,36 @@ bool CDayYearWindow::ExportDayPng(const QString& path) {
 }
 
 bool CDayYearWindow::ExportDaySvg(const QString& path) {
-  QSaveFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly);
-  if (ok) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    const QSize size = m_pDayView->size();
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(m_pDayView->logicalDpiX());
-    svg.setTitle(kTitle);
-    QPainter painter;
-    ok = painter.begin(&svg);
+  QString failure;
+  if (!m_day) failure = QStringLiteral("there is no day's chart yet");
+  QByteArray bytes;
+  if (failure.isEmpty()) {
+    const QString where = WhereText(*m_fields, Q(Clock().Name()));
+    const Caption caption = MakeCaption(m_pDayView, QImage(), m_pDayChart, where);
+    QBuffer buffer(&bytes);
+    bool ok = buffer.open(QIODevice::WriteOnly);
     if (ok) {
-      m_pDayView->render(&painter);
-      ok = painter.end();
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      const QSize size(caption.box.width(), caption.box.bottom() + 1);
+      svg.setSize(size);
+      svg.setViewBox(QRect(QPoint(0, 0), size));
+      svg.setResolution(m_pDayView->logicalDpiX());
+      svg.setTitle(m_pDayChart->title());
+      svg.setDescription(where);
+      QPainter painter;
+      ok = painter.begin(&svg);
+      if (ok) {
+        m_pDayView->render(&painter, QRectF(QPointF(0.0, 0.0), QSizeF(m_pDayView->size())));
+        PaintCaption(painter, caption);
+        ok = painter.end();
+      }
     }
-    ok = ok && file.commit();
+    if (!ok) failure = QStringLiteral("the SVG picture could not be made");
   }
-  if (!ok) {
-    Warn(QStringLiteral("The chart could not be saved as %1: %2").arg(path, file.errorString()));
+  if (failure.isEmpty()) failure = SaveExport(path, std::string_view(bytes.constData(), bytes.size()));
+  if (!failure.isEmpty()) {
+    Warn(QStringLiteral("The chart could not be saved as %1: %2").arg(path, failure));
     return false;
   }
   SetStatus(QStringLiteral("The chart was saved as %1.").arg(path), false);
@@ -962,10 +1117,11 @@ bool CDayYearWindow::ExportDaySvg(const QString& path) {
 
 void CDayYearWindow::SaveDayPicture(bool svg) {
   if (!m_day) return;
-  const QString name = QStringLiteral("day-%1-%2-%3.%4")
+  const QString name = QStringLiteral("day-%1-%2-%3_%4.%5")
                            .arg(m_day->year)
                            .arg(m_day->month, 2, 10, QLatin1Char('0'))
                            .arg(m_day->day, 2, 10, QLatin1Char('0'))
+                           .arg(WhereName(*m_fields, Q(Clock().Name())))
                            .arg(svg ? QStringLiteral("svg") : QStringLiteral("png"));
   const QString path =
       QFileDialog::getSaveFileName(this, QStringLiteral("Save the day's chart"), name,
