@@ -3,8 +3,8 @@
 # computing core includes a Qt header. The layers, lowest first:
 #   numeric < atmosphere < astro < report < cli
 # with places/ (the place search) beside them on the numeric ground, and sky/
-# (the day and the year) on report/, both below cli/. ui/ and the tests sit
-# above all of them.
+# (the day and the year) on report/, both below cli/; terrain/ (the skyline)
+# on atmosphere/. ui/ and the tests sit above all of them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -14,6 +14,7 @@ declare -A allowed=(
   [astro]="numeric atmosphere astro"
   [report]="numeric atmosphere astro report"
   [places]="numeric places"
+  [terrain]="numeric atmosphere terrain"
   [sky]="numeric atmosphere astro report sky"
   [cli]="numeric atmosphere astro report places sky cli"
 )
