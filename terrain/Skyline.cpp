@@ -1,0 +1,136 @@
+#include "terrain/Skyline.h"
+
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/GeodesicLine.hpp>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "numeric/Angles.h"
+#include "terrain/SightLine.h"
+
+namespace tarvek {
+
+namespace {
+
+// The km in one degree of a meridian, near enough to choose a spacing.
+constexpr double kKmPerDegree = 111.2;
+
+// The highest point along one direction without air: the point whose straight
+// line from the eye rises most, compared by the tangent of its elevation.
+class CAirlessHighest {
+ public:
+  CAirlessHighest(double radiusKm, double eyeRadiusKm, double lowest)
+      : m_dRadius(radiusKm), m_dEye(eyeRadiusKm), m_dTangent(std::tan(lowest)), m_dElevation(lowest) {}
+  void Offer(double cosAngle, double sinAngle, double distanceKm, double heightKm) {
+    const double r = m_dRadius + heightKm;
+    const double up = r * cosAngle - m_dEye;
+    const double across = r * sinAngle;
+    if (up > m_dTangent * across) {
+      m_dTangent = up / across;
+      m_dElevation = std::atan2(up, across);
+      m_dDistance = distanceKm;
+    }
+  }
+  double Elevation() const { return m_dElevation; }
+  double DistanceKm() const { return m_dDistance; }
+
+ private:
+  double m_dRadius;
+  double m_dEye;
+  double m_dTangent;
+  double m_dElevation;
+  double m_dDistance = std::numeric_limits<double>::quiet_NaN();
+};
+
+}  // namespace
+
+Skyline ComputeSkyline(const CElevationModel& model, double latitudeDeg, double longitudeDeg,
+                       double heightAboveGroundKm, const CRefraction& air, const SkylineSettings& settings) {
+  if (!(settings.azimuthStepDeg > 0.0 && settings.azimuthStepDeg <= 360.0)) {
+    throw CSkylineError("the azimuth step must lie above 0 and at most 360 degrees");
+  }
+  if (!(settings.maxDistanceKm > 0.0 && settings.maxDistanceKm <= 1000.0)) {
+    throw CSkylineError("the distance searched must lie above 0 and at most 1000 km");
+  }
+  if (!(settings.sampleStepKm >= 0.0 && std::isfinite(settings.sampleStepKm))) {
+    throw CSkylineError("the spacing of the points must be a positive number of km (or 0: the model's own)");
+  }
+  if (!(latitudeDeg >= -90.0 && latitudeDeg <= 90.0 && std::isfinite(longitudeDeg))) {
+    throw CSkylineError("the observer's latitude must lie within [-90, 90] degrees and the longitude be a number");
+  }
+  if (!(heightAboveGroundKm >= 0.0 && std::isfinite(heightAboveGroundKm))) {
+    throw CSkylineError("the observer's height above the ground must be a number of km, not negative");
+  }
+  Skyline skyline;
+  skyline.latitudeDeg = latitudeDeg;
+  skyline.longitudeDeg = longitudeDeg;
+  skyline.groundHeightKm = model.HeightKm(latitudeDeg, longitudeDeg);
+  if (std::isnan(skyline.groundHeightKm)) {
+    throw CSkylineError("the elevation model holds no height at the observer's place");
+  }
+  skyline.observerHeightKm = skyline.groundHeightKm + heightAboveGroundKm;
+  if (skyline.observerHeightKm < 0.0) {
+    throw CSkylineError("the observer stands below sea level, below the ground of the model air");
+  }
+
+  // The points along every direction lie at the same distances.
+  const double step = settings.sampleStepKm > 0.0 ? settings.sampleStepKm : model.FinestSpacingDeg() * kKmPerDegree;
+  std::vector<double> distances;
+  for (std::size_t k = 1;; ++k) {
+    const double d = static_cast<double>(k) * step;
+    if (d > settings.maxDistanceKm) break;
+    distances.push_back(d);
+  }
+  if (distances.empty()) distances.push_back(settings.maxDistanceKm);
+
+  CRefraction refraction = air;
+  refraction.SetObserverHeight(skyline.observerHeightKm);
+  const CSightFan fan(refraction, distances);
+  const double R = refraction.GetAtmosphere().GetRadius();
+  const double eye = R + skyline.observerHeightKm;
+  skyline.lowestVisible = fan.Lowest();
+  skyline.airlessLowestVisible = -std::acos(R / eye);
+  std::vector<double> cosAngle(distances.size());
+  std::vector<double> sinAngle(distances.size());
+  for (std::size_t k = 0; k < distances.size(); ++k) {
+    cosAngle[k] = std::cos(distances[k] / R);
+    sinAngle[k] = std::sin(distances[k] / R);
+  }
+
+  const GeographicLib::Geodesic& ellipsoid = GeographicLib::Geodesic::WGS84();
+  const std::size_t directions = static_cast<std::size_t>(std::ceil(360.0 / settings.azimuthStepDeg - 1e-9));
+  skyline.directions.reserve(directions);
+  for (std::size_t j = 0; j < directions; ++j) {
+    const double azimuth = static_cast<double>(j) * settings.azimuthStepDeg;
+    const GeographicLib::GeodesicLine line = ellipsoid.Line(
+        latitudeDeg, longitudeDeg, azimuth,
+        GeographicLib::Geodesic::LATITUDE | GeographicLib::Geodesic::LONGITUDE | GeographicLib::Geodesic::DISTANCE_IN);
+    CSightFan::CHighest highest(fan);
+    CAirlessHighest airless(R, eye, skyline.airlessLowestVisible);
+    for (std::size_t k = 0; k < distances.size(); ++k) {
+      double latitude;
+      double longitude;
+      line.Position(distances[k] * 1000.0, latitude, longitude);
+      const double h = model.HeightKm(latitude, longitude);
+      if (std::isnan(h)) continue;  // outside the model: nothing known there
+      highest.Offer(k, h);
+      airless.Offer(cosAngle[k], sinAngle[k], distances[k], h);
+    }
+    skyline.directions.push_back(
+        {azimuth, highest.Elevation(), highest.DistanceKm(), airless.Elevation(), airless.DistanceKm()});
+  }
+  return skyline;
+}
+
+CSkylineProfile SkylineProfileOf(const Skyline& skyline, bool airless) {
+  std::vector<SkylinePoint> points;
+  points.reserve(skyline.directions.size());
+  for (const SkylineDirection& d : skyline.directions) {
+    points.push_back({d.azimuthDeg, (airless ? d.airlessElevation : d.elevation) * kRadToDeg,
+                      airless ? d.airlessDistanceKm : d.distanceKm});
+  }
+  return CSkylineProfile(std::move(points));
+}
+
+}  // namespace tarvek
