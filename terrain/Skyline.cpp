@@ -15,6 +15,11 @@ namespace {
 
 // The km in one degree of a meridian, near enough to choose a spacing.
 constexpr double kKmPerDegree = 111.2;
+// The most points along one direction: the fan holds the height of each of
+// its some 1200 lines at each of them (8 bytes each, under 100 MB in all).
+constexpr double kMostPointsPerDirection = 10000.0;
+// The finest azimuth step, degrees (36 000 directions).
+constexpr double kLeastAzimuthStepDeg = 0.01;
 
 // The highest point along one direction without air: the point whose straight
 // line from the eye rises most, compared by the tangent of its elevation.
@@ -47,8 +52,8 @@ class CAirlessHighest {
 
 Skyline ComputeSkyline(const CElevationModel& model, double latitudeDeg, double longitudeDeg,
                        double heightAboveGroundKm, const CRefraction& air, const SkylineSettings& settings) {
-  if (!(settings.azimuthStepDeg > 0.0 && settings.azimuthStepDeg <= 360.0)) {
-    throw CSkylineError("the azimuth step must lie above 0 and at most 360 degrees");
+  if (!(settings.azimuthStepDeg >= kLeastAzimuthStepDeg && settings.azimuthStepDeg <= 360.0)) {
+    throw CSkylineError("the azimuth step must lie between 0.01 and 360 degrees");
   }
   if (!(settings.maxDistanceKm > 0.0 && settings.maxDistanceKm <= 1000.0)) {
     throw CSkylineError("the distance searched must lie above 0 and at most 1000 km");
@@ -75,7 +80,15 @@ Skyline ComputeSkyline(const CElevationModel& model, double latitudeDeg, double 
   }
 
   // The points along every direction lie at the same distances.
-  const double step = settings.sampleStepKm > 0.0 ? settings.sampleStepKm : model.FinestSpacingDeg() * kKmPerDegree;
+  // A model finer than the points a direction may hold is sampled more coarsely.
+  const double step = settings.sampleStepKm > 0.0 ? settings.sampleStepKm
+                                                  : std::fmax(model.FinestSpacingDeg() * kKmPerDegree,
+                                                              settings.maxDistanceKm / kMostPointsPerDirection);
+  if (settings.maxDistanceKm / step > kMostPointsPerDirection) {
+    throw CSkylineError("the points along each direction would be more than " +
+                        std::to_string(static_cast<long>(kMostPointsPerDirection)) +
+                        "; space them farther apart or search less far");
+  }
   std::vector<double> distances;
   for (std::size_t k = 1;; ++k) {
     const double d = static_cast<double>(k) * step;

@@ -28,10 +28,11 @@
 namespace tarvek {
 
 struct SkylineSettings {
-  double azimuthStepDeg = 0.25;  // from one direction to the next, degrees
+  double azimuthStepDeg = 0.25;  // from one direction to the next, degrees (at least 0.01)
   double maxDistanceKm = 50.0;   // how far out the terrain is searched, km over the ground
   // Spacing of the points along each direction, km; 0: the model's finest
-  // post spacing along the meridian (about 0.031 km for one arc second).
+  // post spacing along the meridian (about 0.031 km for one arc second), or
+  // wider where that would put more than 10 000 points on a direction.
   double sampleStepKm = 0.0;
 };
 
@@ -58,8 +59,9 @@ struct Skyline {
 // air of the refraction (its pressure, temperature and their reference
 // height; its observer height is replaced by the observer's). Throws
 // CSkylineError where the model holds no height under the observer, the
-// observer stands below sea level (the ground of the air), or a setting is
-// not a positive number.
+// observer stands below sea level (the ground of the air), or a setting lies
+// outside its range (a spacing that would put more than 10 000 points on a
+// direction among them).
 Skyline ComputeSkyline(const CElevationModel& model, double latitudeDeg, double longitudeDeg,
                        double heightAboveGroundKm, const CRefraction& air, const SkylineSettings& settings = {});
 

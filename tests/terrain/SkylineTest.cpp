@@ -385,21 +385,45 @@ TEST_F(SkylineModels, SeaFromACliffIsTheLowestVisibleDirection) {
   EXPECT_FALSE(std::isnan(land.distanceKm));
 }
 
-TEST_F(SkylineModels, AnObserverTheModelDoesNotHoldIsRefused) {
+// A model of one post a metre is sampled no finer than 10 000 points a
+// direction: 100 km out, a point every 10 m.
+TEST_F(SkylineModels, AFineModelIsSampledAtMostTenThousandTimesADirection) {
+  const Grid grid{0.0005, -0.0005, 0.00001, 101, 101};
+  const std::string path =
+      WriteGeoTiff("fine.tif", grid, [](double, double lon) { return lon >= 0.0003 - 1e-12 ? 100.0 : 0.0; });
+  const CElevationModel model({path});
+  SkylineSettings settings;
+  settings.maxDistanceKm = 100.0;
+  settings.azimuthStepDeg = 90.0;
+  const Skyline skyline = ComputeSkyline(model, 0.0, 0.0, 0.002, StandardAir(), settings);
+  const double wallKm = 0.0003 * kDegToRad * 6378.137;  // 33.4 m east along the equator
+  EXPECT_NEAR(4 * 0.01, Toward(skyline, 90.0).distanceKm, 1e-12) << "the first point past the wall at " << wallKm;
+}
+
+TEST_F(SkylineModels, AnObserverOrSettingsTheModelCannotServeAreRefused) {
   const std::string path =
       WriteGeoTiff("small.tif", {1.0, 1.0, 0.01, 11, 11}, [](double lat, double) { return lat > 0.97 ? -5.0 : 10.0; });
   const CElevationModel model({path});
   struct Case {
     const char* name;
     double lat, lon, height;
+    SkylineSettings settings;
     std::string said;
   };
-  const Case cases[] = {{"outside the model", 5.0, 5.0, 0.0, "holds no height at the observer's place"},
-                        {"below sea level", 0.99, 1.05, 0.002, "below sea level"},
-                        {"a negative height", 0.95, 1.05, -0.1, "height above the ground"}};
+  const SkylineSettings plain;
+  SkylineSettings fineAzimuth, finePoints, farOut;
+  fineAzimuth.azimuthStepDeg = 0.001;
+  finePoints.sampleStepKm = 0.001;  // 50 000 points a direction
+  farOut.maxDistanceKm = 5000.0;
+  const Case cases[] = {{"outside the model", 5.0, 5.0, 0.0, plain, "holds no height at the observer's place"},
+                        {"below sea level", 0.99, 1.05, 0.002, plain, "below sea level"},
+                        {"a negative height", 0.95, 1.05, -0.1, plain, "height above the ground"},
+                        {"36 million directions", 0.95, 1.05, 0.002, fineAzimuth, "between 0.01 and 360 degrees"},
+                        {"too many points", 0.95, 1.05, 0.002, finePoints, "more than 10000"},
+                        {"beyond 1000 km", 0.95, 1.05, 0.002, farOut, "at most 1000 km"}};
   for (const Case& c : cases) {
     try {
-      ComputeSkyline(model, c.lat, c.lon, c.height, StandardAir());
+      ComputeSkyline(model, c.lat, c.lon, c.height, StandardAir(), c.settings);
       ADD_FAILURE() << c.name << ": computed without a complaint";
     } catch (const CSkylineError& error) {
       EXPECT_NE(std::string::npos, std::string(error.what()).find(c.said)) << c.name << ": " << error.what();
