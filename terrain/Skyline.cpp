@@ -4,6 +4,7 @@
 #include <GeographicLib/GeodesicLine.hpp>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 #include "numeric/Angles.h"
@@ -13,6 +14,9 @@ namespace tarvek {
 
 namespace {
 
+// One degree in radians, in full precision: the geodesy of the ellipsoid is
+// not bound to the program's short pi.
+constexpr double kDegree = std::numbers::pi / 180.0;
 // The km in one degree of a meridian, near enough to choose a spacing.
 constexpr double kKmPerDegree = 111.2;
 // The most points along one direction: the fan holds the height of each of
@@ -25,12 +29,10 @@ constexpr double kLeastAzimuthStepDeg = 0.01;
 // line from the eye rises most, compared by the tangent of its elevation.
 class CAirlessHighest {
  public:
-  CAirlessHighest(double radiusKm, double eyeRadiusKm, double lowest)
-      : m_dRadius(radiusKm), m_dEye(eyeRadiusKm), m_dTangent(std::tan(lowest)), m_dElevation(lowest) {}
-  void Offer(double cosAngle, double sinAngle, double distanceKm, double heightKm) {
-    const double r = m_dRadius + heightKm;
-    const double up = r * cosAngle - m_dEye;
-    const double across = r * sinAngle;
+  explicit CAirlessHighest(double lowest) : m_dTangent(std::tan(lowest)), m_dElevation(lowest) {}
+  // Offers a point lying `up` above the eye's horizontal plane and `across`
+  // out from its vertical, km.
+  void Offer(double up, double across, double distanceKm) {
     if (up > m_dTangent * across) {
       m_dTangent = up / across;
       m_dElevation = std::atan2(up, across);
@@ -41,8 +43,6 @@ class CAirlessHighest {
   double DistanceKm() const { return m_dDistance; }
 
  private:
-  double m_dRadius;
-  double m_dEye;
   double m_dTangent;
   double m_dElevation;
   double m_dDistance = std::numeric_limits<double>::quiet_NaN();
@@ -103,7 +103,6 @@ Skyline ComputeSkyline(const CElevationModel& model, double latitudeDeg, double 
   const double R = refraction.GetAtmosphere().GetRadius();
   const double eye = R + skyline.observerHeightKm;
   skyline.lowestVisible = fan.Lowest();
-  skyline.airlessLowestVisible = -std::acos(R / eye);
   std::vector<double> cosAngle(distances.size());
   std::vector<double> sinAngle(distances.size());
   for (std::size_t k = 0; k < distances.size(); ++k) {
@@ -112,6 +111,14 @@ Skyline ComputeSkyline(const CElevationModel& model, double latitudeDeg, double 
   }
 
   const GeographicLib::Geodesic& ellipsoid = GeographicLib::Geodesic::WGS84();
+  // The ellipsoid's radii of curvature at the observer, km: along the meridian
+  // and across it.
+  const double a = ellipsoid.EquatorialRadius() * 0.001;
+  const double e2 = ellipsoid.Flattening() * (2.0 - ellipsoid.Flattening());
+  const double sinLatitude = std::sin(latitudeDeg * kDegree);
+  const double w = std::sqrt(1.0 - e2 * sinLatitude * sinLatitude);
+  const double meridianRadius = a * (1.0 - e2) / (w * w * w);
+  const double primeVerticalRadius = a / w;
   const std::size_t directions = static_cast<std::size_t>(std::ceil(360.0 / settings.azimuthStepDeg - 1e-9));
   skyline.directions.reserve(directions);
   for (std::size_t j = 0; j < directions; ++j) {
@@ -119,19 +126,35 @@ Skyline ComputeSkyline(const CElevationModel& model, double latitudeDeg, double 
     const GeographicLib::GeodesicLine line = ellipsoid.Line(
         latitudeDeg, longitudeDeg, azimuth,
         GeographicLib::Geodesic::LATITUDE | GeographicLib::Geodesic::LONGITUDE | GeographicLib::Geodesic::DISTANCE_IN);
+    // The ellipsoid curves in this direction with the radius rho of its
+    // normal section (Euler's theorem).
+    const double alpha = azimuth * kDegree;
+    const double rho = 1.0 / (std::cos(alpha) * std::cos(alpha) / meridianRadius +
+                              std::sin(alpha) * std::sin(alpha) / primeVerticalRadius);
+    const double eyeOverRho = rho + skyline.observerHeightKm;
+    const double airlessLowest = -std::acos(rho / eyeOverRho);
     CSightFan::CHighest highest(fan);
-    CAirlessHighest airless(R, eye, skyline.airlessLowestVisible);
+    CAirlessHighest airless(airlessLowest);
     for (std::size_t k = 0; k < distances.size(); ++k) {
       double latitude;
       double longitude;
       line.Position(distances[k] * 1000.0, latitude, longitude);
-      const double h = model.HeightKm(latitude, longitude);
-      if (std::isnan(h)) continue;  // outside the model: nothing known there
-      highest.Offer(k, h);
-      airless.Offer(cosAngle[k], sinAngle[k], distances[k], h);
+      const double ground = model.HeightKm(latitude, longitude);
+      if (std::isnan(ground)) continue;  // outside the model: nothing known there
+      // The point over the sphere of radius rho, seen from the eye.
+      const double angle = distances[k] / rho;
+      const double r = rho + ground;
+      const double up = r * std::cos(angle) - eyeOverRho;
+      const double across = r * std::sin(angle);
+      airless.Offer(up, across, distances[k]);
+      // Over the air's sphere, the height at which the straight line from
+      // the eye has the same elevation: where the fan looks for its line.
+      const double facing = across * cosAngle[k] - up * sinAngle[k];
+      const double lifted = facing > 0.0 ? eye * across / facing - R : std::numeric_limits<double>::infinity();
+      highest.Offer(k, lifted);
     }
     skyline.directions.push_back(
-        {azimuth, highest.Elevation(), highest.DistanceKm(), airless.Elevation(), airless.DistanceKm()});
+        {azimuth, highest.Elevation(), highest.DistanceKm(), airless.Elevation(), airless.DistanceKm(), airlessLowest});
   }
   return skyline;
 }

@@ -10,12 +10,21 @@
 // direction (the sea, a plain seen from a mountain), the skyline is that
 // direction. The same sweep gives the skyline without air: straight lines over
 // the sphere, the lowest visible direction then being the dip of the
-// geometric horizon, -acos(R / (R + h)).
+// geometric horizon over the sphere of the direction, -acos(rho / (rho + h)).
 //
-// The ground is the air's sphere of radius R: a point at a distance s along
-// the geodesic lies at the central angle s / R from the observer, at its height
-// from the elevation model above that sphere. The observer stands at the
-// height of the terrain under them plus the height above the ground given.
+// The ground curves away under each line of sight with the radius rho of the
+// WGS 84 ellipsoid's normal section in that direction at the observer
+// (Euler's theorem from the radii along and across the meridian): a point at
+// the distance s along the geodesic lies at the central angle s / rho over the
+// sphere of radius rho, at its height from the elevation model. Without air
+// it is seen along the straight line over that sphere; through the air, the
+// air's own sphere has the radius R (6378.4 km), and the point is looked up in
+// the fan at the height over that sphere, at the central angle s / R, where
+// the straight line from the eye has the same elevation. Against the
+// ellipsoid itself (the straight line between the two points in space) this
+// holds within 0.03 arc second within 50 km; taking the ground as the sphere
+// of radius R alone would err by up to 5 arc seconds. The observer stands at
+// the height of the terrain under them plus the height above the ground given.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +51,7 @@ struct SkylineDirection {
   double distanceKm;         // of the terrain seen there; NaN where the lowest visible direction is the skyline
   double airlessElevation;   // straight lines over the sphere, rad
   double airlessDistanceKm;  // NaN where the geometric horizon is the skyline
+  double airlessLowest;      // the geometric horizon's dip in this direction, rad
 };
 
 struct Skyline {

@@ -8,6 +8,7 @@
 #include <ogr_srs_api.h>
 #include <unistd.h>
 
+#include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/GeodesicLine.hpp>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +34,11 @@ namespace tarvek {
 namespace {
 
 constexpr double kArcSecond = kDegToRad / 3600.0;
+// How closely the skyline follows the expected sight of the point it reports:
+// through the air, the fan's accuracy for rising lines with the lift onto
+// the air's sphere; airless, the straight line over the ellipsoid.
+constexpr double kTolerance = 0.01 * kArcSecond;
+constexpr double kAirlessTolerance = 0.01 * kArcSecond;
 constexpr double kThreeArcSeconds = 1.0 / 1200.0;  // degrees
 
 // A grid of posts: row 0 at the latitude north, column 0 at the longitude
@@ -127,10 +134,36 @@ double LineThrough(const CRefraction& r, double distanceKm, double heightKm) {
   return 0.5 * (lo + hi);
 }
 
-// The straight line over the sphere of radius R from the eye to the point.
-double StraightLine(double R, double eyeHeightKm, double distanceKm, double heightKm) {
+// What the skyline should hold for the terrain point at a distance along the
+// geodesic in a direction, at a height above the ellipsoid: airless, the
+// straight line between the two points on the WGS 84 ellipsoid, from their
+// Earth-centred coordinates; through the air, the line of sight that one trace
+// sends through the point lifted onto the air's sphere, at the height where
+// the straight line over that sphere has the same elevation.
+struct Sight {
+  double airless;
+  double refracted;
+};
+double ExpectedAirless(const Skyline& skyline, double azimuthDeg, double distanceKm, double heightKm) {
+  double lat, lon;
+  Wgs84().Direct(skyline.latitudeDeg, skyline.longitudeDeg, azimuthDeg, distanceKm * 1000.0, lat, lon);
+  const GeographicLib::Geocentric& earth = GeographicLib::Geocentric::WGS84();
+  double ox, oy, oz, px, py, pz;
+  earth.Forward(skyline.latitudeDeg, skyline.longitudeDeg, skyline.observerHeightKm * 1000.0, ox, oy, oz);
+  earth.Forward(lat, lon, heightKm * 1000.0, px, py, pz);
+  const double phi = skyline.latitudeDeg * std::numbers::pi / 180.0;
+  const double lambda = skyline.longitudeDeg * std::numbers::pi / 180.0;
+  const double up[3] = {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
+  const double to[3] = {px - ox, py - oy, pz - oz};
+  const double along = up[0] * to[0] + up[1] * to[1] + up[2] * to[2];
+  return std::asin(along / std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]));
+}
+Sight Expected(const Skyline& skyline, const CRefraction& r, double azimuthDeg, double distanceKm, double heightKm) {
+  const double airless = ExpectedAirless(skyline, azimuthDeg, distanceKm, heightKm);
+  const double R = r.GetAtmosphere().GetRadius();
   const double angle = distanceKm / R;
-  return std::atan2((R + heightKm) * std::cos(angle) - (R + eyeHeightKm), (R + heightKm) * std::sin(angle));
+  const double lifted = (R + skyline.observerHeightKm) / (std::cos(angle) - std::tan(airless) * std::sin(angle)) - R;
+  return {airless, LineThrough(r, distanceKm, lifted)};
 }
 
 const SkylineDirection& Toward(const Skyline& skyline, double azimuthDeg) {
@@ -247,10 +280,9 @@ TEST_F(SkylineModels, ConeIsSeenAtItsPeakThroughTheRefractedLine) {
   const SkylineDirection& east = Toward(skyline, 90.0);
   EXPECT_NEAR(peakDistanceKm, east.distanceKm, 1e-9);
   EXPECT_NEAR(peakDistanceKm, east.airlessDistanceKm, 1e-9);
-  const double refracted = LineThrough(r, peakDistanceKm, 1.5);
-  const double straight = StraightLine(R, 0.002, peakDistanceKm, 1.5);
-  EXPECT_NEAR(refracted, east.elevation, 0.005 * kArcSecond);
-  EXPECT_NEAR(straight, east.airlessElevation, 1e-12);
+  const Sight expected = Expected(skyline, r, 90.0, peakDistanceKm, 1.5);
+  EXPECT_NEAR(expected.refracted, east.elevation, kTolerance);
+  EXPECT_NEAR(expected.airless, east.airlessElevation, kAirlessTolerance);
   // The air lifts the peak by a share of the central angle that matches the
   // lapse of the model air's refractivity (about a sixth).
   const double lift = (east.elevation - east.airlessElevation) / (0.5 * peakDistanceKm / R);
@@ -279,7 +311,6 @@ TEST_F(SkylineModels, LongRidgeIsSeenAtItsNearEdgeAlongEachGeodesic) {
   const Skyline skyline = ComputeSkyline(model, 46.0, 0.0, 0.0017, air);
   EXPECT_NEAR(0.5017, skyline.observerHeightKm, 1e-12);
   const CRefraction r = AtObserver(air, skyline);
-  const double R = r.GetAtmosphere().GetRadius();
   const double step = kThreeArcSeconds * 111.2;  // the default spacing of the points
   for (double azimuth = 50.0; azimuth <= 130.0; azimuth += 7.25) {
     // Where the geodesic reaches the ridge's first column of posts.
@@ -301,8 +332,9 @@ TEST_F(SkylineModels, LongRidgeIsSeenAtItsNearEdgeAlongEachGeodesic) {
     EXPECT_LE(edgeKm, d.distanceKm + 1e-9);
     EXPECT_GT(edgeKm, d.distanceKm - step);
     EXPECT_EQ(d.distanceKm, d.airlessDistanceKm);
-    EXPECT_NEAR(LineThrough(r, d.distanceKm, 2.0), d.elevation, 0.005 * kArcSecond);
-    EXPECT_NEAR(StraightLine(R, skyline.observerHeightKm, d.distanceKm, 2.0), d.airlessElevation, 1e-12);
+    const Sight expected = Expected(skyline, r, azimuth, d.distanceKm, 2.0);
+    EXPECT_NEAR(expected.refracted, d.elevation, kTolerance);
+    EXPECT_NEAR(expected.airless, d.airlessElevation, kAirlessTolerance);
   }
   // Westward the plain hides its own far side: the skyline is the plain's
   // horizon, above the lowest direction the air lets past the planet.
@@ -334,19 +366,18 @@ TEST_F(SkylineModels, ValleyIsWalledAllRound) {
   const Skyline skyline = ComputeSkyline(model, latitude, longitude, 0.0017, air, settings);
   ASSERT_EQ(144u, skyline.directions.size());
   const CRefraction r = AtObserver(air, skyline);
-  const double R = r.GetAtmosphere().GetRadius();
   for (const SkylineDirection& d : skyline.directions) {
     SCOPED_TRACE(::testing::Message() << "azimuth " << d.azimuthDeg);
     ASSERT_GT(d.distanceKm, 4.0);
     ASSERT_LT(d.distanceKm, 7.1);
     double lat, lon;
     Wgs84().Direct(latitude, longitude, d.azimuthDeg, d.distanceKm * 1000.0, lat, lon);
-    const double h = model.HeightKm(lat, lon);
-    EXPECT_NEAR(LineThrough(r, d.distanceKm, h), d.elevation, 0.005 * kArcSecond);
+    EXPECT_NEAR(Expected(skyline, r, d.azimuthDeg, d.distanceKm, model.HeightKm(lat, lon)).refracted, d.elevation,
+                kTolerance);
     double airlessLat, airlessLon;
     Wgs84().Direct(latitude, longitude, d.azimuthDeg, d.airlessDistanceKm * 1000.0, airlessLat, airlessLon);
-    EXPECT_NEAR(StraightLine(R, skyline.observerHeightKm, d.airlessDistanceKm, model.HeightKm(airlessLat, airlessLon)),
-                d.airlessElevation, 1e-12);
+    EXPECT_NEAR(ExpectedAirless(skyline, d.azimuthDeg, d.airlessDistanceKm, model.HeightKm(airlessLat, airlessLon)),
+                d.airlessElevation, kAirlessTolerance);
     // The rim stands 0.9 km above the floor some 5 km away.
     EXPECT_NEAR(std::atan(0.8983 / 5.0), d.elevation, 0.3 * kDegToRad);
   }
@@ -359,26 +390,63 @@ TEST_F(SkylineModels, ValleyIsWalledAllRound) {
   }
 }
 
+// The dip of the sea's horizon over the ellipsoid, airless: the highest
+// straight line from the eye to the sea along the geodesic, searched.
+double SeaDip(const Skyline& skyline, double azimuthDeg) {
+  double lo = 1.0, hi = 200.0;  // km: the elevation of the sea rises to its horizon, then falls
+  const auto elevation = [&](double km) { return ExpectedAirless(skyline, azimuthDeg, km, 0.0); };
+  for (int i = 0; i < 100; ++i) {
+    const double a = lo + (hi - lo) / 3.0, b = hi - (hi - lo) / 3.0;
+    if (elevation(a) < elevation(b)) {
+      lo = a;
+    } else {
+      hi = b;
+    }
+  }
+  return elevation(0.5 * (lo + hi));
+}
+
 // On the edge of a cliff 100 m above the sea, the sea east of it: seaward the
-// skyline is the lowest visible direction, landward the land's own horizon.
+// skyline is the sea's horizon, landward the land's own horizon.
 TEST_F(SkylineModels, SeaFromACliffIsTheLowestVisibleDirection) {
   const Grid grid{50.3, -0.3, kThreeArcSeconds, 721, 841};
   const std::string path =
       WriteGeoTiff("cliff.tif", grid, [](double, double lon) { return lon <= 1e-9 ? 100.0 : 0.0; });
   const CElevationModel model({path});
   const CRefraction air = StandardAir();
-  const Skyline skyline = ComputeSkyline(model, 50.0, 0.0, 0.002, air);
+  SkylineSettings settings;
+  settings.maxDistanceKm = 60.0;  // past the sea's horizon, 36 km out
+  const Skyline skyline = ComputeSkyline(model, 50.0, 0.0, 0.002, air, settings);
   EXPECT_NEAR(0.102, skyline.observerHeightKm, 1e-12);
   const CRefraction r = AtObserver(air, skyline);
-  const double R = r.GetAtmosphere().GetRadius();
   EXPECT_SAME_BITS(r.MinimalApparentElevation(), skyline.lowestVisible);
-  EXPECT_SAME_BITS(-std::acos(R / (R + 0.102)), skyline.airlessLowestVisible);
-  EXPECT_GT(skyline.lowestVisible, skyline.airlessLowestVisible) << "the air lifts the sea's horizon";
-  for (double azimuth : {45.0, 90.0, 135.0}) {
-    const SkylineDirection& d = Toward(skyline, azimuth);
-    EXPECT_SAME_BITS(skyline.lowestVisible, d.elevation) << azimuth;
-    EXPECT_SAME_BITS(skyline.airlessLowestVisible, d.airlessElevation) << azimuth;
-    EXPECT_TRUE(std::isnan(d.distanceKm) && std::isnan(d.airlessDistanceKm)) << azimuth;
+  struct Case {
+    double azimuth;
+    bool curvesMoreThanTheAir;  // the ellipsoid's normal section is more curved than the air's sphere
+  };
+  for (const Case& c :
+       {Case{30.0, true}, Case{45.0, false}, Case{90.0, false}, Case{135.0, false}, Case{150.0, true}}) {
+    SCOPED_TRACE(::testing::Message() << "azimuth " << c.azimuth);
+    const SkylineDirection& d = Toward(skyline, c.azimuth);
+    // Airless, the sea's horizon over the ellipsoid's curvature in this direction.
+    EXPECT_SAME_BITS(d.airlessLowest, d.airlessElevation);
+    EXPECT_TRUE(std::isnan(d.airlessDistanceKm));
+    EXPECT_NEAR(SeaDip(skyline, c.azimuth), d.airlessElevation, kAirlessTolerance);
+    EXPECT_GT(skyline.lowestVisible, d.airlessElevation) << "the air lifts the sea's horizon";
+    // Through the air, the lowest visible direction; where the ellipsoid
+    // curves less than the air's sphere, the sea near the horizon stands a
+    // little above it (by the lift of the airless horizon, about an arc second).
+    if (c.curvesMoreThanTheAir) {
+      EXPECT_SAME_BITS(skyline.lowestVisible, d.elevation);
+      EXPECT_TRUE(std::isnan(d.distanceKm));
+    } else {
+      const double R = r.GetAtmosphere().GetRadius();
+      const double airLift = d.airlessLowest + std::acos(R / (R + 0.102));
+      EXPECT_GE(d.elevation, skyline.lowestVisible);
+      EXPECT_LE(d.elevation, skyline.lowestVisible + 1.5 * airLift);
+      EXPECT_GT(airLift, 0.0);
+      EXPECT_LT(airLift, 2.0 * kArcSecond);
+    }
   }
   const SkylineDirection& land = Toward(skyline, 270.0);
   EXPECT_GT(land.elevation, skyline.lowestVisible) << "the land, 2 m below the eye, hides the sea behind it";
