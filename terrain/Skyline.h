@@ -8,8 +8,8 @@
 // fan (CSightFan, traced once for the air and the observer's height) that
 // passes through the point. Where no point rises above the lowest visible
 // direction (the sea, a plain seen from a mountain), the skyline is that
-// direction. The same sweep gives the skyline without air: straight lines over
-// the sphere, the lowest visible direction then being the dip of the
+// direction. The same sweep gives the skyline without air: straight lines
+// over the ground's curve, the lowest visible direction then being the dip of the
 // geometric horizon over the sphere of the direction, -acos(rho / (rho + h)).
 //
 // The ground curves away under each line of sight with the radius rho of the
@@ -49,7 +49,7 @@ struct SkylineDirection {
   double azimuthDeg;         // from north through east
   double elevation;          // apparent, through the air, rad
   double distanceKm;         // of the terrain seen there; NaN where the lowest visible direction is the skyline
-  double airlessElevation;   // straight lines over the sphere, rad
+  double airlessElevation;   // straight lines over the ellipsoid's curve in this direction, rad
   double airlessDistanceKm;  // NaN where the geometric horizon is the skyline
   double airlessLowest;      // the geometric horizon's dip in this direction, rad
 };
@@ -60,7 +60,6 @@ struct Skyline {
   double groundHeightKm;                     // of the terrain under the observer, km above sea level
   double observerHeightKm;                   // of the eye, km above sea level
   double lowestVisible;                      // the lowest visible direction through the air, rad
-  double airlessLowestVisible;               // the dip of the geometric horizon, rad
   std::vector<SkylineDirection> directions;  // by increasing azimuth from 0
 };
 
