@@ -298,6 +298,38 @@ TEST_F(SkylineModels, ConeIsSeenAtItsPeakThroughTheRefractedLine) {
   }
 }
 
+// A cone just east of the antimeridian, seen from just west of it: one tile
+// whose longitudes run on past 180 degrees, and two tiles that meet there,
+// give the same skyline, and the cone stands where the geodesic meets it.
+TEST_F(SkylineModels, TilesMeetAcrossTheAntimeridian) {
+  const auto cone = [](double lat, double lon) {
+    const double east = std::remainder(lon - 180.1, 360.0);
+    return std::fmax(0.0, 1200.0 * (1.0 - std::hypot(east * 111.32, lat * 110.57) / 2.5));
+  };
+  const Grid whole{0.1, 179.8, kThreeArcSeconds, 241, 601};  // 179.8 to 180.3
+  const Grid west{0.1, 179.8, kThreeArcSeconds, 241, 241};   // 179.8 to 180.0
+  const Grid east{0.1, -180.0, kThreeArcSeconds, 241, 361};  // -180.0 to -179.7
+  const CElevationModel one({WriteGeoTiff("whole.tif", whole, cone)});
+  const CElevationModel two({WriteGeoTiff("west.tif", west, cone), WriteGeoTiff("east.tif", east, cone)});
+  EXPECT_EQ(2u, two.Tiles());
+  SkylineSettings settings;
+  settings.azimuthStepDeg = 1.0;
+  settings.maxDistanceKm = 30.0;
+  const CRefraction air = StandardAir();
+  const Skyline fromOne = ComputeSkyline(one, 0.0, 179.9, 0.002, air, settings);
+  const Skyline fromTwo = ComputeSkyline(two, 0.0, 179.9, 0.002, air, settings);
+  ASSERT_EQ(fromOne.directions.size(), fromTwo.directions.size());
+  for (std::size_t j = 0; j < fromOne.directions.size(); ++j) {
+    EXPECT_NEAR(fromOne.directions[j].elevation, fromTwo.directions[j].elevation, 1e-12) << j << " degrees";
+    EXPECT_NEAR(fromOne.directions[j].airlessElevation, fromTwo.directions[j].airlessElevation, 1e-12) << j;
+  }
+  double peakM;
+  Wgs84().Inverse(0.0, 179.9, 0.0, -179.9, peakM);
+  const SkylineDirection& toward = Toward(fromTwo, 90.0);
+  EXPECT_NEAR(peakM * 0.001, toward.distanceKm, 0.5 * kThreeArcSeconds * 111.2);
+  EXPECT_GT(toward.elevation, 0.02);
+}
+
 // A long ridge running north and south, a plateau 2 km high beyond a steep
 // flank, seen from a plain 0.5 km high at 46 degrees north: the geodesics
 // leave the parallels, and each meets the ridge where GeographicLib says.
