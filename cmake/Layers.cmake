@@ -5,6 +5,8 @@
 #   numeric  <  zones (the clocks of the world)  <  astro, places
 #   zones    <  places (the place search)        <  cli, ui
 #   report   <  sky (the day and the year)       <  cli, ui
+#   atmosphere < terrain (the skyline by azimuth, from a file or an elevation
+#                model; GDAL and GeographicLib)
 #
 # A layer's headers are reached as "<layer>/Header.h" through an include
 # folder of its own that holds only that layer, so a target sees exactly the

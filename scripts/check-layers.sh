@@ -3,8 +3,9 @@
 # computing core includes a Qt header. The layers, lowest first:
 #   numeric < zones < atmosphere < astro < report < cli
 # with zones/ (the clocks of the world) on the numeric ground, places/ (the
-# place search) beside the calculation on zones/, and sky/ (the day and the
-# year) on report/, both below cli/. ui/ and the tests sit above all of them.
+# place search) beside the calculation on zones/, sky/ (the day and the year)
+# on report/, both below cli/, and terrain/ (the skyline) on atmosphere/.
+# ui/ and the tests sit above all of them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -15,6 +16,7 @@ declare -A allowed=(
   [astro]="numeric zones atmosphere astro"
   [report]="numeric zones atmosphere astro report"
   [places]="numeric zones places"
+  [terrain]="numeric atmosphere terrain"
   [sky]="numeric zones atmosphere astro report sky"
   [cli]="numeric zones atmosphere astro report places sky cli"
 )
