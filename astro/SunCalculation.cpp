@@ -389,10 +389,7 @@ DayEvents CSunCalculation::ComputeDayEvents(const CulminationWindows& windows) {
 
   // The refracted twilight threshold starts from the true elevation seen at the
   // horizontal; where no ray leaves horizontally, from the lowest one that does.
-  double horizontalTrue = m_refraction.TrueElevation(0.0);
-  if (horizontalTrue == NO_RAY) {
-    horizontalTrue = lowestTrue;
-  }
+  const double horizontalTrue = HorizontalTrueElevation(m_refraction);
   day.refracted = SkyDay(day, aMin, aMax, day.horizonTrue - radius, horizontalTrue + m_dTwilightLimit);
   StoreRiseAndSet(day.refracted, day, m_dSunriseRefr, m_dSunsetRefr);
   return day;
@@ -481,6 +478,11 @@ CalculationResults CSunCalculation::ComputeResults() {
     if (future->valid()) *angle = future->get();
   }
   return results;
+}
+
+double HorizontalTrueElevation(const CRefraction& refraction) {
+  const double horizontal = refraction.TrueElevation(0.0);
+  return horizontal == NO_RAY ? refraction.TrueElevation(refraction.MinimalApparentElevation()) : horizontal;
 }
 
 std::string_view DayKindName(DayKind kind) {

@@ -232,6 +232,12 @@ class CSunCalculation {
                    double twilightThreshold);
 };
 
+// The true elevation the refracted twilight thresholds start from: the one
+// seen at the horizontal, or where no ray leaves horizontally (an observer
+// high in the air) the one seen at the lowest apparent elevation that has a
+// ray.
+double HorizontalTrueElevation(const CRefraction& refraction);
+
 // Keeps the entered moment while a search borrows the calculation state. On
 // leaving its scope it puts back the day fraction and, for kPosition, also the
 // elevation and the azimuth computed for it; the other solar members then

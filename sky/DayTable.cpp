@@ -245,7 +245,7 @@ YearBands ComputeYearBands(const Observation& observation, const CClockChoice& c
                            int rowsPerDay, const std::atomic<bool>* cancel) {
   CSunCalculation calc;
   calc.Observe(observation);
-  const double horizontal = HorizontalTrue(calc.m_refraction);
+  const double horizontal = HorizontalTrueElevation(calc.m_refraction);
   const double civil = horizontal - 6.0 * kDegToRad;
   const double nautical = horizontal - 12.0 * kDegToRad;
   const double astronomical = horizontal - 18.0 * kDegToRad;

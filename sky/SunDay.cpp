@@ -45,11 +45,6 @@ std::int32_t CivilDay::DayNumber() const {
   return static_cast<std::int32_t>((SysDays(*this) - epoch).count());
 }
 
-double HorizontalTrue(const CRefraction& refraction) {
-  const double t = refraction.TrueElevation(0.0);
-  return t == NO_RAY ? refraction.TrueElevation(refraction.MinimalApparentElevation()) : t;
-}
-
 double CSunDayEngine::DayLength(const SunDay& day, double target, const Moment& rise, const Moment& set) {
   if (rise && set) return set->computed - rise->computed;
   if (rise) return NextLowestOf(day).moment - rise->computed;  // up until the next lower culmination
@@ -80,7 +75,7 @@ SunDay CSunDayEngine::Compute(const CivilDay& date) {
   day.frameMidnight =
       DaySeconds(date.year, date.month, date.day) + static_cast<std::int64_t>(day.clock.zoneCorrection) * 3600;
   Frame(day);
-  day.horizontalTrue = HorizontalTrue(m_calc.m_refraction);
+  day.horizontalTrue = HorizontalTrueElevation(m_calc.m_refraction);
   if (day.skipped) return day;
   const auto elevationAt = [this](double moment) {
     m_calc.m_dDayFraction = moment;

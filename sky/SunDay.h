@@ -28,11 +28,6 @@ struct CivilDay {
   std::int32_t DayNumber() const;
 };
 
-// The true elevation seen at the horizontal, or at the lowest visible
-// direction where no ray leaves horizontally: where the refracted twilight
-// thresholds start from.
-double HorizontalTrue(const CRefraction& refraction);
-
 // One date's day in the computation's whole-hour frame: day fractions from
 // the frame's midnight.
 struct SunDay {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "astro/SunCalculation.h"
+#include "numeric/Truncate.h"
 #include "report/Inputs.h"
 
 namespace tarvek {
@@ -28,7 +29,7 @@ CivilDate DateOf(std::int64_t seconds) {
 CClockChoice CClockChoice::Program(int hoursEast, bool daylightSaving, double latitudeRad) {
   CClockChoice c;
   c.m_program = true;
-  c.m_hoursEast = static_cast<std::int16_t>(hoursEast);
+  c.m_hoursEast = Low16(hoursEast);
   c.m_daylightSaving = daylightSaving;
   c.m_latitude = latitudeRad;
   c.m_name = "GMT" + std::string(c.m_hoursEast < 0 ? "" : "+") + std::to_string(c.m_hoursEast);
