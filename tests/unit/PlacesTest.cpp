@@ -2,6 +2,7 @@
 // data file, pasted coordinates, and the zones' offsets for the fields.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -263,7 +264,36 @@ TEST(PlacesCoordinates, PastedTextsGiveFieldValuesOrAClearRefusal) {
       {"60.5° 10', 24", F{}, F{}, "Only the last part"},
       {"60 N 24", F{}, F{}, "needs its letter"},
       {"60.1 # 24.9", F{}, F{}, "\"#\" has no place in coordinates"},
+      // Texts that could be taken in more than one way are refused, not guessed.
+      {"60.1699,24.9384", F{60, 10, 12}, F{24, 56, 18}, nullptr},
+      {"34 36 15,58 22 54", F{34, 36, 15}, F{58, 22, 54}, nullptr},  // no decimal-comma reading
+      {"45,5; 10", F{45, 30, 0}, F{10, 0, 0}, nullptr},
+      {"45,5 10", F{}, F{}, "is the comma a decimal comma"},
+      {"45 30,5 10 20", F{45, 30, 0}, F{5, 10, 20}, nullptr},  // "45 30.5 10 20" is no reading
+      {"N -45 E 10", F{}, F{}, "both a minus sign and the letter N"},
+      {"-45 N 10 E", F{}, F{}, "both a minus sign and the letter N"},
+      {"45 N -10 E", F{}, F{}, "both a minus sign and the letter E"},
+      {"+45 S, 10 E", F{}, F{}, "both a plus sign and the letter S"},
+      {"\xc0\xb2, 10", F{}, F{}, "not UTF-8"},
+      {"4\xe0\x80\xb55, 10", F{}, F{}, "not UTF-8"},
+      {"45\xed\xa0\x80, 10", F{}, F{}, "not UTF-8"},
+      {"+45.5\xc0\xae+010/", F{}, F{}, "not UTF-8"},
   };
+  // Numbers too long for a double are refused, not read as 0 or infinity.
+  const std::string ones310(310, '1');
+  const std::string ones300(300, '1');
+  const std::string longCases[][2] = {
+      {ones310 + ", 10", "310 digits"},
+      {"10, 0." + ones310, "311 digits"},
+      {"45\u00B0" + ones300 + "', 10\u00B0", "Minutes must be less than 60"},
+      {"+45." + ones310 + "+010/", "not ISO 6709"},
+      {ones300 + ", 10", "does not exist"},
+  };
+  for (const auto& c : longCases) {
+    const CoordinateParse p = ParseCoordinates(c[0]);
+    EXPECT_FALSE(p.ok) << c[0].substr(0, 20);
+    EXPECT_NE(p.message.find(c[1]), std::string::npos) << c[0].substr(0, 20) << ": " << p.message.substr(0, 200);
+  }
   for (const auto& c : cases) {
     const CoordinateParse p = ParseCoordinates(c.text);
     if (c.refusal == nullptr) {
@@ -275,6 +305,41 @@ TEST(PlacesCoordinates, PastedTextsGiveFieldValuesOrAClearRefusal) {
       EXPECT_NE(p.message.find(c.refusal), std::string::npos) << c.text << ": " << p.message;
       EXPECT_FALSE(p.message.empty()) << c.text;
     }
+  }
+}
+
+// The longest text the search field takes, in shapes that made a backtracking
+// parser recurse or rescan: each is answered, with a message, at once. The
+// bound is ten times what the window promises (50 ms), for the sanitizer
+// build; bench/PlacesBench.cpp measures the figure itself.
+TEST(PlacesCoordinates, LongPastesAreAnsweredAtOnce) {
+  constexpr std::size_t kFieldLength = 32767;
+  const auto repeat = [&](const std::string& piece) {
+    std::string text;
+    while (text.size() + piece.size() <= kFieldLength) text += piece;
+    return text;
+  };
+  const std::string texts[] = {
+      "+" + std::string(kFieldLength - 4, '7') + "+1/",
+      "+1." + std::string(kFieldLength - 6, '7') + "+1/",
+      std::string(kFieldLength, '7'),
+      repeat("1 "),
+      repeat("1\u00B0"),
+      repeat("N 1 "),
+      repeat("1,2 "),
+      repeat("+-"),
+      repeat("\xc0\xb2"),
+      repeat("1'"),
+  };
+  for (const std::string& text : texts) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool looks = LooksLikeCoordinates(text);
+    const CoordinateParse p = ParseCoordinates(text);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(looks, text.find_first_of("0123456789") != std::string::npos) << text.substr(0, 12);
+    EXPECT_FALSE(p.ok) << text.substr(0, 12);
+    EXPECT_FALSE(p.message.empty()) << text.substr(0, 12);
+    EXPECT_LT(std::chrono::duration<double>(took).count(), 0.5) << text.substr(0, 12);
   }
 }
 
