@@ -11,6 +11,8 @@
 #include "places/PlaceFill.h"
 #include "places/PlaceIndex.h"
 #include "places/ZoneFacts.h"
+#include "report/Calculate.h"
+#include "report/Inputs.h"
 
 namespace tarvek::places {
 namespace {
@@ -275,7 +277,9 @@ TEST(PlacesCoordinates, PastedTextsGiveFieldValuesOrAClearRefusal) {
       {"45 N -10 E", F{}, F{}, "both a minus sign and the letter E"},
       {"+45 S, 10 E", F{}, F{}, "both a plus sign and the letter S"},
       {"\xc0\xb2, 10", F{}, F{}, "not UTF-8"},
-      {"4\xe0\x80\xb55, 10", F{}, F{}, "not UTF-8"},
+      {"4\xe0\x80\xb5"
+       "5, 10",
+       F{}, F{}, "not UTF-8"},
       {"45\xed\xa0\x80, 10", F{}, F{}, "not UTF-8"},
       {"+45.5\xc0\xae+010/", F{}, F{}, "not UTF-8"},
   };
@@ -441,6 +445,73 @@ TEST(PlacesFill, PlaceOrCoordinatesForTheYear) {
   EXPECT_FALSE(unknown.fillsZone);
   EXPECT_NE(unknown.zoneError.find("Nowhere/Atlantis"), std::string::npos);
   EXPECT_EQ(unknown.latitude, (F{1, 0, 0}));
+}
+
+class CMessages : public IMessageSink {
+ public:
+  void Show(int id, const std::string& /*text*/) override { ids.push_back(id); }
+  std::vector<int> ids;
+};
+
+// East of the date line with a zone west of it (Chatham Islands, Wallis,
+// Chukotka) or the other way round: GMT+ takes the same clock a day earlier
+// where the longitude needs it, as it does for Tonga.
+TEST(PlacesFill, TheDateLineRuleGoesByTheLongitude) {
+  const struct {
+    int standardMinutes;
+    double longitude;
+    int hours;
+  } cases[] = {
+      {765, -176.56, -12}, {720, -176.17, -12}, {720, -169.8, -12},  {780, -175.2, -11}, {840, -157.4, -10},
+      {720, 174.78, 12},   {765, 176.0, 12},    {-600, -176.6, -10}, {330, 88.36, 5},    {-210, -52.7, -4},
+      {0, -0.12, 0},       {720, 179.99, 12},   {720, -179.99, -12},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FieldHoursFor(c.standardMinutes, c.longitude), c.hours) << c.longitude;
+  const PlaceFill waitangi = FillFor(-43.95353, -176.55973, "Pacific/Chatham", "Waitangi", 2026);
+  EXPECT_EQ(waitangi.gmtHours, -12);
+  EXPECT_NE(waitangi.note.find("GMT+12:45"), std::string::npos) << waitangi.note;
+  EXPECT_NE(waitangi.note.find("day before"), std::string::npos) << waitangi.note;
+  EXPECT_NE(waitangi.note.find("add 45 minutes"), std::string::npos) << waitangi.note;
+  const PlaceFill wellington = FillFor(-41.28664, 174.77557, "Pacific/Auckland", "Wellington", 2026);
+  EXPECT_EQ(wellington.gmtHours, 12);
+  EXPECT_TRUE(wellington.note.empty()) << wellington.note;
+}
+
+// Every place of the data fills fields that the calculation's zone check
+// accepts, in winter and in summer.
+TEST(PlacesFill, EveryPlaceFillsAZoneThatCalculateAccepts) {
+  const PlaceIndex& index = Places();
+  std::size_t refused = 0;
+  for (std::size_t i = 0; i < index.Size(); ++i) {
+    const Place p = index.At(i);
+    const PlaceFill fill = FillFor(p.latitude, p.longitude, p.zone, p.name, 2026);
+    ASSERT_TRUE(fill.fillsZone) << p.Title() << ": " << fill.zoneError;
+    for (const int month : {1, 7}) {
+      InputFields f;
+      f.year = 2026;
+      f.month = month;
+      f.day = 1;
+      f.hour = 12;
+      f.latitudeDegrees = fill.latitude.degrees;
+      f.latitudeMinutes = fill.latitude.minutes;
+      f.latitudeSeconds = fill.latitude.seconds;
+      f.longitudeDegrees = fill.longitude.degrees;
+      f.longitudeMinutes = fill.longitude.minutes;
+      f.longitudeSeconds = fill.longitude.seconds;
+      f.zoneHoursEast = fill.gmtHours;
+      f.daylightSaving = fill.summerTime;
+      CSunCalculation calc;
+      ReadInputs(calc, f);
+      CMessages messages;
+      if (!CheckTimeZone(calc, messages)) {
+        ++refused;
+        ADD_FAILURE() << p.Title() << " (" << p.zone << ", " << p.longitude << "): GMT+ " << fill.gmtHours
+                      << " refused in month " << month;
+      }
+    }
+    if (refused > 20) break;
+  }
+  EXPECT_EQ(refused, 0u);
 }
 
 }  // namespace
