@@ -2,8 +2,14 @@
 // data file, pasted coordinates, and the zones' offsets for the fields.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "places/Coordinates.h"
@@ -63,8 +69,8 @@ TEST(PlacesSearch, FindsAndRanks) {
   for (const FirstMatch& c : cases) {
     const std::vector<Match> found = Places().Search(c.query, 10);
     ASSERT_FALSE(found.empty()) << c.query;
-    EXPECT_EQ(found[0].place->name, c.name) << c.query;
-    EXPECT_EQ(found[0].place->country, c.country) << c.query;
+    EXPECT_EQ(found[0].place.name, c.name) << c.query;
+    EXPECT_EQ(found[0].place.country, c.country) << c.query;
     EXPECT_EQ(found[0].kind, c.kind) << c.query;
   }
 }
@@ -87,53 +93,177 @@ PlaceIndex Fixture(const char* rows) {
   return index;
 }
 
-TEST(PlacesSearch, ExactThenPrefixThenWordStartThenInsideThenPopulation) {
+TEST(PlacesSearch, KindAndPopulationAreWeighedTogether) {
   const PlaceIndex index = Fixture(
       "Newyorkville\tUS\t\t40\t-74\t5000000\t1\n"
       "New York\tUS\tNY\t40.7\t-74\t1000000\t1\n"
       "Yorkton\tGB\t\t54\t-1\t1000\t0\n"
       "North York Moors York\tGB\t\t54\t-1\t2000\t0\n"
-      "York\tGB\t\t53.96\t-1.08\t10\t0\n"
+      "York\tGB\t\t53.96\t-1.08\t20000\t0\n"
       "York\tUS\t\t40\t-76.7\t20\t1\n"
       "Leeds\tGB\t\t53.8\t-1.5\t800000\t0\n");
   const std::vector<Match> found = index.Search("YORK", 10);
   std::vector<std::string> order;
-  for (const Match& m : found) order.push_back(m.place->name + "/" + m.place->country);
-  const std::vector<std::string> expected = {"York/United States",
-                                             "York/United Kingdom",
-                                             "Yorkton/United Kingdom",
-                                             "New York/United States",
-                                             "North York Moors York/United Kingdom",
-                                             "Newyorkville/United States"};
+  for (const Match& m : found) order.push_back(m.place.name + "/" + m.place.country);
+  // Rank: log10(population) less 0 (exact), 2 (prefix), 2.5 (word) or 3 (inside).
+  const std::vector<std::string> expected = {
+      "York/United Kingdom",                   // 4.30
+      "Newyorkville/United States",            // 6.70 - 3 = 3.70
+      "New York/United States",                // 6 - 2.5 = 3.5
+      "York/United States",                    // 1.30
+      "Yorkton/United Kingdom",                // 3 - 2 = 1
+      "North York Moors York/United Kingdom",  // 3.30 - 2.5 = 0.80
+  };
   EXPECT_EQ(order, expected);
   EXPECT_EQ(found[0].kind, MatchKind::Exact);
-  EXPECT_EQ(found[2].kind, MatchKind::Prefix);
-  EXPECT_EQ(found[3].kind, MatchKind::WordPrefix);
-  EXPECT_EQ(found[5].kind, MatchKind::Substring);
+  for (std::size_t i = 1; i < found.size(); ++i) EXPECT_GE(found[i - 1].rank, found[i].rank) << i;
+  EXPECT_NEAR(found[0].rank, std::log10(20000.0), 1e-6);
   EXPECT_EQ(index.Search("york", 2).size(), 2u);
   EXPECT_EQ(index.Search("york, gb", 10).size(), 3u);
   EXPECT_EQ(index.Search("york, new york", 10).size(), 1u);
-  EXPECT_EQ(found[3].place->Title(), "New York, United States");
-  EXPECT_EQ(found[3].place->zone, "America/New_York");
-  EXPECT_EQ(found[4].kind, MatchKind::WordPrefix);
+  const Match newYork = index.Search("new york", 1)[0];
+  EXPECT_EQ(newYork.place.Title(), "New York, United States");
+  EXPECT_EQ(newYork.place.zone, "America/New_York");
+  EXPECT_EQ(index.At(newYork.index).name, "New York");
+  // A qualifier that fits nothing: the whole text is the name.
+  EXPECT_TRUE(index.Search("york, zz", 10).empty());
 }
 
-TEST(PlacesSearch, OrderIsKindThenPopulationAndLimitHolds) {
+TEST(PlacesSearch, RankOrdersTheListAndTheLimitKeepsTheBest) {
   const std::vector<Match> found = Places().Search("san", 200);
   ASSERT_EQ(found.size(), 200u);
   for (std::size_t i = 1; i < found.size(); ++i) {
     const Match& a = found[i - 1];
     const Match& b = found[i];
-    ASSERT_TRUE(a.kind < b.kind || (a.kind == b.kind && a.place->population >= b.place->population))
-        << a.place->name << " before " << b.place->name;
+    ASSERT_TRUE(a.rank > b.rank || (a.rank == b.rank && a.index < b.index))
+        << a.place.name << " before " << b.place.name;
   }
   // The limit keeps the best: nothing left out ranks above the last kept.
-  const std::vector<Match> all = Places().Search("san", 100000);
+  const std::vector<Match> all = Places().Search("san", 1000000);
   ASSERT_GT(all.size(), 200u);
-  EXPECT_EQ(all[199].place, found[199].place);
+  for (std::size_t i = 0; i < 200; ++i) EXPECT_EQ(all[i].index, found[i].index) << i;
+  // The search stops once no later (smaller) place can enter the list: the
+  // same first matches as a search that looks at every place.
+  for (const char* query : {"a", "sa", "são", "san josé", "washington, us", "york", "rio"}) {
+    const std::vector<Match> first = Places().Search(query, 50);
+    const std::vector<Match> every = Places().Search(query, 1000000);
+    ASSERT_LE(first.size(), every.size()) << query;
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].index, every[i].index) << query << " " << i;
+  }
   EXPECT_TRUE(Places().Search("zzzqqq", 10).empty());
   EXPECT_TRUE(Places().Search("  ", 10).empty());
-  EXPECT_EQ(Places().Search("springfield, missouri", 10)[0].place->Title(), "Springfield, Missouri, United States");
+  EXPECT_EQ(Places().Search("springfield, missouri", 10)[0].place.Title(), "Springfield, Missouri, United States");
+}
+
+// The place that must come first for what people type, and why.
+TEST(PlacesSearch, ThePlaceMostPeopleMeanComesFirst) {
+  const struct {
+    const char* query;
+    const char* name;
+    const char* country;
+    const char* why;
+  } cases[] = {
+      {"Washington", "Washington, D.C.", "United States", "alternate name of the capital"},
+      {"Mexico", "Mexico City", "Mexico", "alternate name; 280 times Mexico, Philippines"},
+      {"Ciudad de México", "Mexico City", "Mexico", "the capital's Spanish name"},
+      {"Santa Cruz", "Santa Cruz de la Sierra", "Bolivia", "alternate name; 1.4 million"},
+      {"León", "León de los Aldama", "Mexico", "alternate name; 1.2 million"},
+      {"Newcastle", "Newcastle upon Tyne", "United Kingdom", "alternate name"},
+      {"San José", "San José", "Costa Rica", "the accent typed, and a capital"},
+      {"san jose", "San Jose", "United States", "no accent typed: the larger place"},
+      {"Nicosia", "Nicosia", "Cyprus", "capital, 20 times Nicosia, Sicily"},
+      {"Rio", "Rio de Janeiro", "Brazil", "a prefix of a place 5,000 times Rio, Wisconsin"},
+      {"Paris", "Paris", "France", "capital; Paris, Texas is smaller"},
+      {"London", "London", "United Kingdom", "population; London, Ontario"},
+      {"Sydney", "Sydney", "Australia", "population; Sydney, Nova Scotia"},
+      {"Perth", "Perth", "Australia", "population; Perth, Scotland"},
+      {"Birmingham", "Birmingham", "United Kingdom", "population; Birmingham, Alabama"},
+      {"Portland", "Portland", "United States", "population: Oregon before Maine"},
+      {"Alexandria", "Alexandria", "Egypt", "population; Alexandria, Virginia"},
+      {"Córdoba", "Córdoba", "Argentina", "population; Córdoba, Spain"},
+      {"Kingston", "Kingston", "Jamaica", "capital and population; Kingston, Ontario"},
+      {"Georgetown", "Georgetown", "Guyana", "capital; Georgetown, Texas"},
+      {"Bombay", "Mumbai", "India", "former name"},
+      {"Calcutta", "Kolkata", "India", "former name; Calcutta, Ohio is exact"},
+      {"Madras", "Chennai", "India", "former name; Madras, Oregon is exact"},
+      {"Saigon", "Ho Chi Minh City", "Vietnam", "former name"},
+      {"Kiev", "Kyiv", "Ukraine", "older English spelling"},
+      {"St. Petersburg", "Saint Petersburg", "Russian Federation", "alternate name; Florida's is exact"},
+      {"Cologne", "Köln", "Germany", "English name; Cologne, Italy is exact"},
+      {"Roma", "Rome", "Italy", "own name; Roma, Texas is exact"},
+      {"München", "Munich", "Germany", "own name, with its accent"},
+      {"Gothenburg", "Göteborg", "Sweden", "English name; Gothenburg, Nebraska is exact"},
+      {"Frankfurt", "Frankfurt am Main", "Germany", "prefix; the larger of two"},
+      {"new york", "New York City", "United States", "prefix"},
+      {"Washington, D.C.", "Washington, D.C.", "United States", "the whole name with its comma"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Match> found = Places().Search(c.query, 5);
+    ASSERT_FALSE(found.empty()) << c.query;
+    EXPECT_EQ(found[0].place.name, c.name) << c.query << " (" << c.why << ")";
+    EXPECT_EQ(found[0].place.country, c.country) << c.query << " (" << c.why << ")";
+  }
+  EXPECT_TRUE(Places().Search("Washington", 1)[0].alternate);
+  EXPECT_TRUE(Places().Search("Nicosia", 1)[0].place.capital);
+}
+
+// Names of no place: the best match is not a whole name (the window and the
+// command line then say so), or nothing matches at all.
+TEST(PlacesSearch, NamesOfNoPlace) {
+  const struct {
+    const char* query;
+    bool anything;
+  } cases[] = {
+      {"Uelen", true}, {"Adak", true}, {"elsink", true}, {"zzzqqq", false}, {"qxzj", false}, {"-", false},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Match> found = Places().Search(c.query, 10);
+    EXPECT_EQ(!found.empty(), c.anything) << c.query;
+    if (!found.empty()) {
+      EXPECT_NE(found[0].kind, MatchKind::Exact) << c.query << ": " << found[0].place.name;
+    }
+  }
+  EXPECT_EQ(NoPlaceNamedText("Uelen"), "No place is named 'Uelen'; places whose names contain it:");
+}
+
+// The generated file carries every name folded; the search folds the query
+// with FoldName, so the two must agree for every place.
+TEST(PlacesData, EveryStoredFoldedNameIsTheSearchsFolding) {
+  std::ifstream in(PlaceIndex::DefaultPath(), std::ios::binary);
+  ASSERT_TRUE(in.good()) << PlaceIndex::DefaultPath();
+  std::string line;
+  std::size_t places = 0, differ = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line[0] == '@') continue;
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+      f.push_back(line.substr(start, tab - start));
+    }
+    f.push_back(line.substr(start));
+    ASSERT_EQ(f.size(), 10u) << line;
+    std::string expected = FoldName(f[0]);
+    std::size_t from = 0;
+    while (!f[8].empty()) {
+      const std::size_t bar = f[8].find('|', from);
+      expected += '|';
+      expected += FoldName(f[8].substr(from, bar - from));
+      if (bar == std::string::npos) break;
+      from = bar + 1;
+    }
+    if (f[9] != expected && ++differ <= 10) ADD_FAILURE() << f[0] << ": stored " << f[9] << ", folded " << expected;
+    // The loader's own reading of the coordinates is that of from_chars.
+    ASSERT_LT(places, Places().Size());
+    const Place p = Places().At(places);
+    double latitude = 0.0, longitude = 0.0;
+    std::from_chars(f[3].data(), f[3].data() + f[3].size(), latitude);
+    std::from_chars(f[4].data(), f[4].data() + f[4].size(), longitude);
+    EXPECT_EQ(p.name, f[0]);
+    if (p.latitude != latitude || p.longitude != longitude) ADD_FAILURE() << f[0] << ": " << f[3] << " " << f[4];
+    ++places;
+  }
+  EXPECT_EQ(places, Places().Size());
+  EXPECT_EQ(differ, 0u);
 }
 
 // Well-known cities against their published coordinates (city-centre values
@@ -172,7 +302,7 @@ TEST(PlacesData, WellKnownCitiesWithinTwoKilometresAndExactZones) {
   for (const auto& c : cities) {
     const std::vector<Match> found = Places().Search(c.query, 1);
     ASSERT_EQ(found.size(), 1u) << c.query;
-    const Place& p = *found[0].place;
+    const Place& p = found[0].place;
     EXPECT_EQ(p.country, c.country) << c.query;
     constexpr double kRadians = 3.141592653589793 / 180.0;
     const double dLat = (p.latitude - c.latitude) * kRadians;
@@ -211,6 +341,49 @@ TEST(PlacesData, LoadRefusesBrokenFiles) {
     EXPECT_NE(error.find(f.error), std::string::npos) << error;
   }
   std::remove(path.c_str());
+}
+
+// The data file is opened the way the settings file is: only a regular file,
+// at once, and of a bounded size.
+TEST(PlacesData, LoadRefusesSpecialAndOversizedFilesAtOnce) {
+  const std::string folder = ::testing::TempDir() + "places-special-" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string fifo = folder + "/fifo.tsv";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = folder + "/zero.tsv";
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  const std::string large = folder + "/large.tsv";
+  FILE* out = std::fopen(large.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fclose(out);
+  ASSERT_EQ(truncate(large.c_str(), (std::int64_t{64} << 20) + 1), 0);  // sparse: no disk taken
+  const std::string longLine = folder + "/long.tsv";
+  out = std::fopen(longLine.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs(("@country\tFI\t" + std::string(300000, 'x') + "\n").c_str(), out);
+  std::fclose(out);
+  const struct {
+    std::string path;
+    const char* error;
+  } cases[] = {
+      {fifo, "not a regular file"},
+      {zero, "not a regular file"},
+      {folder, "not a regular file"},
+      {"/dev/null", "not a regular file"},
+      {large, "larger than 64 MiB"},
+      {longLine, "line 1: longer than any place's line"},
+      {folder + "/missing.tsv", "cannot be opened: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    PlaceIndex index;
+    std::string error;
+    EXPECT_FALSE(index.Load(c.path, &error)) << c.path;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.path << ": " << error;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    EXPECT_EQ(index.Size(), 0u);
+  }
+  for (const std::string& path : {fifo, zero, large, longLine}) std::remove(path.c_str());
+  rmdir(folder.c_str());
 }
 
 // Field values of a latitude or longitude.
