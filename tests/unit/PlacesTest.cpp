@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "cli/Overrides.h"
 #include "places/Coordinates.h"
 #include "places/Fold.h"
 #include "places/PlaceFill.h"
@@ -41,6 +43,11 @@ TEST(PlacesFold, AccentsCaseAndLettersThatDoNotDecompose) {
       {"Nuku\u2018alofa", "nukualofa"}, {"Ｔｏｋｙｏ", "tokyo"},       {"Köln\xff", "koln"},
   };
   for (const auto& c : cases) EXPECT_EQ(FoldName(c.text), c.folded) << c.text;
+  // Kept accents, for ranking the names whose accents a query has.
+  EXPECT_EQ(FoldNameKeepingAccents("San José"), "san jose\u0301");
+  EXPECT_EQ(FoldNameKeepingAccents("TROMSØ"), "tromsø");
+  EXPECT_EQ(FoldNameKeepingAccents("St. John's"), "st johns");
+  EXPECT_NE(FoldNameKeepingAccents("São"), FoldNameKeepingAccents("Sao"));
 }
 
 // The first match of a query.
@@ -224,6 +231,37 @@ TEST(PlacesSearch, NamesOfNoPlace) {
     }
   }
   EXPECT_EQ(NoPlaceNamedText("Uelen"), "No place is named 'Uelen'; places whose names contain it:");
+}
+
+// The command line's --place: a name that no place has is said so on
+// standard error, with what the search found; a place's own name is not.
+TEST(PlacesSearch, TheCommandLineSaysWhenNoPlaceHasTheName) {
+  class CSink : public IMessageSink {
+   public:
+    void Show(int /*id*/, const std::string& /*text*/) override {}
+  } sink;
+  const struct {
+    const char* place;
+    bool named;
+    const char* first;
+  } cases[] = {
+      {"Uelen", false, "Guelendeng, Chad"},
+      {"Adak", false, "Kadakkavoor, India"},  // inside a word; Adaklı, Türkiye has no population recorded
+      {"Helsinki", true, "Helsinki, Finland"},
+      {"Washington", true, "Washington, D.C."},
+  };
+  for (const auto& c : cases) {
+    CliOverrides o;
+    o.place = c.place;
+    SettingsValues v = StartValues();
+    std::ostringstream out, err;
+    EXPECT_EQ(ApplyOverrides(o, v, out, err, sink), -1) << err.str();
+    const std::string said = err.str();
+    const std::string unnamed = NoPlaceNamedText(c.place) + "\n  " + c.first;
+    EXPECT_EQ(said.find(unnamed) == 0, !c.named) << said;
+    EXPECT_EQ(said.find("No place is named") == std::string::npos, c.named) << said;
+    EXPECT_NE(said.find(std::string("Place: ") + c.first), std::string::npos) << said;
+  }
 }
 
 // The generated file carries every name folded; the search folds the query
