@@ -336,6 +336,9 @@ TEST(PlacesData, WellKnownCitiesWithinTwoKilometresAndExactZones) {
       {"Tokyo", "Japan", 35.6897, 139.6922, "Asia/Tokyo"},
       {"Sydney", "Australia", -33.8688, 151.2093, "Australia/Sydney"},
       {"Adelaide", "Australia", -34.9285, 138.6007, "Australia/Adelaide"},
+      // zone1970.tab's own point; the boundaries alone would give Asia/Famagusta.
+      {"Nicosia", "Cyprus", 35.1667, 33.3667, "Asia/Nicosia"},
+      {"Waitangi", "New Zealand", -43.95, -176.567, "Pacific/Chatham"},
   };
   for (const auto& c : cities) {
     const std::vector<Match> found = Places().Search(c.query, 1);
