@@ -2,7 +2,10 @@
 // name typed into the search field, over all the places of the data file.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "places/Coordinates.h"
@@ -34,13 +37,26 @@ void BM_PlacesParsePastedCoordinates(benchmark::State& state) {
 }
 BENCHMARK(BM_PlacesParsePastedCoordinates);
 
+// The bytes of memory the process holds in its pages now.
+double ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
 // The first search of a program: the data file read into a fresh index, and
-// one search. Processor time per iteration, and the heap the index holds after
-// it (the memory the first search adds).
+// one search. Processor time per iteration, and the memory the index holds
+// after it: the pages it takes (resident_MiB) and the heap it has asked for
+// (heap_MiB, which counts room reserved and never filled). Run it alone
+// (--benchmark_filter=PlacesFirstSearch) for the pages of a fresh process.
 void BM_PlacesFirstSearch(benchmark::State& state) {
-  double heldBytes = 0.0;
+  double heapBytes = 0.0, residentBytes = 0.0;
   for (auto _ : state) {
-    const std::size_t before = mallinfo2().uordblks;
+    const std::size_t heapBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
+    const double residentBefore = ResidentBytes();
     {
       PlaceIndex index;
       std::string error;
@@ -49,10 +65,13 @@ void BM_PlacesFirstSearch(benchmark::State& state) {
         return;
       }
       benchmark::DoNotOptimize(index.Search("helsinki", 50));
-      heldBytes = static_cast<double>(mallinfo2().uordblks - before);
+      heapBytes = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd - heapBefore);
+      // Freed pages are kept for the next iteration: the first one counts.
+      residentBytes = std::max(residentBytes, ResidentBytes() - residentBefore);
     }
   }
-  state.counters["held_MiB"] = heldBytes / 1048576.0;
+  state.counters["heap_MiB"] = heapBytes / 1048576.0;
+  state.counters["resident_MiB"] = residentBytes / 1048576.0;
 }
 BENCHMARK(BM_PlacesFirstSearch)->Unit(benchmark::kMillisecond)->Iterations(20);
 

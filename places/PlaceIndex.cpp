@@ -189,10 +189,13 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
   std::string written, folded;
   std::vector<std::uint32_t> starts;
   const auto expected = static_cast<std::size_t>(info.st_size);
-  places.reserve(expected / 48);
-  starts.reserve(expected / 48);
-  written.reserve(expected / 5);
-  folded.reserve(expected / 4);
+  // Room for a generated file's content (about 55 bytes a place, a fifth of
+  // them names as written, a fifth folded ones), so that nothing is copied
+  // while it grows; room not filled takes no memory.
+  places.reserve(expected / 40);
+  starts.reserve(expected / 40);
+  written.reserve(expected / 4);
+  folded.reserve(expected / 3);
   bool ordered = true;
   long number = 0;
 
@@ -237,8 +240,8 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
     Record r{};
     std::size_t zone = 0;
     if (!ReadCoordinate(f[3], r.latitude) || !ReadCoordinate(f[4], r.longitude) || !ReadNumber(f[5], r.population) ||
-        !ReadNumber(f[6], zone) || zone >= zones.size() || r.population < 0 ||
-        !(r.latitude >= -90.0 && r.latitude <= 90.0) || !(r.longitude >= -180.0 && r.longitude <= 180.0)) {
+        !ReadNumber(f[6], zone) || zone >= zones.size() || !(r.latitude >= -90.0 && r.latitude <= 90.0) ||
+        !(r.longitude >= -180.0 && r.longitude <= 180.0)) {
       return false;
     }
     const std::uint16_t* byLetters = TwoLetters(f[1]) >= 0 ? &countryByLetters[TwoLetters(f[1])] : nullptr;
@@ -282,7 +285,7 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
     r.written = static_cast<std::uint32_t>(written.size());
     r.nameLength = static_cast<std::uint16_t>(f[0].size());
     r.alternatesLength = static_cast<std::uint16_t>(alternates.size());
-    r.weight = static_cast<float>(std::log10(static_cast<double>(std::max<std::int64_t>(r.population, 1))));
+    r.weight = static_cast<float>(std::log10(static_cast<double>(std::max<std::uint32_t>(r.population, 1))));
     written.append(f[0]);
     written.append(alternates);
     starts.push_back(static_cast<std::uint32_t>(folded.size()));
@@ -351,7 +354,6 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
     folded = std::move(sortedFolded);
     starts = std::move(sortedStarts);
   }
-  places.shrink_to_fit();
   m_lastWithAlternates = 0;
   for (std::size_t i = 0; i < places.size(); ++i) {
     if (places[i].alternatesLength != 0) m_lastWithAlternates = static_cast<std::uint32_t>(i);

@@ -70,15 +70,15 @@ class PlaceIndex {
   static std::string DefaultPath();
 
  private:
-  struct Record {
+  struct Record {  // 40 bytes
     double latitude, longitude;
-    std::int64_t population;
+    std::uint32_t population;
     std::uint32_t written;           // where the name as written begins in m_written
+    float weight;                    // log10 of the population (of 1 at least)
     std::uint16_t nameLength;        // its bytes
     std::uint16_t alternatesLength;  // the alternate names after it, '|' between
     std::uint16_t country, region, zone;
     bool capital;
-    float weight;  // log10 of the population (of 1 at least)
   };
   struct Named {
     std::string name;

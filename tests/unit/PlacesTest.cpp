@@ -370,6 +370,12 @@ TEST(PlacesData, LoadRefusesBrokenFiles) {
       {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t1\n", "line 3"},
       {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tXX\t\t60.1\t24.9\t5\t0\n", "line 3"},
       {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t96.1\t24.9\t5\t0\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t-5\t0\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5000000000\t0\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\tX\t\thelsinki\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\tC\t\t\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\tC\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\t\t\thelsinki\tx\n", "line 3"},
       {"# nothing\n", "holds no place"},
   };
   for (const auto& f : files) {
