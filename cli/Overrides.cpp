@@ -102,7 +102,7 @@ int ApplyOverrides(const CliOverrides& o, SettingsValues& v, std::ostream& out, 
       err << places::PlaceIndex::LoadError() << '\n';
       return kExitBadInput;
     }
-    const std::vector<places::Match> found = index.Search(*o.place, o.placeList ? kListedPlaces : 1);
+    const std::vector<places::Match> found = index.Search(*o.place, kListedPlaces);
     if (found.empty()) {
       err << "No place matches \"" << *o.place << "\".\n";
       return kExitBadInput;
@@ -112,11 +112,18 @@ int ApplyOverrides(const CliOverrides& o, SettingsValues& v, std::ostream& out, 
       std::snprintf(where, sizeof where, "%.5f %.5f", p.latitude, p.longitude);
       return p.Title() + "\t" + where + "\t" + p.zone;
     };
+    if (found[0].kind != places::MatchKind::Exact) {
+      // Not a name of the data: say so, and what the search took instead.
+      err << places::NoPlaceNamedText(*o.place) << '\n';
+      if (!o.placeList) {
+        for (const places::Match& m : found) err << "  " << line(m.place) << '\n';
+      }
+    }
     if (o.placeList) {
-      for (const places::Match& m : found) out << line(*m.place) << '\n';
+      for (const places::Match& m : found) out << line(m.place) << '\n';
       return kExitOk;
     }
-    const places::Place& p = *found[0].place;
+    const places::Place& p = found[0].place;
     err << "Place: " << line(p) << '\n';
     const places::PlaceFill fill = places::FillFor(p.latitude, p.longitude, p.zone, p.name, v.year);
     v.latitude[0] = fill.latitude.degrees;

@@ -4,29 +4,40 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <regex>
 #include <vector>
 
 namespace tarvek::places {
 
 namespace {
 
-// One code point of UTF-8 text; invalid bytes read as U+FFFD.
+constexpr char32_t kInvalid = 0xFFFD;
+// A double holds no number of more digits than this (1e308 is about its
+// largest); a longer one is refused rather than read as 0 or infinity.
+constexpr std::size_t kMaxDigits = 309;
+
+// One code point of UTF-8 text; invalid bytes read as U+FFFD, one byte at a
+// time: a broken sequence, an overlong form (0xC0 0xB2 for "2"), a surrogate
+// or a value beyond U+10FFFF.
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char first = byte(i);
-  int length = first < 0x80 ? 1 : (first >> 5) == 6 ? 2 : (first >> 4) == 14 ? 3 : (first >> 3) == 30 ? 4 : 0;
+  const int length = first < 0x80 ? 1 : (first >> 5) == 6 ? 2 : (first >> 4) == 14 ? 3 : (first >> 3) == 30 ? 4 : 0;
   if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
     ++i;
-    return 0xFFFD;
+    return kInvalid;
   }
   char32_t c = length == 1 ? first : first & (0x7F >> length);
   for (int k = 1; k < length; ++k) {
     if ((byte(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) {
       ++i;
-      return 0xFFFD;
+      return kInvalid;
     }
     c = (c << 6) | (byte(i + static_cast<std::size_t>(k)) & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    ++i;
+    return kInvalid;
   }
   i += static_cast<std::size_t>(length);
   return c;
@@ -73,6 +84,16 @@ struct Refusal {
   std::string message;
 };
 
+// The text in quotation marks, for a message.
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted.append(text);
+  quoted += '"';
+  return quoted;
+}
+
 constexpr const char* kExample = " such as 60.1699, 24.9384 or 60\u00B010'12\"N 24\u00B056'18\"E";
 
 // The text as tokens; a refusal for anything that has no place in coordinates.
@@ -99,7 +120,13 @@ std::vector<Token> Tokenize(std::string_view text, bool decimalComma, Refusal& r
         ++i;
       }
       Token t{Kind::Number, {}, Unit::None, 0, 0};
-      std::from_chars(digits.data(), digits.data() + digits.size(), t.number.value);
+      const std::size_t count = digits.size() - (fraction ? 1 : 0);
+      const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), t.number.value);
+      if (count > kMaxDigits || ec != std::errc() || end != digits.data() + digits.size()) {
+        refusal.message = "A number of " + std::to_string(count) + " digits is no coordinate: give at most " +
+                          std::to_string(kMaxDigits) + " digits.";
+        return {};
+      }
       t.number.fraction = fraction;
       tokens.push_back(t);
     } else if (IsDegreeMark(c)) {
@@ -129,14 +156,17 @@ std::vector<Token> Tokenize(std::string_view text, bool decimalComma, Refusal& r
       }
       const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
       if (end != i || (upper != 'N' && upper != 'S' && upper != 'E' && upper != 'W')) {
-        refusal.message =
-            "\"" + std::string(text) + "\" is not a latitude and longitude: give two numbers" + kExample + ".";
+        refusal.message = Quoted(text) + " is not a latitude and longitude: give two numbers" + kExample + ".";
         return {};
       }
       tokens.push_back({Kind::Letter, {}, Unit::None, upper, 0});
+    } else if (c == kInvalid) {
+      refusal.message = "The text holds bytes that are not UTF-8 characters (at byte " + std::to_string(at + 1) +
+                        "): give two numbers" + kExample + ".";
+      return {};
     } else {
-      refusal.message = "\"" + std::string(text.substr(at, i - at)) +
-                        "\" has no place in coordinates: give two numbers" + kExample + ".";
+      refusal.message =
+          Quoted(text.substr(at, i - at)) + " has no place in coordinates: give two numbers" + kExample + ".";
       return {};
     }
   }
@@ -316,6 +346,12 @@ std::optional<double> GroupDegrees(const Group& g, Refusal& refusal) {
     refusal.message = "A coordinate has both a minus sign and the letter S or W: give one of them.";
     return std::nullopt;
   }
+  // A sign that says the opposite of the letter: which one was meant?
+  if ((g.sign < 0 && g.letter != 0) || (g.sign > 0 && negativeLetter)) {
+    refusal.message = std::string("A coordinate has both a ") + (g.sign < 0 ? "minus" : "plus") +
+                      " sign and the letter " + g.letter + ", which say different things: give the letter alone.";
+    return std::nullopt;
+  }
   return g.sign < 0 || negativeLetter ? -value : value;
 }
 
@@ -343,19 +379,76 @@ CoordinateParse Finish(double latitude, double longitude) {
   return result;
 }
 
-// ISO 6709: +DD.D+DDD.D/, +DDMM.M+DDDMM.M/, +DDMMSS.S+DDDMMSS.S/ (a height
-// and a reference system may follow).
+// The parts of an ISO 6709 text: +DD.D+DDD.D/, +DDMM.M+DDDMM.M/,
+// +DDMMSS.S+DDDMMSS.S/, a height and a reference system may follow ("+12.3",
+// "CRSWGS_84"); blanks around it. Read in one pass, left to right.
+struct IsoParts {
+  bool latitudeNegative = false, longitudeNegative = false;
+  std::string_view latitudeWhole, latitudeFraction, longitudeWhole, longitudeFraction;
+};
+
+bool IsAsciiBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::optional<IsoParts> ScanIso6709(std::string_view text) {
+  std::size_t i = 0;
+  const auto skipBlanks = [&] {
+    while (i < text.size() && IsAsciiBlank(text[i])) ++i;
+  };
+  const auto sign = [&](bool& negative) {
+    if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return false;
+    negative = text[i++] == '-';
+    return true;
+  };
+  const auto digits = [&](std::string_view& out) {
+    const std::size_t start = i;
+    while (i < text.size() && IsAsciiDigit(text[i])) ++i;
+    out = text.substr(start, i - start);
+    return i > start;
+  };
+  // ".ddd" if a full stop follows; the view holds the stop and the digits.
+  const auto fraction = [&](std::string_view& out) {
+    if (i >= text.size() || text[i] != '.') return true;
+    const std::size_t start = i++;
+    std::string_view rest;
+    if (!digits(rest)) return false;
+    out = text.substr(start, i - start);
+    return true;
+  };
+  IsoParts p;
+  skipBlanks();
+  if (!sign(p.latitudeNegative) || !digits(p.latitudeWhole) || !fraction(p.latitudeFraction)) return std::nullopt;
+  if (!sign(p.longitudeNegative) || !digits(p.longitudeWhole) || !fraction(p.longitudeFraction)) return std::nullopt;
+  bool heightNegative = false;
+  if (sign(heightNegative)) {
+    std::string_view height, heightFraction;
+    if (!digits(height) || !fraction(heightFraction)) return std::nullopt;
+  }
+  if (text.substr(i, 3) == "CRS") {
+    i += 3;
+    while (i < text.size() && (IsAsciiDigit(text[i]) || (text[i] >= 'A' && text[i] <= 'Z') ||
+                               (text[i] >= 'a' && text[i] <= 'z') || text[i] == '_' || text[i] == ':')) {
+      ++i;
+    }
+  }
+  if (i >= text.size() || text[i] != '/') return std::nullopt;
+  ++i;
+  skipBlanks();
+  if (i != text.size()) return std::nullopt;
+  return p;
+}
+
 std::optional<CoordinateParse> ParseIso6709(std::string_view text) {
-  static const std::regex iso(
-      R"(^\s*([+-])(\d+)(\.\d+)?([+-])(\d+)(\.\d+)?([+-]\d+(\.\d+)?)?(CRS[A-Za-z0-9_:]*)?/\s*$)");
-  std::match_results<std::string_view::const_iterator> m;
-  if (!std::regex_match(text.begin(), text.end(), m, iso)) return std::nullopt;
-  const auto value = [](const std::string& whole, const std::string& fraction, std::size_t degreeDigits, double& out) {
+  const std::optional<IsoParts> parts = ScanIso6709(text);
+  if (!parts) return std::nullopt;
+  const auto value = [](std::string_view whole, std::string_view fraction, std::size_t degreeDigits, double& out) {
     const std::size_t n = whole.size();
     if (n != degreeDigits && n != degreeDigits + 2 && n != degreeDigits + 4) return false;
-    const std::string digits = whole + (fraction.empty() ? "" : fraction);
+    if (fraction.size() > kMaxDigits) return false;
+    const std::string digits = std::string(whole) + std::string(fraction);
     double number = 0.0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return false;
     const double scale = std::pow(10.0, static_cast<double>(n - degreeDigits));
     const double degrees = std::trunc(number / scale);
     double rest = number - degrees * scale;
@@ -375,13 +468,14 @@ std::optional<CoordinateParse> ParseIso6709(std::string_view text) {
     return true;
   };
   double latitude = 0.0, longitude = 0.0;
-  if (!value(m[2].str(), m[3].str(), 2, latitude) || !value(m[5].str(), m[6].str(), 3, longitude)) {
+  if (!value(parts->latitudeWhole, parts->latitudeFraction, 2, latitude) ||
+      !value(parts->longitudeWhole, parts->longitudeFraction, 3, longitude)) {
     CoordinateParse refused;
-    refused.message = "\"" + std::string(text) + "\" is not ISO 6709 coordinates: +DD.DD+DDD.DD/, " +
-                      "+DDMM.M+DDDMM.M/ or +DDMMSS+DDDMMSS/.";
+    refused.message =
+        Quoted(text) + " is not ISO 6709 coordinates: +DD.DD+DDD.DD/, " + "+DDMM.M+DDDMM.M/ or +DDMMSS+DDDMMSS/.";
     return refused;
   }
-  return Finish(m[1].str() == "-" ? -latitude : latitude, m[4].str() == "-" ? -longitude : longitude);
+  return Finish(parts->latitudeNegative ? -latitude : latitude, parts->longitudeNegative ? -longitude : longitude);
 }
 
 }  // namespace
@@ -394,17 +488,17 @@ DmsFields ToFields(double degrees) {
           sign * static_cast<int>(total % 60)};
 }
 
-CoordinateParse ParseCoordinates(std::string_view text) {
-  if (auto iso = ParseIso6709(text)) return *iso;
+namespace {
+
+// The coordinates with commas as separators, or with commas as decimal commas.
+CoordinateParse ParseWith(std::string_view text, bool decimalComma) {
   CoordinateParse result;
-  const bool decimalComma = text.find(';') != std::string_view::npos;
   Refusal refusal;
   const std::vector<Token> tokens = Tokenize(text, decimalComma, refusal);
   int numbers = 0;
   for (const Token& t : tokens) numbers += t.kind == Kind::Number ? 1 : 0;
   if (refusal.message.empty() && numbers == 0) {
-    refusal.message =
-        "\"" + std::string(text) + "\" is not a latitude and longitude: give two numbers" + kExample + ".";
+    refusal.message = Quoted(text) + " is not a latitude and longitude: give two numbers" + kExample + ".";
   } else if (refusal.message.empty() && numbers == 1) {
     refusal.message = "Only one number: give the latitude and then the longitude," + std::string(kExample) + ".";
   }
@@ -441,8 +535,33 @@ CoordinateParse ParseCoordinates(std::string_view text) {
   return result;
 }
 
+bool HasCommaBetweenDigits(std::string_view text) {
+  for (std::size_t k = 1; k + 1 < text.size(); ++k) {
+    if (text[k] == ',' && IsAsciiDigit(text[k - 1]) && IsAsciiDigit(text[k + 1])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CoordinateParse ParseCoordinates(std::string_view text) {
+  if (auto iso = ParseIso6709(text)) return *iso;
+  const bool semicolon = text.find(';') != std::string_view::npos;
+  CoordinateParse result = ParseWith(text, semicolon);
+  // "45,5 10": 45 and 5 10, or 45.5 and 10? When a comma between digits can be
+  // read both as a separator and as a decimal comma, neither is guessed.
+  if (result.ok && !semicolon && HasCommaBetweenDigits(text) && ParseWith(text, true).ok) {
+    result = CoordinateParse{};
+    result.message =
+        Quoted(text) +
+        " could be read in more than one way: is the comma a decimal comma? Write decimals with a full stop, "
+        "or put a semicolon between the latitude and the longitude (60,1699; 24,9384).";
+  }
+  return result;
+}
+
 bool LooksLikeCoordinates(std::string_view text) {
-  if (auto iso = ParseIso6709(text); iso && iso->ok) return true;
+  if (ScanIso6709(text)) return true;
   bool digit = false;
   bool previousLetter = false;
   for (std::size_t i = 0; i < text.size();) {

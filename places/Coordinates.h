@@ -32,9 +32,14 @@ struct CoordinateParse {
 //   "60,1699; 24,9384" (decimal commas, only with a semicolon between).
 // Refused with a message: a single number, a text that is no coordinates, a
 // latitude beyond 90 or a longitude beyond 180 degrees, minutes or seconds of
-// 60 or more, two latitudes or two longitudes, a minus sign together with S
-// or W, and numbers without letters, marks or separators that could be split
-// in more than one way ("60 10 12 24 56 18").
+// 60 or more, two latitudes or two longitudes, a sign together with a letter
+// N, S, E or W ("N -45", "+45 S"), a number of more than 309 digits, bytes that
+// are not UTF-8 (overlong forms such as 0xC0 0xB2 included), numbers without
+// letters, marks or separators that could be split in more than one way
+// ("60 10 12 24 56 18"), and a comma between digits that reads both as a
+// separator and as a decimal comma ("45,5 10").
+// One pass over the text, no recursion: a 32,767-character paste is answered
+// at once.
 CoordinateParse ParseCoordinates(std::string_view text);
 
 // True when the text reads as an attempt at coordinates rather than a name:

@@ -42,7 +42,7 @@ bool IsDropped(UChar32 c) {
 
 class Folder {
  public:
-  explicit Folder(std::string& out) : m_out(out) {}
+  Folder(std::string& out, bool keepLetters) : m_out(out), m_keepLetters(keepLetters) {}
 
   void Add(UChar32 c) {
     if (IsDropped(c)) return;
@@ -55,7 +55,7 @@ class Folder {
       m_out.push_back(' ');
       m_pendingSpace = false;
     }
-    if (const char* plain = PlainLetters(c)) {
+    if (const char* plain = m_keepLetters ? nullptr : PlainLetters(c)) {
       m_out += plain;
       return;
     }
@@ -68,15 +68,14 @@ class Folder {
 
  private:
   std::string& m_out;
+  bool m_keepLetters;
   bool m_pendingSpace = false;
 };
 
-}  // namespace
-
-std::string FoldName(std::string_view text) {
+std::string Fold(std::string_view text, bool keepMarks) {
   std::string out;
   out.reserve(text.size());
-  Folder folder(out);
+  Folder folder(out, keepMarks);
   bool ascii = true;
   for (char ch : text) ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
   if (ascii) {
@@ -96,10 +95,16 @@ std::string FoldName(std::string_view text) {
   for (int32_t i = 0; i < decomposed.length();) {
     const UChar32 c = decomposed.char32At(i);
     i += U16_LENGTH(c);
-    if (c == 0xFFFD || u_charType(c) == U_NON_SPACING_MARK) continue;
+    if (c == 0xFFFD || (!keepMarks && u_charType(c) == U_NON_SPACING_MARK)) continue;
     folder.Add(c);
   }
   return out;
 }
+
+}  // namespace
+
+std::string FoldName(std::string_view text) { return Fold(text, false); }
+
+std::string FoldNameKeepingAccents(std::string_view text) { return Fold(text, true); }
 
 }  // namespace tarvek::places

@@ -14,4 +14,9 @@ namespace tarvek::places {
 // run of blanks one space, none at either end. Invalid UTF-8 bytes are dropped.
 std::string FoldName(std::string_view text);
 
+// The same with the accents and the letters ø, æ, ß and the like kept as they
+// are: "São" is "sa\u0303o", "Tromsø" "tromsø". An accent typed in a query
+// that a name also has ranks that name higher.
+std::string FoldNameKeepingAccents(std::string_view text);
+
 }  // namespace tarvek::places

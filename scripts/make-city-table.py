@@ -75,7 +75,7 @@ def read_places(path):
             elif fields[0] == "@zone":
                 zones.append(fields[1])
             else:
-                name, code, region, lat, lon, population, zone = fields
+                name, code, region, lat, lon, population, zone = fields[:7]
                 places.append({
                     "city": name, "code": code, "country": countries[code],
                     "province": regions.get((code, region), ""), "lat": float(lat), "lng": float(lon),

@@ -165,6 +165,25 @@ class PlaceWindowTest : public QObject {
     }
   }
 
+  // A name that no place has: the window says so above what it found instead;
+  // a place's own name shows no such words.
+  void saysWhenNoPlaceHasTheName() {
+    CPlaceWindow window(2026);
+    window.SearchField()->setText(QStringLiteral("Uelen"));
+    QVERIFY2(window.Status()->text().startsWith(
+                 QStringLiteral("No place is named 'Uelen'; places whose names contain it: ")),
+             qPrintable(window.Status()->text()));
+    QVERIFY(window.List()->topLevelItemCount() >= 1);
+    QVERIFY(window.List()->topLevelItem(0)->text(0).startsWith(QStringLiteral("Guelendeng")));
+    window.SearchField()->setText(QStringLiteral("Washington"));
+    QVERIFY2(!window.Status()->text().contains(QStringLiteral("No place is named")),
+             qPrintable(window.Status()->text()));
+    QCOMPARE(window.List()->topLevelItem(0)->text(0),
+             QStringLiteral("Washington, D.C., District of Columbia, United States"));
+    window.SearchField()->setText(QStringLiteral("qxzjq"));
+    QCOMPARE(window.List()->topLevelItemCount(), 0);
+  }
+
   // Pasted coordinates fill latitude and longitude and leave zone, box and
   // title; refused ones fill nothing and say why.
   void pastedCoordinates_data() {
@@ -179,6 +198,12 @@ class PlaceWindowTest : public QObject {
     QTest::newRow("beyond the pole") << "91, 0" << QList<int>{0, 0, 0} << QList<int>{0, 0, 0}
                                      << "latitude of 91 degrees does not exist";
     QTest::newRow("one number") << "60.1699" << QList<int>{0, 0, 0} << QList<int>{0, 0, 0} << "Only one number";
+    QTest::newRow("comma between digits")
+        << "45,5 10" << QList<int>{0, 0, 0} << QList<int>{0, 0, 0} << "is the comma a decimal comma";
+    QTest::newRow("minus and north") << "N -45 E 10" << QList<int>{0, 0, 0} << QList<int>{0, 0, 0}
+                                     << "both a minus sign and the letter N";
+    QTest::newRow("the longest paste") << "+" + QString(32763, QLatin1Char('7')) + "+1/" << QList<int>{0, 0, 0}
+                                       << QList<int>{0, 0, 0} << "is not ISO 6709 coordinates";
   }
   void pastedCoordinates() {
     QFETCH(QString, pasted);

@@ -2,14 +2,25 @@
 // data file, pasted coordinates, and the zones' offsets for the fields.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "cli/Overrides.h"
 #include "places/Coordinates.h"
 #include "places/Fold.h"
 #include "places/PlaceFill.h"
 #include "places/PlaceIndex.h"
 #include "places/ZoneFacts.h"
+#include "report/Calculate.h"
+#include "report/Inputs.h"
 
 namespace tarvek::places {
 namespace {
@@ -32,6 +43,11 @@ TEST(PlacesFold, AccentsCaseAndLettersThatDoNotDecompose) {
       {"Nuku\u2018alofa", "nukualofa"}, {"Ｔｏｋｙｏ", "tokyo"},       {"Köln\xff", "koln"},
   };
   for (const auto& c : cases) EXPECT_EQ(FoldName(c.text), c.folded) << c.text;
+  // Kept accents, for ranking the names whose accents a query has.
+  EXPECT_EQ(FoldNameKeepingAccents("San José"), "san jose\u0301");
+  EXPECT_EQ(FoldNameKeepingAccents("TROMSØ"), "tromsø");
+  EXPECT_EQ(FoldNameKeepingAccents("St. John's"), "st johns");
+  EXPECT_NE(FoldNameKeepingAccents("São"), FoldNameKeepingAccents("Sao"));
 }
 
 // The first match of a query.
@@ -60,8 +76,8 @@ TEST(PlacesSearch, FindsAndRanks) {
   for (const FirstMatch& c : cases) {
     const std::vector<Match> found = Places().Search(c.query, 10);
     ASSERT_FALSE(found.empty()) << c.query;
-    EXPECT_EQ(found[0].place->name, c.name) << c.query;
-    EXPECT_EQ(found[0].place->country, c.country) << c.query;
+    EXPECT_EQ(found[0].place.name, c.name) << c.query;
+    EXPECT_EQ(found[0].place.country, c.country) << c.query;
     EXPECT_EQ(found[0].kind, c.kind) << c.query;
   }
 }
@@ -84,53 +100,208 @@ PlaceIndex Fixture(const char* rows) {
   return index;
 }
 
-TEST(PlacesSearch, ExactThenPrefixThenWordStartThenInsideThenPopulation) {
+TEST(PlacesSearch, KindAndPopulationAreWeighedTogether) {
   const PlaceIndex index = Fixture(
       "Newyorkville\tUS\t\t40\t-74\t5000000\t1\n"
       "New York\tUS\tNY\t40.7\t-74\t1000000\t1\n"
       "Yorkton\tGB\t\t54\t-1\t1000\t0\n"
       "North York Moors York\tGB\t\t54\t-1\t2000\t0\n"
-      "York\tGB\t\t53.96\t-1.08\t10\t0\n"
+      "York\tGB\t\t53.96\t-1.08\t20000\t0\n"
       "York\tUS\t\t40\t-76.7\t20\t1\n"
       "Leeds\tGB\t\t53.8\t-1.5\t800000\t0\n");
   const std::vector<Match> found = index.Search("YORK", 10);
   std::vector<std::string> order;
-  for (const Match& m : found) order.push_back(m.place->name + "/" + m.place->country);
-  const std::vector<std::string> expected = {"York/United States",
-                                             "York/United Kingdom",
-                                             "Yorkton/United Kingdom",
-                                             "New York/United States",
-                                             "North York Moors York/United Kingdom",
-                                             "Newyorkville/United States"};
+  for (const Match& m : found) order.push_back(m.place.name + "/" + m.place.country);
+  // Rank: log10(population) less 0 (exact), 2 (prefix), 2.5 (word) or 3 (inside).
+  const std::vector<std::string> expected = {
+      "York/United Kingdom",                   // 4.30
+      "Newyorkville/United States",            // 6.70 - 3 = 3.70
+      "New York/United States",                // 6 - 2.5 = 3.5
+      "York/United States",                    // 1.30
+      "Yorkton/United Kingdom",                // 3 - 2 = 1
+      "North York Moors York/United Kingdom",  // 3.30 - 2.5 = 0.80
+  };
   EXPECT_EQ(order, expected);
   EXPECT_EQ(found[0].kind, MatchKind::Exact);
-  EXPECT_EQ(found[2].kind, MatchKind::Prefix);
-  EXPECT_EQ(found[3].kind, MatchKind::WordPrefix);
-  EXPECT_EQ(found[5].kind, MatchKind::Substring);
+  for (std::size_t i = 1; i < found.size(); ++i) EXPECT_GE(found[i - 1].rank, found[i].rank) << i;
+  EXPECT_NEAR(found[0].rank, std::log10(20000.0), 1e-6);
   EXPECT_EQ(index.Search("york", 2).size(), 2u);
   EXPECT_EQ(index.Search("york, gb", 10).size(), 3u);
   EXPECT_EQ(index.Search("york, new york", 10).size(), 1u);
-  EXPECT_EQ(found[3].place->Title(), "New York, United States");
-  EXPECT_EQ(found[3].place->zone, "America/New_York");
-  EXPECT_EQ(found[4].kind, MatchKind::WordPrefix);
+  const Match newYork = index.Search("new york", 1)[0];
+  EXPECT_EQ(newYork.place.Title(), "New York, United States");
+  EXPECT_EQ(newYork.place.zone, "America/New_York");
+  EXPECT_EQ(index.At(newYork.index).name, "New York");
+  // A qualifier that fits nothing: the whole text is the name.
+  EXPECT_TRUE(index.Search("york, zz", 10).empty());
 }
 
-TEST(PlacesSearch, OrderIsKindThenPopulationAndLimitHolds) {
+TEST(PlacesSearch, RankOrdersTheListAndTheLimitKeepsTheBest) {
   const std::vector<Match> found = Places().Search("san", 200);
   ASSERT_EQ(found.size(), 200u);
   for (std::size_t i = 1; i < found.size(); ++i) {
     const Match& a = found[i - 1];
     const Match& b = found[i];
-    ASSERT_TRUE(a.kind < b.kind || (a.kind == b.kind && a.place->population >= b.place->population))
-        << a.place->name << " before " << b.place->name;
+    ASSERT_TRUE(a.rank > b.rank || (a.rank == b.rank && a.index < b.index))
+        << a.place.name << " before " << b.place.name;
   }
   // The limit keeps the best: nothing left out ranks above the last kept.
-  const std::vector<Match> all = Places().Search("san", 100000);
+  const std::vector<Match> all = Places().Search("san", 1000000);
   ASSERT_GT(all.size(), 200u);
-  EXPECT_EQ(all[199].place, found[199].place);
+  for (std::size_t i = 0; i < 200; ++i) EXPECT_EQ(all[i].index, found[i].index) << i;
+  // The search stops once no later (smaller) place can enter the list: the
+  // same first matches as a search that looks at every place.
+  for (const char* query : {"a", "sa", "são", "san josé", "washington, us", "york", "rio"}) {
+    const std::vector<Match> first = Places().Search(query, 50);
+    const std::vector<Match> every = Places().Search(query, 1000000);
+    ASSERT_LE(first.size(), every.size()) << query;
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].index, every[i].index) << query << " " << i;
+  }
   EXPECT_TRUE(Places().Search("zzzqqq", 10).empty());
   EXPECT_TRUE(Places().Search("  ", 10).empty());
-  EXPECT_EQ(Places().Search("springfield, missouri", 10)[0].place->Title(), "Springfield, Missouri, United States");
+  EXPECT_EQ(Places().Search("springfield, missouri", 10)[0].place.Title(), "Springfield, Missouri, United States");
+}
+
+// The place that must come first for what people type, and why.
+TEST(PlacesSearch, ThePlaceMostPeopleMeanComesFirst) {
+  const struct {
+    const char* query;
+    const char* name;
+    const char* country;
+    const char* why;
+  } cases[] = {
+      {"Washington", "Washington, D.C.", "United States", "alternate name of the capital"},
+      {"Mexico", "Mexico City", "Mexico", "alternate name; 280 times Mexico, Philippines"},
+      {"Ciudad de México", "Mexico City", "Mexico", "the capital's Spanish name"},
+      {"Santa Cruz", "Santa Cruz de la Sierra", "Bolivia", "alternate name; 1.4 million"},
+      {"León", "León de los Aldama", "Mexico", "alternate name; 1.2 million"},
+      {"Newcastle", "Newcastle upon Tyne", "United Kingdom", "alternate name"},
+      {"San José", "San José", "Costa Rica", "the accent typed, and a capital"},
+      {"san jose", "San Jose", "United States", "no accent typed: the larger place"},
+      {"Nicosia", "Nicosia", "Cyprus", "capital, 20 times Nicosia, Sicily"},
+      {"Rio", "Rio de Janeiro", "Brazil", "a prefix of a place 5,000 times Rio, Wisconsin"},
+      {"Paris", "Paris", "France", "capital; Paris, Texas is smaller"},
+      {"London", "London", "United Kingdom", "population; London, Ontario"},
+      {"Sydney", "Sydney", "Australia", "population; Sydney, Nova Scotia"},
+      {"Perth", "Perth", "Australia", "population; Perth, Scotland"},
+      {"Birmingham", "Birmingham", "United Kingdom", "population; Birmingham, Alabama"},
+      {"Portland", "Portland", "United States", "population: Oregon before Maine"},
+      {"Alexandria", "Alexandria", "Egypt", "population; Alexandria, Virginia"},
+      {"Córdoba", "Córdoba", "Argentina", "population; Córdoba, Spain"},
+      {"Kingston", "Kingston", "Jamaica", "capital and population; Kingston, Ontario"},
+      {"Georgetown", "Georgetown", "Guyana", "capital; Georgetown, Texas"},
+      {"Bombay", "Mumbai", "India", "former name"},
+      {"Calcutta", "Kolkata", "India", "former name; Calcutta, Ohio is exact"},
+      {"Madras", "Chennai", "India", "former name; Madras, Oregon is exact"},
+      {"Saigon", "Ho Chi Minh City", "Vietnam", "former name"},
+      {"Kiev", "Kyiv", "Ukraine", "older English spelling"},
+      {"St. Petersburg", "Saint Petersburg", "Russian Federation", "alternate name; Florida's is exact"},
+      {"Cologne", "Köln", "Germany", "English name; Cologne, Italy is exact"},
+      {"Roma", "Rome", "Italy", "own name; Roma, Texas is exact"},
+      {"München", "Munich", "Germany", "own name, with its accent"},
+      {"Gothenburg", "Göteborg", "Sweden", "English name; Gothenburg, Nebraska is exact"},
+      {"Frankfurt", "Frankfurt am Main", "Germany", "prefix; the larger of two"},
+      {"new york", "New York City", "United States", "prefix"},
+      {"Washington, D.C.", "Washington, D.C.", "United States", "the whole name with its comma"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Match> found = Places().Search(c.query, 5);
+    ASSERT_FALSE(found.empty()) << c.query;
+    EXPECT_EQ(found[0].place.name, c.name) << c.query << " (" << c.why << ")";
+    EXPECT_EQ(found[0].place.country, c.country) << c.query << " (" << c.why << ")";
+  }
+  EXPECT_TRUE(Places().Search("Washington", 1)[0].alternate);
+  EXPECT_TRUE(Places().Search("Nicosia", 1)[0].place.capital);
+}
+
+// Names of no place: the best match is not a whole name (the window and the
+// command line then say so), or nothing matches at all.
+TEST(PlacesSearch, NamesOfNoPlace) {
+  const struct {
+    const char* query;
+    bool anything;
+  } cases[] = {
+      {"Uelen", true}, {"Adak", true}, {"elsink", true}, {"zzzqqq", false}, {"qxzj", false}, {"-", false},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Match> found = Places().Search(c.query, 10);
+    EXPECT_EQ(!found.empty(), c.anything) << c.query;
+    if (!found.empty()) {
+      EXPECT_NE(found[0].kind, MatchKind::Exact) << c.query << ": " << found[0].place.name;
+    }
+  }
+  EXPECT_EQ(NoPlaceNamedText("Uelen"), "No place is named 'Uelen'; places whose names contain it:");
+}
+
+// The command line's --place: a name that no place has is said so on
+// standard error, with what the search found; a place's own name is not.
+TEST(PlacesSearch, TheCommandLineSaysWhenNoPlaceHasTheName) {
+  class CSink : public IMessageSink {
+   public:
+    void Show(int /*id*/, const std::string& /*text*/) override {}
+  } sink;
+  const struct {
+    const char* place;
+    bool named;
+    const char* first;
+  } cases[] = {
+      {"Uelen", false, "Guelendeng, Chad"},
+      {"Adak", false, "Kadakkavoor, India"},  // inside a word; Adaklı, Türkiye has no population recorded
+      {"Helsinki", true, "Helsinki, Finland"},
+      {"Washington", true, "Washington, D.C."},
+  };
+  for (const auto& c : cases) {
+    CliOverrides o;
+    o.place = c.place;
+    SettingsValues v = StartValues();
+    std::ostringstream out, err;
+    EXPECT_EQ(ApplyOverrides(o, v, out, err, sink), -1) << err.str();
+    const std::string said = err.str();
+    const std::string unnamed = NoPlaceNamedText(c.place) + "\n  " + c.first;
+    EXPECT_EQ(said.find(unnamed) == 0, !c.named) << said;
+    EXPECT_EQ(said.find("No place is named") == std::string::npos, c.named) << said;
+    EXPECT_NE(said.find(std::string("Place: ") + c.first), std::string::npos) << said;
+  }
+}
+
+// The generated file carries every name folded; the search folds the query
+// with FoldName, so the two must agree for every place.
+TEST(PlacesData, EveryStoredFoldedNameIsTheSearchsFolding) {
+  std::ifstream in(PlaceIndex::DefaultPath(), std::ios::binary);
+  ASSERT_TRUE(in.good()) << PlaceIndex::DefaultPath();
+  std::string line;
+  std::size_t places = 0, differ = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line[0] == '@') continue;
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+      f.push_back(line.substr(start, tab - start));
+    }
+    f.push_back(line.substr(start));
+    ASSERT_EQ(f.size(), 10u) << line;
+    std::string expected = FoldName(f[0]);
+    std::size_t from = 0;
+    while (!f[8].empty()) {
+      const std::size_t bar = f[8].find('|', from);
+      expected += '|';
+      expected += FoldName(f[8].substr(from, bar - from));
+      if (bar == std::string::npos) break;
+      from = bar + 1;
+    }
+    if (f[9] != expected && ++differ <= 10) ADD_FAILURE() << f[0] << ": stored " << f[9] << ", folded " << expected;
+    // The loader's own reading of the coordinates is that of from_chars.
+    ASSERT_LT(places, Places().Size());
+    const Place p = Places().At(places);
+    double latitude = 0.0, longitude = 0.0;
+    std::from_chars(f[3].data(), f[3].data() + f[3].size(), latitude);
+    std::from_chars(f[4].data(), f[4].data() + f[4].size(), longitude);
+    EXPECT_EQ(p.name, f[0]);
+    if (p.latitude != latitude || p.longitude != longitude) ADD_FAILURE() << f[0] << ": " << f[3] << " " << f[4];
+    ++places;
+  }
+  EXPECT_EQ(places, Places().Size());
+  EXPECT_EQ(differ, 0u);
 }
 
 // Well-known cities against their published coordinates (city-centre values
@@ -165,11 +336,14 @@ TEST(PlacesData, WellKnownCitiesWithinTwoKilometresAndExactZones) {
       {"Tokyo", "Japan", 35.6897, 139.6922, "Asia/Tokyo"},
       {"Sydney", "Australia", -33.8688, 151.2093, "Australia/Sydney"},
       {"Adelaide", "Australia", -34.9285, 138.6007, "Australia/Adelaide"},
+      // zone1970.tab's own point; the boundaries alone would give Asia/Famagusta.
+      {"Nicosia", "Cyprus", 35.1667, 33.3667, "Asia/Nicosia"},
+      {"Waitangi", "New Zealand", -43.95, -176.567, "Pacific/Chatham"},
   };
   for (const auto& c : cities) {
     const std::vector<Match> found = Places().Search(c.query, 1);
     ASSERT_EQ(found.size(), 1u) << c.query;
-    const Place& p = *found[0].place;
+    const Place& p = found[0].place;
     EXPECT_EQ(p.country, c.country) << c.query;
     constexpr double kRadians = 3.141592653589793 / 180.0;
     const double dLat = (p.latitude - c.latitude) * kRadians;
@@ -196,6 +370,12 @@ TEST(PlacesData, LoadRefusesBrokenFiles) {
       {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t1\n", "line 3"},
       {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tXX\t\t60.1\t24.9\t5\t0\n", "line 3"},
       {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t96.1\t24.9\t5\t0\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t-5\t0\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5000000000\t0\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\tX\t\thelsinki\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\tC\t\t\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\tC\n", "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\t\t\thelsinki\tx\n", "line 3"},
       {"# nothing\n", "holds no place"},
   };
   for (const auto& f : files) {
@@ -208,6 +388,49 @@ TEST(PlacesData, LoadRefusesBrokenFiles) {
     EXPECT_NE(error.find(f.error), std::string::npos) << error;
   }
   std::remove(path.c_str());
+}
+
+// The data file is opened the way the settings file is: only a regular file,
+// at once, and of a bounded size.
+TEST(PlacesData, LoadRefusesSpecialAndOversizedFilesAtOnce) {
+  const std::string folder = ::testing::TempDir() + "places-special-" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string fifo = folder + "/fifo.tsv";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = folder + "/zero.tsv";
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  const std::string large = folder + "/large.tsv";
+  FILE* out = std::fopen(large.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fclose(out);
+  ASSERT_EQ(truncate(large.c_str(), (std::int64_t{64} << 20) + 1), 0);  // sparse: no disk taken
+  const std::string longLine = folder + "/long.tsv";
+  out = std::fopen(longLine.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs(("@country\tFI\t" + std::string(300000, 'x') + "\n").c_str(), out);
+  std::fclose(out);
+  const struct {
+    std::string path;
+    const char* error;
+  } cases[] = {
+      {fifo, "not a regular file"},
+      {zero, "not a regular file"},
+      {folder, "not a regular file"},
+      {"/dev/null", "not a regular file"},
+      {large, "larger than 64 MiB"},
+      {longLine, "line 1: longer than any place's line"},
+      {folder + "/missing.tsv", "cannot be opened: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    PlaceIndex index;
+    std::string error;
+    EXPECT_FALSE(index.Load(c.path, &error)) << c.path;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.path << ": " << error;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    EXPECT_EQ(index.Size(), 0u);
+  }
+  for (const std::string& path : {fifo, zero, large, longLine}) std::remove(path.c_str());
+  rmdir(folder.c_str());
 }
 
 // Field values of a latitude or longitude.
@@ -263,7 +486,38 @@ TEST(PlacesCoordinates, PastedTextsGiveFieldValuesOrAClearRefusal) {
       {"60.5° 10', 24", F{}, F{}, "Only the last part"},
       {"60 N 24", F{}, F{}, "needs its letter"},
       {"60.1 # 24.9", F{}, F{}, "\"#\" has no place in coordinates"},
+      // Texts that could be taken in more than one way are refused, not guessed.
+      {"60.1699,24.9384", F{60, 10, 12}, F{24, 56, 18}, nullptr},
+      {"34 36 15,58 22 54", F{34, 36, 15}, F{58, 22, 54}, nullptr},  // no decimal-comma reading
+      {"45,5; 10", F{45, 30, 0}, F{10, 0, 0}, nullptr},
+      {"45,5 10", F{}, F{}, "is the comma a decimal comma"},
+      {"45 30,5 10 20", F{45, 30, 0}, F{5, 10, 20}, nullptr},  // "45 30.5 10 20" is no reading
+      {"N -45 E 10", F{}, F{}, "both a minus sign and the letter N"},
+      {"-45 N 10 E", F{}, F{}, "both a minus sign and the letter N"},
+      {"45 N -10 E", F{}, F{}, "both a minus sign and the letter E"},
+      {"+45 S, 10 E", F{}, F{}, "both a plus sign and the letter S"},
+      {"\xc0\xb2, 10", F{}, F{}, "not UTF-8"},
+      {"4\xe0\x80\xb5"
+       "5, 10",
+       F{}, F{}, "not UTF-8"},
+      {"45\xed\xa0\x80, 10", F{}, F{}, "not UTF-8"},
+      {"+45.5\xc0\xae+010/", F{}, F{}, "not UTF-8"},
   };
+  // Numbers too long for a double are refused, not read as 0 or infinity.
+  const std::string ones310(310, '1');
+  const std::string ones300(300, '1');
+  const std::string longCases[][2] = {
+      {ones310 + ", 10", "310 digits"},
+      {"10, 0." + ones310, "311 digits"},
+      {"45\u00B0" + ones300 + "', 10\u00B0", "Minutes must be less than 60"},
+      {"+45." + ones310 + "+010/", "not ISO 6709"},
+      {ones300 + ", 10", "does not exist"},
+  };
+  for (const auto& c : longCases) {
+    const CoordinateParse p = ParseCoordinates(c[0]);
+    EXPECT_FALSE(p.ok) << c[0].substr(0, 20);
+    EXPECT_NE(p.message.find(c[1]), std::string::npos) << c[0].substr(0, 20) << ": " << p.message.substr(0, 200);
+  }
   for (const auto& c : cases) {
     const CoordinateParse p = ParseCoordinates(c.text);
     if (c.refusal == nullptr) {
@@ -275,6 +529,41 @@ TEST(PlacesCoordinates, PastedTextsGiveFieldValuesOrAClearRefusal) {
       EXPECT_NE(p.message.find(c.refusal), std::string::npos) << c.text << ": " << p.message;
       EXPECT_FALSE(p.message.empty()) << c.text;
     }
+  }
+}
+
+// The longest text the search field takes, in shapes that made a backtracking
+// parser recurse or rescan: each is answered, with a message, at once. The
+// bound is ten times what the window promises (50 ms), for the sanitizer
+// build; bench/PlacesBench.cpp measures the figure itself.
+TEST(PlacesCoordinates, LongPastesAreAnsweredAtOnce) {
+  constexpr std::size_t kFieldLength = 32767;
+  const auto repeat = [&](const std::string& piece) {
+    std::string text;
+    while (text.size() + piece.size() <= kFieldLength) text += piece;
+    return text;
+  };
+  const std::string texts[] = {
+      "+" + std::string(kFieldLength - 4, '7') + "+1/",
+      "+1." + std::string(kFieldLength - 6, '7') + "+1/",
+      std::string(kFieldLength, '7'),
+      repeat("1 "),
+      repeat("1\u00B0"),
+      repeat("N 1 "),
+      repeat("1,2 "),
+      repeat("+-"),
+      repeat("\xc0\xb2"),
+      repeat("1'"),
+  };
+  for (const std::string& text : texts) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool looks = LooksLikeCoordinates(text);
+    const CoordinateParse p = ParseCoordinates(text);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(looks, text.find_first_of("0123456789") != std::string::npos) << text.substr(0, 12);
+    EXPECT_FALSE(p.ok) << text.substr(0, 12);
+    EXPECT_FALSE(p.message.empty()) << text.substr(0, 12);
+    EXPECT_LT(std::chrono::duration<double>(took).count(), 0.5) << text.substr(0, 12);
   }
 }
 
@@ -376,6 +665,73 @@ TEST(PlacesFill, PlaceOrCoordinatesForTheYear) {
   EXPECT_FALSE(unknown.fillsZone);
   EXPECT_NE(unknown.zoneError.find("Nowhere/Atlantis"), std::string::npos);
   EXPECT_EQ(unknown.latitude, (F{1, 0, 0}));
+}
+
+class CMessages : public IMessageSink {
+ public:
+  void Show(int id, const std::string& /*text*/) override { ids.push_back(id); }
+  std::vector<int> ids;
+};
+
+// East of the date line with a zone west of it (Chatham Islands, Wallis,
+// Chukotka) or the other way round: GMT+ takes the same clock a day earlier
+// where the longitude needs it, as it does for Tonga.
+TEST(PlacesFill, TheDateLineRuleGoesByTheLongitude) {
+  const struct {
+    int standardMinutes;
+    double longitude;
+    int hours;
+  } cases[] = {
+      {765, -176.56, -12}, {720, -176.17, -12}, {720, -169.8, -12},  {780, -175.2, -11}, {840, -157.4, -10},
+      {720, 174.78, 12},   {765, 176.0, 12},    {-600, -176.6, -10}, {330, 88.36, 5},    {-210, -52.7, -4},
+      {0, -0.12, 0},       {720, 179.99, 12},   {720, -179.99, -12},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FieldHoursFor(c.standardMinutes, c.longitude), c.hours) << c.longitude;
+  const PlaceFill waitangi = FillFor(-43.95353, -176.55973, "Pacific/Chatham", "Waitangi", 2026);
+  EXPECT_EQ(waitangi.gmtHours, -12);
+  EXPECT_NE(waitangi.note.find("GMT+12:45"), std::string::npos) << waitangi.note;
+  EXPECT_NE(waitangi.note.find("day before"), std::string::npos) << waitangi.note;
+  EXPECT_NE(waitangi.note.find("add 45 minutes"), std::string::npos) << waitangi.note;
+  const PlaceFill wellington = FillFor(-41.28664, 174.77557, "Pacific/Auckland", "Wellington", 2026);
+  EXPECT_EQ(wellington.gmtHours, 12);
+  EXPECT_TRUE(wellington.note.empty()) << wellington.note;
+}
+
+// Every place of the data fills fields that the calculation's zone check
+// accepts, in winter and in summer.
+TEST(PlacesFill, EveryPlaceFillsAZoneThatCalculateAccepts) {
+  const PlaceIndex& index = Places();
+  std::size_t refused = 0;
+  for (std::size_t i = 0; i < index.Size(); ++i) {
+    const Place p = index.At(i);
+    const PlaceFill fill = FillFor(p.latitude, p.longitude, p.zone, p.name, 2026);
+    ASSERT_TRUE(fill.fillsZone) << p.Title() << ": " << fill.zoneError;
+    for (const int month : {1, 7}) {
+      InputFields f;
+      f.year = 2026;
+      f.month = month;
+      f.day = 1;
+      f.hour = 12;
+      f.latitudeDegrees = fill.latitude.degrees;
+      f.latitudeMinutes = fill.latitude.minutes;
+      f.latitudeSeconds = fill.latitude.seconds;
+      f.longitudeDegrees = fill.longitude.degrees;
+      f.longitudeMinutes = fill.longitude.minutes;
+      f.longitudeSeconds = fill.longitude.seconds;
+      f.zoneHoursEast = fill.gmtHours;
+      f.daylightSaving = fill.summerTime;
+      CSunCalculation calc;
+      ReadInputs(calc, f);
+      CMessages messages;
+      if (!CheckTimeZone(calc, messages)) {
+        ++refused;
+        ADD_FAILURE() << p.Title() << " (" << p.zone << ", " << p.longitude << "): GMT+ " << fill.gmtHours
+                      << " refused in month " << month;
+      }
+    }
+    if (refused > 20) break;
+  }
+  EXPECT_EQ(refused, 0u);
 }
 
 }  // namespace

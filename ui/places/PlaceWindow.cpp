@@ -128,12 +128,12 @@ void CPlaceWindow::Search(const QString& text) {
   }
   const std::vector<places::Match> found = index.Search(query, kListed);
   for (const places::Match& match : found) {
-    const places::Place& p = *match.place;
+    const places::Place& p = match.place;
     auto* item = new QTreeWidgetItem(m_pList);
     item->setText(kPlaceColumn, Q(p.Title()));
     item->setText(kZoneColumn, ZoneText(p.zone, m_nYear));
     item->setText(kWhereColumn, RoughWhere(p.latitude, p.longitude));
-    item->setData(kPlaceColumn, kPickRole, static_cast<qulonglong>(match.place - &index.At(0)));
+    item->setData(kPlaceColumn, kPickRole, static_cast<qulonglong>(match.index));
   }
   if (found.empty()) {
     m_pStatus->setText(QStringLiteral("No place matches \u201C%1\u201D.").arg(text.trimmed()));
@@ -141,9 +141,13 @@ void CPlaceWindow::Search(const QString& text) {
     return;
   }
   m_pList->setCurrentItem(m_pList->topLevelItem(0));
-  m_pStatus->setText((found.size() == kListed ? QStringLiteral("The best %1 matches; type more to narrow them. ")
-                                              : QStringLiteral("%1 matching places. "))
-                         .arg(found.size()) +
+  // No place has the name typed: say so before the list's own words.
+  const bool named = found[0].kind == places::MatchKind::Exact;
+  QString listed = (found.size() == kListed ? QStringLiteral("The best %1 matches; type more to narrow them. ")
+                                            : QStringLiteral("%1 matching places. "))
+                       .arg(found.size());
+  if (!named) listed = Q(places::NoPlaceNamedText(query)) + QLatin1Char(' ') + listed.front().toLower() + listed.mid(1);
+  m_pStatus->setText(listed +
                      QStringLiteral("Up and Down choose; Enter fills latitude, longitude, GMT+ and summer time."));
 }
 
@@ -156,7 +160,7 @@ void CPlaceWindow::Choose() {
     pick.latitude = item->data(kZoneColumn, kPickRole).toDouble();
     pick.longitude = item->data(kWhereColumn, kPickRole).toDouble();
   } else {
-    const places::Place& p = places::PlaceIndex::Default().At(which.toULongLong());
+    const places::Place p = places::PlaceIndex::Default().At(which.toULongLong());
     pick.isPlace = true;
     pick.title = p.Title();
     pick.name = p.name;
