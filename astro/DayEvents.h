@@ -9,8 +9,6 @@
 // says why.
 #pragma once
 
-#include <string_view>
-
 namespace tarvek {
 
 // What a day is like in one sky, tested in this order: the top of the rim
@@ -29,10 +27,6 @@ enum class HorizonContact {
   kStaysBelow,  // even at the highest sun the top of the rim stays below it
   kStaysAbove,  // even at the lowest sun the top of the rim stays above it
 };
-
-// The names that the command line's JSON gives the kinds.
-std::string_view DayKindName(DayKind kind);
-std::string_view HorizonContactName(HorizonContact contact);
 
 // One sky's events.
 struct SkyEvents {

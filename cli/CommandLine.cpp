@@ -16,6 +16,7 @@
 #include "cli/DayYearOptions.h"
 #include "cli/Overrides.h"
 #include "report/Calculate.h"
+#include "report/DayKindNames.h"
 #include "report/Fields.h"
 #include "report/Messages.h"
 #include "report/Report.h"

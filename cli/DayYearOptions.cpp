@@ -15,6 +15,7 @@
 #include "astro/Constants.h"
 #include "cli/CommandLine.h"
 #include "report/Calculate.h"
+#include "report/DayKindNames.h"
 #include "report/Messages.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "astro/Constants.h"
+#include "report/DayKindNames.h"
 
 namespace tarvek {
 

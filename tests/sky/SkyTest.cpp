@@ -13,6 +13,7 @@
 #include "astro/Constants.h"
 #include "cli/CommandLine.h"
 #include "report/Calculate.h"
+#include "report/DayKindNames.h"
 #include "report/SettingsFile.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"

@@ -11,6 +11,7 @@
 #include "WorkedExample.h"
 #include "astro/Constants.h"
 #include "astro/SunCalculation.h"
+#include "report/DayKindNames.h"
 #include "report/Inputs.h"
 
 namespace tarvek {
