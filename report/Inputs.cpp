@@ -5,7 +5,7 @@
 
 #include "astro/TimeZone.h"
 #include "numeric/Truncate.h"
-#include "report/SettingsFile.h"
+#include "report/NumberScanner.h"
 #include "report/Text.h"
 
 namespace tarvek {
