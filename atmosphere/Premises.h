@@ -1,0 +1,81 @@
+// Every premise that a fast search of the refraction rests on, each a named
+// constant with its measured value, the sweep that measured it and where it
+// fails. tests/unit/PremiseTest.cpp sweeps the admitted airs with the plain
+// trace and fails where a constant is exceeded where a shortcut relies on it.
+//
+// The admitted airs: temperature -60 to 60 degrees Celsius, pressure 10 to
+// 110 kPa, both given for a reference height of 0 to 35 km, and observers
+// from 0 to 35 km.
+#pragma once
+
+#include "atmosphere/Atmosphere.h"
+#include "atmosphere/Figures.h"
+
+namespace tarvek {
+
+// The stairs. Where the number of trace steps changes by one between two
+// neighbouring apparent elevations, the true elevation jumps by about one
+// step's central angle, the path length over the radius at which the step is
+// taken: at most 0.05 km over the planet's radius, 7.839e-6 rad.
+inline constexpr double kStairHeight = kTraceStepKm / kPlanetRadiusKm;
+
+// The bounded fall of rising rays: among the rays sent at apparent elevations
+// from kRisingRaysFloor above the lowest that leaves the air (above the
+// horizontal, where the horizontal ray leaves) up to the zenith, every ray
+// leaves, and the traced true elevation never falls by more than kRisingFall
+// from one apparent elevation to a higher one.
+//
+// Measured with the plain trace over 3,300 air states (temperatures 213 to
+// 333 K, pressures 10 to 110 kPa, reference heights 0, 2, 11, 20 and 35 km,
+// 22 observers from 0 to 35 km, 14 of them between 9 and 11.1 km), some 1,800
+// elevations each, dense just above the floor's base: above the floor the
+// largest fall is 7.84e-6 rad, one stair, and no ray is trapped.
+//
+// Where it fails: below the floor. Just above the lowest ray that leaves,
+// where the air traps the rays below it (dense cold air given high up and
+// carried down, or an observer just below the index's jump at 11 km that turns
+// the low rays back), the true elevation climbs steeply and rays that leave
+// alternate with trapped ones: falls up to 8.9e-4 rad (35 km reference,
+// 243 K, 110 kPa, observer at 5 km) within 1e-5 rad of the lowest ray, and
+// up to 5.4e-5 rad still 1.2e-3 rad above it. Just above the horizontal of an
+// observer at 1 to 11 km whose rays rise nearly grazing (the jump at 11 km a
+// little above, or air that nearly traps), falls of two to thirty stairs, up
+// to 2.43e-4 rad (11 km reference, 313 K, 35 kPa, observer at 10.5 km) and up
+// to 2.3e-5 rad still 1.5e-3 rad above the horizontal. From 2e-3 rad on no
+// sweep found a fall of more than one stair; the floor lies at 0.2 degree.
+inline constexpr double kRisingFall = 7.9e-6;
+inline constexpr double kRisingRaysFloor = 0.2 * kDegToRad;
+static_assert(kRisingFall > kStairHeight);
+
+// The run ahead (atmosphere/FastApparentElevation.cpp) proves its steps by the
+// traced true elevations at the ends it reached, allowing this fall between
+// any two rising rays above the floor: two and a half times kRisingFall.
+inline constexpr double kRunAheadFall = 2e-5;
+static_assert(kRunAheadFall >= 2.5 * kRisingFall);
+
+// The year's grid (atmosphere/ElevationGrid.cpp) decides a step where the
+// target lies outside the true elevations of grid points at or below and at
+// or above it by more than this: ten times kRisingFall.
+inline constexpr double kGridMargin = 8e-5;
+static_assert(kGridMargin >= 10.0 * kRisingFall);
+
+// The lowest horizon (atmosphere/LowestHorizon.cpp). In layered air a ray
+// keeps n r cos(elevation); where n r is least at the ground below the
+// observer and no less than the invariant of the bracket's upper end above it
+// (CRefraction::ModelDecidesBelow), the rays of the bracket that leave are
+// exactly those above one elevation, and the stepped trace's limit lies within
+// kModelLimitDistance of the smooth model's (measured over the 132 air states
+// and heights of RefractionTest's model sweep, among them observers at and
+// around 11 km and air that traps rays; the search compares its end with the
+// plain search's to the bit there). The first premise is what the search's
+// proof rests on; the second decides only how many of the model's steps the
+// traced ends prove, for the model takes no step closer to its limit than
+// kModelRunClearance: a limit farther off makes the ends refute the run.
+// Where the air does not let the model decide (air that traps rays, an
+// observer below 11 km whose low rays the jump turns back), the model's steps
+// are not taken.
+inline constexpr double kModelLimitDistance = 6e-8;
+inline constexpr double kModelRunClearance = 2e-7;
+static_assert(kModelRunClearance > kModelLimitDistance);
+
+}  // namespace tarvek
