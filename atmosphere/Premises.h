@@ -20,31 +20,34 @@ namespace tarvek {
 inline constexpr double kStairHeight = kTraceStepKm / kPlanetRadiusKm;
 
 // The bounded fall of rising rays: among the rays sent at apparent elevations
-// from kRisingRaysFloor above the lowest that leaves the air (above the
-// horizontal, where the horizontal ray leaves) up to the zenith, every ray
-// leaves, and the traced true elevation never falls by more than kRisingFall
-// from one apparent elevation to a higher one.
+// from kRisingRaysFloor above a base (the horizontal where the horizontal ray
+// leaves, else the lowest ray that leaves) up to the zenith, every ray leaves,
+// and the traced true elevation never falls by more than kRisingFall, one
+// stair, from one apparent elevation to a higher one.
 //
-// Measured with the plain trace over 3,300 air states (temperatures 213 to
+// Measured with the plain trace: over 3,300 air states (temperatures 213 to
 // 333 K, pressures 10 to 110 kPa, reference heights 0, 2, 11, 20 and 35 km,
-// 22 observers from 0 to 35 km, 14 of them between 9 and 11.1 km), some 1,800
-// elevations each, dense just above the floor's base: above the floor the
-// largest fall is 7.84e-6 rad, one stair, and no ray is trapped.
+// 22 observers from 0 to 35 km, 14 of them between 9 and 11.1 km) at some
+// 1,800 elevations each, and every 1e-6 rad over the 0.06 rad above the base
+// in the three airs that fall farthest; PremiseTest sweeps 101 of them again.
+// Above the floor the largest fall is 7.84e-6 rad, one stair, and no ray is
+// trapped.
 //
 // Where it fails: below the floor. Just above the lowest ray that leaves,
-// where the air traps the rays below it (dense cold air given high up and
-// carried down, or an observer just below the index's jump at 11 km that turns
-// the low rays back), the true elevation climbs steeply and rays that leave
+// where the air traps the rays below it (dense air given high up and carried
+// down, or an observer just below the index's jump at 11 km, which turns the
+// low rays back), the true elevation climbs steeply and rays that leave
 // alternate with trapped ones: falls up to 8.9e-4 rad (35 km reference,
-// 243 K, 110 kPa, observer at 5 km) within 1e-5 rad of the lowest ray, and
-// up to 5.4e-5 rad still 1.2e-3 rad above it. Just above the horizontal of an
-// observer at 1 to 11 km whose rays rise nearly grazing (the jump at 11 km a
-// little above, or air that nearly traps), falls of two to thirty stairs, up
-// to 2.43e-4 rad (11 km reference, 313 K, 35 kPa, observer at 10.5 km) and up
-// to 2.3e-5 rad still 1.5e-3 rad above the horizontal. From 2e-3 rad on no
-// sweep found a fall of more than one stair; the floor lies at 0.2 degree.
+// 243 K, 110 kPa, observer at 5 km) within 1e-5 rad of the lowest ray. Just
+// above the horizontal of an observer whose low rays graze the jump at 11 km
+// or nearly trapping air, falls of two to thirty stairs: 2.43e-4 rad (11 km
+// reference, 313 K, 35 kPa, observer at 10.5 km). The falls shrink with
+// the distance from the base: in the worst air (20 km reference, 293 K,
+// 110 kPa, observer at 5 km) 1.4e-4 rad from 1e-3 rad above it, 4.7e-5 from
+// 3.5e-3, 1.6e-5 (two stairs) from 1e-2 and one stair from 1.5e-2 on. The
+// floor lies at 1 degree, 1.75e-2 rad.
 inline constexpr double kRisingFall = 7.9e-6;
-inline constexpr double kRisingRaysFloor = 0.2 * kDegToRad;
+inline constexpr double kRisingRaysFloor = 1.0 * kDegToRad;
 static_assert(kRisingFall > kStairHeight);
 
 // The run ahead (atmosphere/FastApparentElevation.cpp) proves its steps by the
