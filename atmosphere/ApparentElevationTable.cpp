@@ -21,7 +21,7 @@ constexpr double kNearEndDegrees[] = {0.0002, 0.0005, 0.001, 0.002, 0.005, 0.01,
 // most, wider apart higher up.
 double NextPlaceDegrees(double deg, double fromDeg) {
   const double a = std::fabs(deg);
-  if (a < 1.0 || deg - fromDeg < 0.5) return deg + 0.05;
+  if (deg < 0.0 || a < 1.0 || deg - fromDeg < 0.5) return deg + 0.05;
   return deg + (a < 3.0 ? 0.1 : a < 10.0 ? 0.25 : a < 30.0 ? 1.0 : 3.0);
 }
 
@@ -70,10 +70,45 @@ CApparentElevationTable::CApparentElevationTable(const CRefraction& refraction) 
       m_true.push_back(t);
     }
   };
+  // Where the piece below the horizontal or above it ends, the next begins;
+  // the join between them is a straight line.
+  const auto join = [&] {
+    if (!m_true.empty() && (m_joins.empty() || m_joins.back() != m_true.size() - 1)) {
+      m_joins.push_back(m_true.size() - 1);
+    }
+  };
   double upFrom = lowest;
   if (lowest <= -kLeastTracedElevation) {
-    trace(Places(lowest, -kLeastTracedElevation, true));
-    if (!m_true.empty()) m_join = m_true.size() - 1;
+    // An observer above 11 km sees rays that turn in the isothermal layer
+    // above those that dip into the troposphere: the true elevation has a
+    // kink (or, where the index jumps at 11 km, a fold) at the ray that turns
+    // at 11 km, which no cubic follows. Along a ray n r cos(elevation) is
+    // constant, so that ray leaves the observer at -acos(n(11) (R + 11) /
+    // (n(h) (R + h))), the index at 11 km taken on either side of the jump:
+    // the piece below the horizontal is split there, close together on both
+    // sides.
+    double from = lowest;
+    const CAtmosphere& air = refraction.GetAtmosphere();
+    const double R = air.GetRadius();
+    const double observerRadius = R + refraction.GetObserverHeight();
+    const double tropopause = kTropopauseHeightKm;
+    if (refraction.GetObserverHeight() > tropopause) {
+      const double observerInvariant = air.RefractiveIndex(observerRadius - R) * observerRadius;
+      double kinks[2];
+      const double sides[2] = {tropopause, std::nextafter(tropopause, 0.0)};
+      for (int k = 0; k < 2; ++k) {
+        kinks[k] = -std::acos(std::fmin(1.0, air.RefractiveIndex(sides[k]) * (R + tropopause) / observerInvariant));
+      }
+      const double below = std::fmin(kinks[0], kinks[1]), above = std::fmax(kinks[0], kinks[1]);
+      constexpr double kAside = 0.0001 * kDegToRad;
+      if (below - kAside > lowest && above + kAside < -kLeastTracedElevation) {
+        trace(Places(lowest, below - kAside, true));
+        join();
+        from = above + kAside;
+      }
+    }
+    trace(Places(from, -kLeastTracedElevation, true));
+    join();
     upFrom = kLeastTracedElevation;
   }
   trace(Places(upFrom, kRightAngle, false));
@@ -83,12 +118,19 @@ CApparentElevationTable::CApparentElevationTable(const CRefraction& refraction) 
   m_slope.assign(n, 1.0);
   const auto secant = [&](std::size_t i) { return (m_true[i + 1] - m_true[i]) / (m_root[i + 1] - m_root[i]); };
   for (std::size_t i = 0; i < n && n > 1; ++i) {
-    const bool first = i == 0 || i == m_join + 1;
-    const bool last = i + 1 == n || i == m_join;
+    const bool first = i == 0 || IsJoin(i - 1);
+    const bool last = i + 1 == n || IsJoin(i);
     if (first && last) {
       m_slope[i] = i + 1 < n ? secant(i) : secant(i - 1);
     } else if (first) {
       m_slope[i] = secant(i);
+    } else if (i + 1 == n && i >= 2 && !IsJoin(i - 1) && !IsJoin(i - 2)) {
+      // The end of a piece with two points before it: the slope of the
+      // parabola through the three, which a straight secant would miss by
+      // the curvature over a whole interval (at the zenith, where the points
+      // lie 3 degrees apart, by some 14 arc seconds within the last one).
+      const double h0 = m_root[i - 1] - m_root[i - 2], h1 = m_root[i] - m_root[i - 1];
+      m_slope[i] = ((2.0 * h1 + h0) * secant(i - 1) - h1 * secant(i - 2)) / (h0 + h1);
     } else if (last) {
       m_slope[i] = secant(i - 1);
     } else {
@@ -102,7 +144,7 @@ CApparentElevationTable::CApparentElevationTable(const CRefraction& refraction) 
 double CApparentElevationTable::TrueAt(std::size_t i, double u) const {
   const double h = m_root[i + 1] - m_root[i];
   const double s = (u - m_root[i]) / h;
-  if (i == m_join) return m_true[i] + s * (m_true[i + 1] - m_true[i]);
+  if (IsJoin(i)) return m_true[i] + s * (m_true[i + 1] - m_true[i]);
   // Cubic Hermite between points i and i + 1.
   const double s2 = s * s, s3 = s2 * s;
   return (2 * s3 - 3 * s2 + 1) * m_true[i] + (s3 - 2 * s2 + s) * h * m_slope[i] + (-2 * s3 + 3 * s2) * m_true[i + 1] +

@@ -81,6 +81,68 @@ TEST(ApparentElevationTable, FollowsTheSearchedApparentElevation) {
   }
 }
 
+// Near the zenith, where the points lie 3 degrees apart, the table's last
+// interval ends on the slope of the parabola through its last three points: a
+// straight secant there put the curve up to 13.6 arc seconds off and its
+// apparent elevation below the true one. Measured: within 0.12 arc second of
+// the search from 80 degrees up, at every height.
+TEST(ApparentElevationTable, HoldsNearTheZenith) {
+  for (const CurveAir& a : kCurveAirs) {
+    SCOPED_TRACE(testing::Message() << a.temperatureK << " K, " << a.heightKm << " km");
+    const CRefraction r = AirOf(a);
+    const CApparentElevationTable table(r);
+    const double lowest = r.MinimalApparentElevation();
+    double worst = 0.0;
+    for (double t = 80.0 * kDegToRad; t < 89.999 * kDegToRad; t += 0.0731 * kDegToRad) {
+      const double direct = r.ApparentElevation(t, lowest, t + kFiveDegrees, r.GetTolerance());
+      const auto fromTable = table.Apparent(t);
+      ASSERT_TRUE(fromTable.has_value());
+      EXPECT_GE(*fromTable, t) << "the air lifts the sun, at " << t;
+      worst = std::max(worst, std::fabs(*fromTable - direct));
+    }
+    EXPECT_LT(worst, 0.3 * kArcSecond);
+  }
+}
+
+// Below the horizontal of an observer above 11 km the points lie every 0.05
+// degree down to the lowest visible direction, and the piece is split at the
+// ray that turns at 11 km, where the true elevation has a kink (0.25 degree
+// apart and unsplit, the curve was up to 49 arc seconds off at 35 km). Air at
+// 0 degrees Celsius at sea level, whose index has no jump at 11 km. Measured
+// against the stair-free elevation: at most 0.47 arc second (0.12 at 11 km)
+// for targets below the true elevation seen 0.001 degree below the
+// horizontal, where the rays that graze the horizontal turn back; against the
+// search, whose own stairs scatter a descending ray by more than a rising one,
+// at most 2.1 arc seconds, on average 0.5.
+TEST(ApparentElevationTable, HoldsBelowTheHorizontalOfHighObservers) {
+  for (const double heightKm : {11.0, 20.0, 35.0}) {
+    SCOPED_TRACE(testing::Message() << heightKm << " km");
+    CRefraction r;
+    r.SetObserverHeight(heightKm);
+    const CApparentElevationTable table(r);
+    const double lowest = r.MinimalApparentElevation();
+    ASSERT_LT(lowest, -3.0 * kDegToRad);
+    const double nearHorizontal = r.TrueElevation(-0.001 * kDegToRad);
+    double worstSearch = 0.0, worstSmooth = 0.0, sum = 0.0;
+    int n = 0;
+    for (double t = r.TrueElevation(lowest) + 1e-6; t < nearHorizontal; t += 0.0137 * kDegToRad) {
+      const double direct = r.ApparentElevation(t, lowest, t + kFiveDegrees, r.GetTolerance());
+      const auto fromTable = table.Apparent(t);
+      ASSERT_TRUE(fromTable.has_value());
+      worstSearch = std::max(worstSearch, std::fabs(*fromTable - direct));
+      sum += std::fabs(*fromTable - direct);
+      ++n;
+      if (t > r.TrueElevation(lowest) + 0.01 * kDegToRad) {
+        worstSmooth = std::max(worstSmooth, std::fabs(r.SmoothTrueElevation(*fromTable) - t));
+      }
+    }
+    ASSERT_GT(n, 200);
+    EXPECT_LT(worstSearch, 2.5 * kArcSecond);
+    EXPECT_LT(sum / n, 0.6 * kArcSecond);
+    EXPECT_LT(worstSmooth, 0.6 * kArcSecond);
+  }
+}
+
 // Against the stair-free elevation the table is off only by its interpolation:
 // from 0.01 degree above the lowest visible direction on (nearer, the curve
 // begins at the lowest direction's traced true elevation), the stair-free true
