@@ -35,14 +35,15 @@ constexpr int kMostRefutedRuns = 2;
 double CRefraction::RisingRaysFloor() const {
   if (!m_bFloorKnown) {
     // Where the horizontal ray leaves, the floor is counted from the
-    // horizontal; where it is trapped, from the lowest ray that leaves. An air
-    // without any ray gets a floor above every elevation.
-    double base = 0.0;
+    // horizontal (for an observer on the ground it is the horizontal itself);
+    // where it is trapped, from the lowest ray that leaves. An air without any
+    // ray gets a floor above every elevation.
     if (IsNoRay(TrueElevation(0.0))) {
       const double lowest = MinimalApparentElevation();
-      base = IsNoRay(lowest) ? NO_RAY : lowest;
+      m_dFloor = (IsNoRay(lowest) ? NO_RAY : lowest) + kRisingRaysFloor;
+    } else {
+      m_dFloor = m_dObserverHeight == 0.0 ? kGroundRisingRaysFloor : kRisingRaysFloor;
     }
-    m_dFloor = base + kRisingRaysFloor;
     m_bFloorKnown = true;
   }
   return m_dFloor;

@@ -46,8 +46,16 @@ inline constexpr double kStairHeight = kTraceStepKm / kPlanetRadiusKm;
 // 110 kPa, observer at 5 km) 1.4e-4 rad from 1e-3 rad above it, 4.7e-5 from
 // 3.5e-3, 1.6e-5 (two stairs) from 1e-2 and one stair from 1.5e-2 on. The
 // floor lies at 1 degree, 1.75e-2 rad.
+//
+// An observer on the ground (height 0) whose horizontal ray leaves sends no
+// ray that grazes anywhere above: there the premise holds from the horizontal
+// up (measured over 129 such air states of the 3,300, every reference height:
+// at most 7.85e-6 rad), and the floor is the horizontal itself. Observers at
+// 1 km already fall by two stairs just above the horizontal in air given
+// high up.
 inline constexpr double kRisingFall = 7.9e-6;
 inline constexpr double kRisingRaysFloor = 1.0 * kDegToRad;
+inline constexpr double kGroundRisingRaysFloor = 0.0;
 static_assert(kRisingFall > kStairHeight);
 
 // The run ahead (atmosphere/FastApparentElevation.cpp) proves its steps by the

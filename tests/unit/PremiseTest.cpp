@@ -51,6 +51,12 @@ std::vector<SweptAir> AdmittedAirs() {
     const double v = (i * 0.7548776662466927) - static_cast<int>(i * 0.7548776662466927);
     airs.push_back({references[i % 5], 213.0 + 120.0 * u, 10.0 + 100.0 * v, observers[i % 19]});
   }
+  // Observers on the ground, for whom the floor is the horizontal.
+  for (int i = 0; i < 25; ++i) {
+    const double u = (i * 0.6180339887498949) - static_cast<int>(i * 0.6180339887498949);
+    const double v = (i * 0.7548776662466927) - static_cast<int>(i * 0.7548776662466927);
+    airs.push_back({references[(i * 2) % 5], 213.0 + 120.0 * v, 10.0 + 100.0 * u, 0.0});
+  }
   airs.push_back({0.0, 293.0, 60.0, 10.9});
   airs.push_back({11.0, 313.0, 35.0, 10.5});
   airs.push_back({11.0, 273.0, 35.0, 10.5});
@@ -80,10 +86,21 @@ std::vector<double> ElevationsFrom(double from) {
   return x;
 }
 
+// The floor of the bounded fall above its base, as atmosphere/Premises.h
+// sets it: the horizontal itself for an observer on the ground whose
+// horizontal ray leaves.
+double FloorAbove(const SweptAir& air, bool horizontalRayLeaves) {
+  return horizontalRayLeaves && air.observerKm == 0.0 ? kGroundRisingRaysFloor : kRisingRaysFloor;
+}
+
+// clearance: how far above the base the measure begins; a negative one means
+// the floor.
 Rising Measure(const SweptAir& air, double clearance) {
   const CRefraction r = PlainOf(air);
   Rising m;
-  if (IsNoRay(r.TrueElevation(0.0))) m.base = r.MinimalApparentElevation();
+  const bool horizontalRayLeaves = !IsNoRay(r.TrueElevation(0.0));
+  if (!horizontalRayLeaves) m.base = r.MinimalApparentElevation();
+  if (clearance < 0.0) clearance = FloorAbove(air, horizontalRayLeaves);
   double highest = -NO_RAY;
   for (double x : ElevationsFrom(m.base + clearance)) {
     const double t = r.TrueElevation(x);
@@ -115,13 +132,14 @@ std::vector<Rising> MeasureAll(const std::vector<SweptAir>& airs, double clearan
   return out;
 }
 
-// The run ahead and the grid take steps only from kRisingRaysFloor above the
-// base up to the zenith, where they rely on every ray leaving and on no fall
+// The run ahead and the grid take steps only from the floor (kRisingRaysFloor
+// above the base, the horizontal for an observer on the ground) up to the
+// zenith, where they rely on every ray leaving and on no fall
 // of more than kRisingFall (which their margins exceed by two and a half and
 // ten times).
 TEST(Premises, RisingRaysFallByAtMostOneStairAboveTheFloor) {
   const std::vector<SweptAir> airs = AdmittedAirs();
-  const std::vector<Rising> measured = MeasureAll(airs, kRisingRaysFloor);
+  const std::vector<Rising> measured = MeasureAll(airs, -1.0);
   double worst = 0.0;
   for (std::size_t i = 0; i < airs.size(); ++i) {
     EXPECT_EQ(measured[i].trapped, 0) << airs[i].Name();
