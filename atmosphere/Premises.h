@@ -29,7 +29,7 @@ inline constexpr double kStairHeight = kTraceStepKm / kPlanetRadiusKm;
 // 333 K, pressures 10 to 110 kPa, reference heights 0, 2, 11, 20 and 35 km,
 // 22 observers from 0 to 35 km, 14 of them between 9 and 11.1 km) at some
 // 1,800 elevations each, and every 1e-6 rad over the 0.06 rad above the base
-// in the three airs that fall farthest; PremiseTest sweeps 101 of them again.
+// in the three airs that fall farthest; PremiseTest sweeps 126 of them again.
 // Above the floor the largest fall is 7.84e-6 rad, one stair, and no ray is
 // trapped.
 //

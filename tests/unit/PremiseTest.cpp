@@ -117,7 +117,7 @@ Rising Measure(const SweptAir& air, double clearance) {
   return m;
 }
 
-// Each air measured on one of a few threads: the sweep traces some 17,000
+// Each air measured on one of a few threads: the sweep traces some 30,000
 // rays near the horizon.
 std::vector<Rising> MeasureAll(const std::vector<SweptAir>& airs, double clearance) {
   std::vector<Rising> out(airs.size());
