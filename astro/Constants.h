@@ -1,15 +1,14 @@
 // The fixed numbers of the sun and of the searches over its day, each named
 // once. The numeric ground (pi's family, the stored reciprocals) is in
-// numeric/Angles.h, which this header brings along.
+// numeric/Angles.h, and the sun's angular radius kSolarRadius, which the
+// refraction hands out too, in atmosphere/Figures.h; this header brings both
+// along.
 #pragma once
 
+#include "atmosphere/Figures.h"
 #include "numeric/Angles.h"
 
 namespace tarvek {
-
-// Angular radius of the solar disc, 0.265 degree in radians. Sunrise and sunset
-// are the moments at which the top of the rim stands at the observation horizon.
-inline constexpr double kSolarRadius = 0.004625122518388889;
 
 // Every search over the time of day stops at this many days.
 inline constexpr double kDaySearchTolerance = 1e-07;

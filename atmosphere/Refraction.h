@@ -15,11 +15,12 @@
 //
 // A ray that does not leave the atmosphere (it runs into the ground, or the air
 // bends it down faster than the surface curves away, so that it is trapped) is
-// marked with NO_RAY. NO_RAY is never an angle: callers test for it.
+// marked with NO_RAY. NO_RAY is never an angle: callers test for it with
+// IsNoRay (atmosphere/Figures.h).
 //
 // The results move in fine stairs: where the number of steps changes by one
 // between two neighbouring elevations, the true elevation jumps by about one
-// step's central angle (some 7.7e-6 rad near the horizon).
+// step's central angle (at most kStairHeight, atmosphere/Premises.h).
 //
 // Every TrueElevation gives the result of a trace with the values set last. The
 // central angles of the 32 traces used most recently, and the lowest visible
@@ -31,7 +32,6 @@
 // second thread of its own.
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -39,25 +39,12 @@
 #include <optional>
 
 #include "atmosphere/Atmosphere.h"
+#include "atmosphere/ElevationGrid.h"
+#include "atmosphere/Figures.h"
+#include "atmosphere/RecentTraces.h"
 #include "numeric/Angles.h"
 
 namespace tarvek {
-
-// The trace's figures, each once.
-inline constexpr double kSunDistanceKm = 149598500.0;  // D, the sun's distance from the planet's surface, km
-inline constexpr double kTraceStepKm = 0.05;           // path length of one straight step of the trace, km
-// The angular radius of the solar disc, 0.265 degree, which the model hands to
-// those who ask for it (the same number the sun's position uses).
-inline constexpr double kSolarDiscRadius = 0.265 * kDegToRad;
-// An apparent elevation of smaller magnitude than 1e-5 degree is traced at
-// +1e-5 degree, rad: a ray at exactly 0 would never gain height.
-inline constexpr double kLeastTracedElevation = 1.7453292522222223e-07;
-// The tolerance of MinimalApparentElevation, 1e-6 degree, rad.
-inline constexpr double kMinimalElevationTolerance = 1.7453292522222223e-08;
-
-// The value that the refraction operations return for a ray that does not
-// leave the atmosphere.
-inline constexpr double NO_RAY = 1945.0;
 
 // How the refraction finds its answers. Both forms give the same bits for
 // every question.
@@ -182,6 +169,7 @@ class CRefraction {
   void Forget() {
     m_traces.Clear();
     m_bMinimalKnown = false;
+    m_bFloorKnown = false;
     m_grid.Clear();
     m_shared.reset();
   }
@@ -190,36 +178,16 @@ class CRefraction {
   static bool Changes(double current, double value) {
     return std::bit_cast<std::uint64_t>(current) != std::bit_cast<std::uint64_t>(value);
   }
-  // The bisection of ApparentElevation; with signOnly it may stop early as
-  // ApparentElevationSign describes.
-  double SearchApparentElevation(double t, double a, double b, double eps, bool signOnly) const;
-  // The fast form's running ahead of an apparent-elevation search among
-  // rising rays: it takes several steps of the bisection on estimated true
-  // elevations and traces only the ends they reach, which prove the steps or
-  // refute them. kTaken: the steps stand and the search goes on from them;
-  // kEnded: they stand and were its last; kNone: no run was worth tracing
-  // for; kRefuted: the ends did not prove the run, which is dropped.
-  class CSearchPoints;
-  enum class RunAheadOutcome { kNone, kTaken, kEnded, kRefuted };
-  template <typename Settled, typename GoesOn>
-  RunAheadOutcome RunAhead(CSearchPoints& points, double t, double& a, double& b, int& halvings,
-                           const Settled& settledAt, const GoesOn& goesOn) const;
-  // Whether the layered air lets the smooth model decide which rays of the
-  // bracket below u leave the air and which do not.
-  bool ModelDecidesBelow(double u) const;
-  // The search behind MinimalApparentElevation.
-  double SearchMinimalApparentElevation() const;
+
+  // The trace (atmosphere/Trace.cpp).
   // The elevation a trace starts from: x, or 1e-5 degree for a smaller one.
   double Raised(double x) const { return std::fabs(x) >= m_dMinElevation ? x : m_dMinElevation; }
-  // Central angle at which the traced ray reaches the sun's sphere, or NO_RAY.
+  // Central angle at which the traced ray reaches the sun's sphere, or NO_RAY;
+  // in the fast form remembered (atmosphere/RecentTraces.h).
   double TraceCentralAngle(double x) const;
-  // A second thread that traces the elevation a search will probably ask for
-  // next while the search traces the one it asks for now.
-  class CTraceBeside;
   // The trace itself, for an elevation already raised to the minimum, in this
   // object's form.
   double TraceFrom(double x) const;
-  // The trace with the given way of finding the index at each step's ends.
   // What the stair-free figure needs of a trace's last steps.
   struct TraceEnds {
     double descentDelta = 0.0;  // central angle of the last descending step
@@ -227,70 +195,52 @@ class CRefraction {
     double ascentDelta = 0.0;   // central angle of the last ascending step
     double ascentAbove = 0.0;   // of that step, the share above the top of the air
   };
-  // With kEnds, also records the last steps into ends.
+  // The trace with the given way of finding the index at each step's ends;
+  // with kEnds, also records the last steps into ends.
   template <template <bool kUpward> class Index, bool kEnds = false>
   double Trace(double x, TraceEnds* ends = nullptr) const;
 
-  // The central angles of recent traces, by the (raised) elevation traced.
-  // Once every slot is full, a new trace takes the slot of the one used
-  // longest ago, so that the elevations asked for again and again (the
-  // horizon, the horizontal, the lowest visible one) stay while the searches
-  // of day after day pass through.
-  class CRecentTraces {
-   public:
-    static constexpr int kSize = 32;
-    // Forgets every entry; the slots fill from the first again.
-    void Clear() { m_count = 0; }
-    bool Find(double x, double& centralAngle) {
-      for (int i = 0; i < m_count; ++i) {
-        if (m_elevation[i] == x) {
-          centralAngle = m_centralAngle[i];
-          m_lastUse[i] = ++m_uses;
-          return true;
-        }
-      }
-      return false;
-    }
-    void Add(double x, double centralAngle) {
-      int slot = m_count;
-      if (m_count < kSize) {
-        ++m_count;
-      } else {
-        slot = 0;
-        for (int i = 1; i < kSize; ++i) {
-          if (m_lastUse[i] < m_lastUse[slot]) slot = i;
-        }
-      }
-      m_elevation[slot] = x;
-      m_centralAngle[slot] = centralAngle;
-      m_lastUse[slot] = ++m_uses;
-    }
+  // The plain searches (atmosphere/PlainSearches.cpp): the algorithms as they
+  // read, every elevation asked for traced.
+  double PlainApparentElevation(double t, double a, double b, double eps) const;
+  double PlainMinimalApparentElevation() const;
 
-   private:
-    double m_elevation[kSize] = {};
-    double m_centralAngle[kSize] = {};
-    std::uint64_t m_lastUse[kSize] = {};
-    std::uint64_t m_uses = 0;
-    int m_count = 0;
-  };
-  // Exactly traced true elevations at fixed apparent elevations from 0 to 90
-  // degrees: every 0.05 degree up to 2, every 0.5 up to 20, every 2 up to 90.
-  class CGrid {
-   public:
-    static constexpr int kPoints = 112;
-    void Clear() { m_known.fill(false); }
-    // The apparent elevation of point k, rad.
-    static double Point(int k);
-    // The point at or below x (0 <= x <= 90 degrees) with x below the next one.
-    static int Below(double x);
-    std::array<double, kPoints> m_true{};
-    std::array<bool, kPoints> m_known{};
-  };
-  // Whether TrueElevation(m) > t (orEqual: >= t) is certain from the grid, and
-  // which way; nothing where it is not.
+  // The fast searches, each beside the statement of why it ends on the plain
+  // search's bits.
+  // atmosphere/FastApparentElevation.cpp: the bisection of ApparentElevation
+  // with the grid, the run ahead and, with signOnly, the early stop that
+  // ApparentElevationSign describes.
+  double FastApparentElevation(double t, double a, double b, double eps, bool signOnly) const;
+  // The apparent elevation from which up the fall of rising rays is bounded
+  // (kRisingRaysFloor, atmosphere/Premises.h): the shortcuts that rest on it,
+  // the run ahead and the grid, take no step below it.
+  double RisingRaysFloor() const;
+  // The running ahead of an apparent-elevation search among rising rays: it
+  // takes several steps of the bisection on estimated true elevations and
+  // traces only the ends they reach, which prove the steps or refute them.
+  // kTaken: the steps stand and the search goes on from them; kEnded: they
+  // stand and were its last; kNone: no run was worth tracing for; kRefuted:
+  // the ends did not prove the run, which is dropped.
+  class CSearchPoints;
+  enum class RunAheadOutcome { kNone, kTaken, kEnded, kRefuted };
+  template <typename Settled, typename GoesOn>
+  RunAheadOutcome RunAhead(CSearchPoints& points, double t, double& a, double& b, int& halvings,
+                           const Settled& settledAt, const GoesOn& goesOn) const;
+  // atmosphere/ElevationGrid.cpp: whether TrueElevation(m) > t (orEqual:
+  // >= t) is certain from the grid, and which way; nothing where it is not.
   std::optional<bool> GridOutcome(double m, double t, bool orEqual) const;
   // The true elevation at grid point k, traced once.
   double GridTrue(int k) const;
+  // atmosphere/LowestHorizon.cpp: the search behind MinimalApparentElevation
+  // with the smooth model's steps and the trace beside.
+  double FastMinimalApparentElevation() const;
+  // Whether the layered air lets the smooth model decide which rays of the
+  // bracket below u leave the air and which do not.
+  bool ModelDecidesBelow(double u) const;
+  // atmosphere/SideThread.h: a second thread that traces the elevation a
+  // search will probably ask for next while the search traces the one it asks
+  // for now.
+  class CTraceBeside;
 
   // Central angle at which a straight line at elevation x reaches it.
   double StraightCentralAngle(double x) const;
@@ -311,9 +261,12 @@ class CRefraction {
   // searched once until they change.
   mutable bool m_bMinimalKnown = false;
   bool m_bUseGrid = false;
-  mutable CGrid m_grid;
+  mutable CElevationGrid m_grid;
   std::shared_ptr<CSharedTraces> m_shared;
   mutable double m_dMinimal = 0.0;
+  // RisingRaysFloor depends on the air and the height alone.
+  mutable bool m_bFloorKnown = false;
+  mutable double m_dFloor = 0.0;
 };
 
 }  // namespace tarvek

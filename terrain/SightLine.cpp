@@ -22,8 +22,6 @@ constexpr double kNearHorizontalShare = 0.1;
 constexpr double kClosestToHorizontal = 0.1 * kDegToRad;
 constexpr double kClosestShare = 0.01;
 
-bool IsNoRay(double value) { return value == NO_RAY || std::isnan(value); }
-
 // Appends a point; tells whether it lies beyond the last central angle wanted.
 bool Record(std::vector<SightPoint>* path, double centralAngle, double radius, double stopBeyond) {
   if (path != nullptr) path->push_back({centralAngle, radius});

@@ -136,5 +136,50 @@ TEST(FastForm, EveryBenchCaseGivesThePlainFormsBits) {
   }
 }
 
+// Observers just below the index's jump at 11 km, where the rising rays'
+// true elevation falls by many stairs just above the lowest visible direction
+// (atmosphere/Premises.h), and air given high up that traps the low rays: the
+// run ahead and the grid must keep away from there. Warm and hot air, days
+// when the sun rises and when it only grazes the horizon, horizons just above
+// the lowest visible direction, where the rim's searches begin.
+TEST(FastForm, ObserversJustBelow11KmGiveThePlainFormsBits) {
+  struct BandCase {
+    const char* height;  // metres
+    const char* reference;
+    const char* temperature;  // degrees Celsius
+    const char* pressure;
+    int latitude, month, horizonDegrees, horizonMinutes;
+  };
+  const BandCase cases[] = {{"10900", "0", "20", "60", 52, 6, 0, 6},       {"10500", "11000", "40", "35", 45, 3, 0, 0},
+                            {"10800", "0", "40", "85", 66, 12, 0, 15},     {"10950", "2000", "0", "60", 30, 9, 1, 0},
+                            {"10600", "0", "60", "110", 70, 6, 0, 10},     {"5000", "20000", "20", "110", 52, 3, 3, 0},
+                            {"10700", "11000", "-60", "60", -40, 1, 0, 15}};
+  int calculated = 0;
+  for (const BandCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.height << " m, " << c.temperature << " C, " << c.pressure << " kPa");
+    InputFields fields;
+    fields.heightText = c.height;
+    fields.referenceHeightText = c.reference;
+    fields.temperatureText = c.temperature;
+    fields.pressureText = c.pressure;
+    fields.latitudeDegrees = c.latitude;
+    fields.longitudeDegrees = 10;
+    fields.year = 2024;
+    fields.month = c.month;
+    fields.day = 21;
+    fields.hour = 12;
+    fields.horizonDegrees = c.horizonDegrees;
+    fields.horizonMinutes = c.horizonMinutes;
+    CSunCalculation plain(TraceForm::kPlain);
+    CSunCalculation fast;
+    const Outcome expected = Calculate(plain, fields);
+    ExpectSameOutcome(expected, Calculate(fast, fields));
+    if (expected.results) ExpectSameState(plain, fast);
+    calculated += expected.results.has_value();
+    for (const std::string& m : expected.messages) ADD_FAILURE() << m;
+  }
+  EXPECT_EQ(calculated, static_cast<int>(std::size(cases)));
+}
+
 }  // namespace
 }  // namespace tarvek

@@ -418,6 +418,40 @@ TEST(ApparentElevation, RunningAheadChangesNoSearchsEnd) {
   EXPECT_EQ(searched, 7 * 3 * 23);
 }
 
+// Where the fall of rising rays is not bounded (atmosphere/Premises.h): just
+// above the horizontal and the lowest ray that leaves for observers just below
+// the index's jump at 11 km and in air that traps the low rays. The run ahead
+// and the grid must keep away from there: searches with targets seen from just
+// above the base up to past the floor of the bounded fall, from the base and
+// from the lowest visible elevation, end on the plain form's bits.
+TEST(ApparentElevation, TheShortcutsEndOnThePlainBitsWhereTheFallIsUnbounded) {
+  const Air airs[] = {{0.0, 293.0, 60.0, 10.9}, {0.0, 313.0, 85.0, 10.8},  {11.0, 313.0, 35.0, 10.5},
+                      {2.0, 273.0, 60.0, 10.9}, {20.0, 293.0, 110.0, 5.0}, {35.0, 243.0, 110.0, 5.0}};
+  int searched = 0;
+  for (const auto& air : airs) {
+    const CRefraction plainForm = air.Made(TraceForm::kPlain);
+    const CRefraction fast = air.Made();
+    CRefraction gridded = air.Made();
+    gridded.UseGrid(true);
+    const double lowest = plainForm.MinimalApparentElevation();
+    const double base = plainForm.TrueElevation(0.0) == NO_RAY ? lowest : 0.0;
+    for (double d = 2e-6; d < 0.05; d *= 2.7) {
+      const double seen = plainForm.TrueElevation(base + d);
+      if (seen == NO_RAY) continue;
+      for (double t : {seen - 3e-6, seen + 3e-6}) {
+        const double from = d < 1e-3 ? lowest : base;
+        const double plain = plainForm.ApparentElevation(t, from, kRightAngle, 1e-07);
+        ASSERT_SAME_BITS(plain, fast.ApparentElevation(t, from, kRightAngle, 1e-07))
+            << "observer " << air.observerKm << " km, " << air.temperatureK << " K, target " << t;
+        ASSERT_SAME_BITS(plain, gridded.ApparentElevation(t, from, kRightAngle, 1e-07))
+            << "grid, observer " << air.observerKm << " km, " << air.temperatureK << " K, target " << t;
+        ++searched;
+      }
+    }
+  }
+  EXPECT_GT(searched, 6 * 12);
+}
+
 TEST(MinimalApparentElevation, EndsWhenNoElevationHasARay) {
   CRefraction r;
   r.SetObserverHeight(std::numeric_limits<double>::quiet_NaN());

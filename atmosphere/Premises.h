@@ -1,0 +1,92 @@
+// Every premise that a fast search of the refraction rests on, each a named
+// constant with its measured value, the sweep that measured it and where it
+// fails. tests/unit/PremiseTest.cpp sweeps the admitted airs with the plain
+// trace and fails where a constant is exceeded where a shortcut relies on it.
+//
+// The admitted airs: temperature -60 to 60 degrees Celsius, pressure 10 to
+// 110 kPa, both given for a reference height of 0 to 35 km, and observers
+// from 0 to 35 km.
+#pragma once
+
+#include "atmosphere/Atmosphere.h"
+#include "atmosphere/Figures.h"
+
+namespace tarvek {
+
+// The stairs. Where the number of trace steps changes by one between two
+// neighbouring apparent elevations, the true elevation jumps by about one
+// step's central angle, the path length over the radius at which the step is
+// taken: at most 0.05 km over the planet's radius, 7.839e-6 rad.
+inline constexpr double kStairHeight = kTraceStepKm / kPlanetRadiusKm;
+
+// The bounded fall of rising rays: among the rays sent at apparent elevations
+// from kRisingRaysFloor above a base (the horizontal where the horizontal ray
+// leaves, else the lowest ray that leaves) up to the zenith, every ray leaves,
+// and the traced true elevation never falls by more than kRisingFall, one
+// stair, from one apparent elevation to a higher one.
+//
+// Measured with the plain trace: over 3,300 air states (temperatures 213 to
+// 333 K, pressures 10 to 110 kPa, reference heights 0, 2, 11, 20 and 35 km,
+// 22 observers from 0 to 35 km, 14 of them between 9 and 11.1 km) at some
+// 1,800 elevations each, and every 1e-6 rad over the 0.06 rad above the base
+// in the three airs that fall farthest; PremiseTest sweeps 126 of them again.
+// Above the floor the largest fall is 7.84e-6 rad, one stair, and no ray is
+// trapped.
+//
+// Where it fails: below the floor. Just above the lowest ray that leaves,
+// where the air traps the rays below it (dense air given high up and carried
+// down, or an observer just below the index's jump at 11 km, which turns the
+// low rays back), the true elevation climbs steeply and rays that leave
+// alternate with trapped ones: falls up to 8.9e-4 rad (35 km reference,
+// 243 K, 110 kPa, observer at 5 km) within 1e-5 rad of the lowest ray. Just
+// above the horizontal of an observer whose low rays graze the jump at 11 km
+// or nearly trapping air, falls of two to thirty stairs: 2.43e-4 rad (11 km
+// reference, 313 K, 35 kPa, observer at 10.5 km). The falls shrink with
+// the distance from the base: in the worst air (20 km reference, 293 K,
+// 110 kPa, observer at 5 km) 1.4e-4 rad from 1e-3 rad above it, 4.7e-5 from
+// 3.5e-3, 1.6e-5 (two stairs) from 1e-2 and one stair from 1.5e-2 on. The
+// floor lies at 1 degree, 1.75e-2 rad.
+//
+// An observer on the ground (height 0) whose horizontal ray leaves sends no
+// ray that grazes anywhere above: there the premise holds from the horizontal
+// up (measured over 129 such air states of the 3,300, every reference height:
+// at most 7.85e-6 rad), and the floor is the horizontal itself. Observers at
+// 1 km already fall by two stairs just above the horizontal in air given
+// high up.
+inline constexpr double kRisingFall = 7.9e-6;
+inline constexpr double kRisingRaysFloor = 1.0 * kDegToRad;
+inline constexpr double kGroundRisingRaysFloor = 0.0;
+static_assert(kRisingFall > kStairHeight);
+
+// The run ahead (atmosphere/FastApparentElevation.cpp) proves its steps by the
+// traced true elevations at the ends it reached, allowing this fall between
+// any two rising rays above the floor: two and a half times kRisingFall.
+inline constexpr double kRunAheadFall = 2e-5;
+static_assert(kRunAheadFall >= 2.5 * kRisingFall);
+
+// The year's grid (atmosphere/ElevationGrid.cpp) decides a step where the
+// target lies outside the true elevations of grid points at or below and at
+// or above it by more than this: ten times kRisingFall.
+inline constexpr double kGridMargin = 8e-5;
+static_assert(kGridMargin >= 10.0 * kRisingFall);
+
+// The lowest horizon (atmosphere/LowestHorizon.cpp). In layered air a ray
+// keeps n r cos(elevation); where n r is least at the ground below the
+// observer and no less than the invariant of the bracket's upper end above it
+// (CRefraction::ModelDecidesBelow), the rays of the bracket that leave are
+// exactly those above one elevation, and the stepped trace's limit lies within
+// kModelLimitDistance of the smooth model's (measured over the 132 air states
+// and heights of RefractionTest's model sweep, among them observers at and
+// around 11 km and air that traps rays; the search compares its end with the
+// plain search's to the bit there). The first premise is what the search's
+// proof rests on; the second decides only how many of the model's steps the
+// traced ends prove, for the model takes no step closer to its limit than
+// kModelRunClearance: a limit farther off makes the ends refute the run.
+// Where the air does not let the model decide (air that traps rays, an
+// observer below 11 km whose low rays the jump turns back), the model's steps
+// are not taken.
+inline constexpr double kModelLimitDistance = 6e-8;
+inline constexpr double kModelRunClearance = 2e-7;
+static_assert(kModelRunClearance > kModelLimitDistance);
+
+}  // namespace tarvek
