@@ -119,6 +119,8 @@ class MainDlgTest : public QObject {
   void runningDialogLeavesOtherWindowsUsable();
   void leavingFieldChecks_data();
   void leavingFieldChecks();
+  void refusedTextFallsBackToLastAccepted_data();
+  void refusedTextFallsBackToLastAccepted();
   void dayCheck_data();
   void dayCheck();
   void messageBoxFocusRunsNoSecondCheck();
@@ -485,6 +487,34 @@ void MainDlgTest::leavingFieldChecks() {
   }
   QCOMPARE(Text(*dialog, edit), after);
   QCOMPARE(dialog->ListBox()->count(), 0);
+}
+
+void MainDlgTest::refusedTextFallsBackToLastAccepted_data() {
+  QTest::addColumn<int>("edit");
+  QTest::addColumn<QStringList>("typed");  // each followed by Tab
+  QTest::addColumn<int>("message");
+  QTest::addColumn<QString>("after");
+  // The clock shows 10:20:30 on the 15th; what was accepted last comes back,
+  // also when it was typed in plain form and never written again.
+  QTest::newRow("hour 14, then x") << int(IDC_HOUR) << QStringList{"14", "x"} << 112 << "14";
+  QTest::newRow("hour 18, 5, then 12.9") << int(IDC_HOUR) << QStringList{"18", "5", "12.9"} << 112 << "5";
+  QTest::newRow("hour 07, then x") << int(IDC_HOUR) << QStringList{"07", "x"} << 112 << "7";
+  QTest::newRow("minute 45, then 4.5") << int(IDC_MINUTE) << QStringList{"45", "4.5"} << 113 << "45";
+}
+
+void MainDlgTest::refusedTextFallsBackToLastAccepted() {
+  QFETCH(int, edit);
+  QFETCH(QStringList, typed);
+  QFETCH(int, message);
+  QFETCH(QString, after);
+  auto dialog = Open();
+  m_messages.Clear();
+  for (const QString& text : typed) {
+    Type(*dialog, edit, text);
+    QTest::keyClick(dialog->Edit(edit), Qt::Key_Tab);
+  }
+  QCOMPARE(m_messages.Ids(), std::vector<int>{message});
+  QCOMPARE(Text(*dialog, edit), after);
 }
 
 void MainDlgTest::dayCheck_data() {

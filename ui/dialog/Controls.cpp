@@ -100,6 +100,10 @@ void CUpDownCtrl::Step(int delta) {
 }
 
 bool CUpDownCtrl::eventFilter(QObject* watched, QEvent* event) {
+  // A valid text that the user leaves is the position from then on, also
+  // when it is already in plain form and nothing writes it again: a text
+  // refused later falls back to it, not to an older position.
+  if (watched == m_pBuddy && event->type() == QEvent::FocusOut) GetPos();
   if (watched == m_pBuddy && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
