@@ -744,6 +744,20 @@ void MainDlgTest::minimalHorizonAngle() {
   qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_MINIMAL_HORIZON))->click();
   QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_TEMPERATURE});
   QCOMPARE(Text(*dialog, IDC_HORIZON_MINUTES), QString::number(m));
+  // Where the lowest direction lies above the horizontal (the air given at
+  // 35 km, cold and dense), the angle written is one Calculate accepts.
+  m_messages.Clear();
+  dialog->Edit(IDC_HEIGHT)->setText("0.00");
+  dialog->Edit(IDC_REFERENCE_HEIGHT)->setText("35000");
+  dialog->Edit(IDC_TEMPERATURE)->setText("-60");
+  dialog->Edit(IDC_PRESSURE)->setText("110");
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_MINIMAL_HORIZON))->click();
+  const QStringList written{Text(*dialog, IDC_HORIZON_DEGREES), Text(*dialog, IDC_HORIZON_MINUTES),
+                            Text(*dialog, IDC_HORIZON_SECONDS)};
+  QCOMPARE(written, (QStringList{"6", "41", "42"}));
+  dialog->OnCalculate();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  QVERIFY(dialog->ListBox()->count() > 0);
 }
 
 void MainDlgTest::enterChecksFieldFirst_data() {

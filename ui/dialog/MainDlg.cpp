@@ -388,14 +388,6 @@ bool CMainDlg::OnKillFocusDay() {
   return false;
 }
 
-CMainDlg::HorizonParts CMainDlg::SplitHorizonAngle(double a) {
-  if (a == 0.0 || !std::isfinite(a)) return {0, 0, 0};
-  const double sign = a / std::fabs(a);
-  const double degrees = a * kRadToDeg;
-  return {DegreesOf(degrees), static_cast<int>(std::trunc(ArcMinutesOf(degrees) * sign)),
-          static_cast<int>(std::trunc(ArcSecondsOf(degrees) * sign))};
-}
-
 void CMainDlg::OnMinimalHorizonAngle() {
   // The angle depends on the air and the observer's height: their fields are
   // checked first, in tab order, as Calculate checks them.
@@ -406,11 +398,12 @@ void CMainDlg::OnMinimalHorizonAngle() {
     }
   }
   ReadInputs();
-  const double a = m_refraction.MinimalApparentElevation();
-  // No elevation has a ray only for values the field checks refuse; the marker
-  // is never written into the fields as an angle.
-  if (a == NO_RAY || !std::isfinite(a)) return;
-  const HorizonParts parts = SplitHorizonAngle(a);
+  // What is written passes Calculate's own check of the horizon. No elevation
+  // has a ray only for values the field checks refuse; the marker is never
+  // written into the fields as an angle.
+  const std::optional<HorizonParts> lowest = LowestAcceptedHorizon(*this);
+  if (!lowest) return;
+  const HorizonParts& parts = *lowest;
   UpDown(IDC_HORIZON_DEGREES_SPIN)->SetPos(parts.degrees);
   UpDown(IDC_HORIZON_MINUTES_SPIN)->SetPos(parts.minutes);
   UpDown(IDC_HORIZON_SECONDS_SPIN)->SetPos(parts.seconds);

@@ -27,6 +27,7 @@
 
 #include "astro/SunCalculation.h"
 #include "astro/TimeZone.h"
+#include "report/Calculate.h"
 #include "report/Fields.h"
 #include "report/Messages.h"
 #include "ui/dayyear/DayYearWindow.h"
@@ -126,10 +127,10 @@ class CMainDlg : public QDialog, public CSunCalculation {
   // The horizon fields' positions for the lowest visible horizon a (radians):
   // the degrees keep the sign, and the minutes and seconds carry it too, so
   // that the three parts add up to the angle again (-0.5 degree: 0, -30, 0).
-  struct HorizonParts {
-    int degrees, minutes, seconds;
-  };
-  static HorizonParts SplitHorizonAngle(double a);
+  // They never make an angle below a: a negative angle is cut toward zero, a
+  // positive one rounded up to the next arc second.
+  using HorizonParts = tarvek::HorizonParts;
+  static HorizonParts SplitHorizonAngle(double a) { return SplitLowestHorizon(a); }
 
  public slots:
   void done(int result) override;
