@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QFutureWatcher>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -47,6 +49,7 @@
 #include "report/Report.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
+#include "ui/WindowRoom.h"
 
 namespace tarvek {
 
@@ -162,7 +165,7 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_pZone = new QComboBox;
   m_pZone->setEditable(true);
   m_pZone->setInsertPolicy(QComboBox::NoInsert);
-  m_pZone->setMinimumContentsLength(28);
+  m_pZone->setMinimumContentsLength(20);
   m_pZone->addItem(QStringLiteral("The main dialog's zone"));
   for (const std::string& name : ZoneNames()) m_pZone->addItem(Q(name));
   m_pZone->completer()->setFilterMode(Qt::MatchContains);
@@ -187,7 +190,13 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_pTabs->addTab(dayPage, QStringLiteral("&Day"));
   m_pTabs->addTab(yearPage, QStringLiteral("&Year"));
   top->addWidget(m_pTabs, 1);
-  resize(1260, 720);
+  // Its own size where the screen has the room, the screen's room where not;
+  // on a narrow room the day's table goes under its chart, so that the chart
+  // keeps the width its legend needs.
+  ResizeWithinRoom(this, QSize(1260, 720));
+  if (width() < 1000) {
+    if (auto* split = dayPage->findChild<QSplitter*>()) split->setOrientation(Qt::Vertical);
+  }
   SetStatus(QStringLiteral("Press Calculate in the main dialog."), false);
 }
 
@@ -203,7 +212,7 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   m_pDayChart->legend()->setAlignment(Qt::AlignBottom);
   m_pDayView = new QChartView(m_pDayChart);
   m_pDayView->setRenderHint(QPainter::Antialiasing);
-  m_pDayView->setMinimumSize(560, 380);
+  m_pDayView->setMinimumSize(360, 240);
   connect(m_pDayChart, &QChart::plotAreaChanged, this, [this] { PlaceDayMarks(); });
 
   m_pDayTable = new QTableWidget(0, 3);
@@ -211,7 +220,7 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   m_pDayTable->verticalHeader()->hide();
   m_pDayTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_pDayTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  m_pDayTable->setMinimumWidth(400);
+  m_pDayTable->setMinimumWidth(240);
 
   auto* png = new QPushButton(QStringLiteral("Save as &PNG..."));
   auto* svg = new QPushButton(QStringLiteral("Save as &SVG..."));
@@ -293,7 +302,7 @@ void CDayYearWindow::BuildYearTab(QWidget* page) {
   m_pYearChart = new QChart;
   m_pYearChart->legend()->setAlignment(Qt::AlignBottom);
   m_pYearView = new QChartView(m_pYearChart);
-  m_pYearView->setMinimumHeight(300);
+  m_pYearView->setMinimumHeight(200);
   m_pYearRaster = new QGraphicsPixmapItem(m_pYearChart);  // holds the bands at one pixel a day
   m_pYearRaster->setVisible(false);
   connect(m_pYearChart, &QChart::plotAreaChanged, this, [this] { PlaceYearRaster(); });
@@ -578,22 +587,44 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
 }
 
 void CDayYearWindow::PlaceDayMarks() {
+  // A legend too wide for one row under the chart goes to its right, one name
+  // a line, so that no name is cut short.
+  QLegend* legend = m_pDayChart->legend();
+  qreal row = 0.0;
+  const QFontMetricsF metrics(legend->font());
+  for (QLegendMarker* marker : legend->markers()) {
+    if (marker->isVisible()) row += metrics.horizontalAdvance(marker->label()) + 2.5 * metrics.height() + 8.0;
+  }
+  const Qt::Alignment side = row > m_pDayChart->size().width() * 0.95 ? Qt::AlignRight : Qt::AlignBottom;
+  if (legend->alignment() != side) legend->setAlignment(side);
+
   const QRectF plot = m_pDayChart->plotArea();
   if (plot.width() <= 0.0) return;
-  constexpr int kLines = 6;
-  double lastRight[kLines];
-  std::fill(lastRight, lastRight + kLines, -1e9);
+  // Each label beside its line, right of it or else left of it, on the
+  // highest line of text where it keeps clear of the labels already there;
+  // as many lines as the plot's height holds. A label with no room anywhere
+  // is left out: its time is in the table.
+  double height = 0.0;
+  for (std::size_t i = 0; i < m_marks.size(); ++i) height = std::max(height, m_markItems[i]->boundingRect().height());
+  const int lines = std::max(1, static_cast<int>((plot.height() - 4.0) / std::max(height, 1.0)));
+  std::vector<double> lastRight(static_cast<std::size_t>(lines), -1e9);
   for (std::size_t i = 0; i < m_marks.size(); ++i) {
     auto* item = static_cast<QGraphicsSimpleTextItem*>(m_markItems[i]);
-    const QRectF box = item->boundingRect();
-    double left = plot.left() + m_marks[i].hours / 24.0 * plot.width() + 3.0;
-    if (left + box.width() > plot.right())
-      left = plot.left() + m_marks[i].hours / 24.0 * plot.width() - box.width() - 3.0;
-    // Labels that would overlap go a line lower.
-    int line = 0;
-    while (line < kLines - 1 && left < lastRight[line] + 4.0) ++line;
-    lastRight[line] = left + box.width();
-    item->setPos(left, plot.top() + 2.0 + line * box.height());
+    const double width = item->boundingRect().width();
+    const double x = plot.left() + m_marks[i].hours / 24.0 * plot.width();
+    const double limit = std::max(plot.left(), plot.right() - width);
+    const double sides[2] = {std::clamp(x + 3.0, plot.left(), limit), std::clamp(x - 3.0 - width, plot.left(), limit)};
+    bool placed = false;
+    for (std::size_t line = 0; line < lastRight.size() && !placed; ++line) {
+      for (const double left : sides) {
+        if (left < lastRight[line] + 4.0 || left + width > plot.right() + 0.5) continue;
+        lastRight[line] = left + width;
+        item->setPos(left, plot.top() + 2.0 + static_cast<double>(line) * height);
+        placed = true;
+        break;
+      }
+    }
+    item->setVisible(placed);
   }
   if (m_pNoteBack != nullptr) {
     const QRectF box = m_pNoteBack->rect();

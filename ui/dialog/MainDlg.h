@@ -155,6 +155,8 @@ class CMainDlg : public QDialog, public CSunCalculation {
   void BuildViewMenu();
   void WatchPlaceFields();
   void ShowPlaceTitle(const QString& place);
+  // Moves a window of the program beside the dialog, on the screen's room.
+  void PlaceBeside(QWidget* window) const;
   template <typename... Args>
   void Message(int id, Args... args);
 
