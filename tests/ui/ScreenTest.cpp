@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>

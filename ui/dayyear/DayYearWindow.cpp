@@ -1,5 +1,6 @@
 #include "ui/dayyear/DayYearWindow.h"
 
+#include <QAction>
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
@@ -49,6 +50,7 @@
 #include "report/Report.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
+#include "ui/WindowKeys.h"
 #include "ui/WindowRoom.h"
 
 namespace tarvek {
@@ -190,6 +192,22 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_pTabs->addTab(dayPage, QStringLiteral("&Day"));
   m_pTabs->addTab(yearPage, QStringLiteral("&Year"));
   top->addWidget(m_pTabs, 1);
+  // Escape and Ctrl+W close the window; Ctrl+Tab and Ctrl+Shift+Tab change
+  // the tab from anywhere in it, the zone box too.
+  AddCloseKeys(this);
+  // Shift+Tab arrives as Backtab from some keyboards and as Tab from others.
+  const QList<QKeySequence> next{QKeySequence(Qt::CTRL | Qt::Key_Tab)};
+  const QList<QKeySequence> previous{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)};
+  for (const auto& [keys, step] : {std::pair{next, 1}, std::pair{previous, -1}}) {
+    auto* action = new QAction(this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, step = step] {
+      m_pTabs->setCurrentIndex((m_pTabs->currentIndex() + step + m_pTabs->count()) % m_pTabs->count());
+    });
+  }
   // Its own size where the screen has the room, the screen's room where not;
   // on a narrow room the day's table goes under its chart, so that the chart
   // keeps the width its legend needs.
@@ -409,6 +427,54 @@ void CDayYearWindow::ShowDay() {
                 .arg(QString::asprintf("%+.2f", m_day->clock.offsetHours))
                 .arg(m_day->clock.summerTime ? QStringLiteral(", summer time") : QString()),
             false);
+  DescribeDayChart();
+}
+
+void CDayYearWindow::DescribeDayChart() {
+  // The chart's text alternative, for screen readers: what it shows and the
+  // day's main events; the table beside it holds every value.
+  const DayTable& t = *m_day;
+  QString text = m_pDayChart->title() + QStringLiteral(
+                                            ": the elevation of the sun's centre through the day, without air "
+                                            "and through the air, and its azimuth. ");
+  text += QStringLiteral("Highest %1 at %2. ").arg(Degrees(t.noonElevation), Q(ClockText(t.solarNoon, false)));
+  if (t.refracted.sunrise || t.refracted.sunset) {
+    text += QStringLiteral("With refraction the sun rises at %1 and sets at %2. ")
+                .arg(Time(t.refracted.sunrise, false), Time(t.refracted.sunset, false));
+  }
+  if (!m_dayNote.isEmpty()) text += m_dayNote + QStringLiteral(". ");
+  text += QStringLiteral("The day's table lists every time.");
+  m_pDayView->setAccessibleName(QStringLiteral("Chart of the day"));
+  m_pDayView->setAccessibleDescription(text);
+}
+
+void CDayYearWindow::DescribeYearChart() {
+  // The year chart's text alternative: what it shows, the shortest and the
+  // longest day with refraction, and the days without sunrise or sunset.
+  QString text = QStringLiteral(
+                     "The sun through %1: for every day, the hours of day, civil, nautical and astronomical "
+                     "twilight and night, with the lines of sunrise, sunset and solar noon, local time, %2. ")
+                     .arg(m_shownYear)
+                     .arg(m_yearZone);
+  if (!m_yearRows.empty()) {
+    auto date = [](const YearRow& r) { return QDate(r.year, r.month, r.day).toString(QStringLiteral("d MMMM")); };
+    const auto [shortest, longest] =
+        std::minmax_element(m_yearRows.begin(), m_yearRows.end(),
+                            [](const YearRow& a, const YearRow& b) { return a.dayLength[1] < b.dayLength[1]; });
+    text += QStringLiteral("With refraction the shortest day is %1 (%2), the longest %3 (%4). ")
+                .arg(date(*shortest), Length(shortest->dayLength[1]), date(*longest), Length(longest->dayLength[1]));
+    const auto count = [this](DayKind kind) {
+      return std::count_if(m_yearRows.begin(), m_yearRows.end(),
+                           [kind](const YearRow& r) { return r.refractedKind == kind; });
+    };
+    if (const auto days = count(DayKind::kPolarDay)) text += QStringLiteral("%1 days of polar day. ").arg(days);
+    if (const auto nights = count(DayKind::kPolarNight)) {
+      text += QStringLiteral("%1 days of polar night. ").arg(nights);
+    }
+  }
+  text += QStringLiteral("The table below lists every day.");
+  m_pYearView->setAccessibleName(QStringLiteral("Chart of the year"));
+  m_pYearView->setAccessibleDescription(text);
 }
 
 void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
@@ -736,6 +802,7 @@ void CDayYearWindow::YearFinished(const std::shared_ptr<YearJob>& job) {
     m_shownYear = job->year;
     FillYearTable();
     FillYearChart();
+    DescribeYearChart();
     m_pCsv->setEnabled(true);
   }
   emit yearDone();

@@ -108,6 +108,9 @@ class CDayYearWindow : public QWidget {
   void FillDayChart(const std::vector<CurvePoint>& curve);
   void FillDayTable();
   void PlaceDayMarks();
+  // The charts' text alternatives (accessible descriptions).
+  void DescribeDayChart();
+  void DescribeYearChart();
   void FillYearTable();
   void FillYearChart();
   void PlaceYearRaster();

@@ -62,6 +62,14 @@ void CUpDownCtrl::Place() {
   show();
 }
 
+void CUpDownCtrl::SetFieldName(const QString& name) {
+  setAccessibleName(name + QStringLiteral(" up-down"));
+  m_pUp->setAccessibleName(name + QStringLiteral(" up"));
+  m_pDown->setAccessibleName(name + QStringLiteral(" down"));
+  m_pUp->setAccessibleDescription(QStringLiteral("One more; the Up key in the field does the same"));
+  m_pDown->setAccessibleDescription(QStringLiteral("One less; the Down key in the field does the same"));
+}
+
 void CUpDownCtrl::SetRange(int lower, int upper) {
   m_nLower = std::min(lower, upper);
   m_nUpper = std::max(lower, upper);

@@ -38,6 +38,9 @@ class CUpDownCtrl : public QWidget {
   void SetBuddy(QLineEdit* edit);
   QLineEdit* GetBuddy() const { return m_pBuddy; }
   void SetRange(int lower, int upper);
+  // Names the arrow buttons for screen readers after the field ("Year": "Year
+  // up", "Year down").
+  void SetFieldName(const QString& name);
   int Lower() const { return m_nLower; }
   int Upper() const { return m_nUpper; }
 

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ui/WindowKeys.h"
 #include "ui/WindowRoom.h"
 #include "ui/dialog/SunIcon.h"
 
@@ -50,6 +51,8 @@ CLicencesDlg::CLicencesDlg() : QWidget(nullptr, Qt::Window) {
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons->button(QDialogButtonBox::Close), &QPushButton::clicked, this, &QWidget::close);
+
+  AddCloseKeys(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_pPages);

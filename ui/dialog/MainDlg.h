@@ -145,6 +145,8 @@ class CMainDlg : public QDialog, public CSunCalculation {
   void BuildControls();
   void BuildMenu();
   void BindFields();
+  // Accessible names and descriptions, label buddies, the key to the list.
+  void DescribeControls();
   void ShowField(const FieldSpec& field, const InputFields& fields);
   bool CheckIntegerField(const FieldSpec& field);
   bool CheckRealField(const FieldSpec& field);
