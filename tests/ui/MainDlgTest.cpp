@@ -195,13 +195,19 @@ void MainDlgTest::windowHasTemplateLayout() {
   auto dialog = Open();
   const DialogBaseUnits units = BaseUnitsOf(dialog->font());
   const int menuHeight = dialog->MenuBar()->height();
-  QCOMPARE(dialog->size(), QSize(MapDialogX(units, 322), menuHeight + MapDialogY(units, 234)));
+  // The template is the smallest size; the first is as wide and, where the
+  // screen has the room, taller for the whole report.
+  QCOMPARE(dialog->minimumSize(), QSize(MapDialogX(units, 322), menuHeight + MapDialogY(units, 234)));
+  QCOMPARE(dialog->width(), dialog->minimumSize().width());
+  QVERIFY(dialog->height() >= dialog->minimumSize().height());
   // An edit with an up-down gives it its right end; one without keeps its rectangle.
   const QRect year = MapDialogRect(units, 20, 14, 33, 12);
   QCOMPARE(dialog->Edit(IDC_YEAR)->geometry().left(), year.left());
   QCOMPARE(dialog->UpDown(IDC_YEAR_SPIN)->geometry().right(), year.right());
   QCOMPARE(dialog->Edit(IDC_HEIGHT)->geometry(), MapDialogRect(units, 55, 97, 31, 12));
-  QCOMPARE(dialog->GetDlgItem(IDCANCEL)->geometry(), MapDialogRect(units, 275, 208, 34, 15));
+  // "Exit" keeps its place beside the list's lower right end.
+  const int taller = dialog->height() - dialog->minimumSize().height();
+  QCOMPARE(dialog->GetDlgItem(IDCANCEL)->geometry(), MapDialogRect(units, 275, 208, 34, 15).translated(0, taller));
   // The menu bar holds "Help" at its right end and "View" beside it.
   const QList<QAction*> menus = dialog->MenuBar()->actions();
   QCOMPARE(menus.size(), 2);

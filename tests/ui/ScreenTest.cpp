@@ -80,6 +80,24 @@ class ScreenTest : public QObject {
     VerifyFits(dialog.get());
   }
 
+  // At its first size the results list shows the whole report where the
+  // screen has the room, and the window keeps to the room where not.
+  void firstSizeShowsTheWholeReport() {
+    auto dialog = Open();
+    dialog->OnCalculate();
+    QListWidget* list = dialog->ListBox();
+    QVERIFY(list->count() >= 15);
+    if (dialog->frameGeometry().height() < Room().height() * 9 / 10) {
+      for (int row = 0; row < 15; ++row) {
+        QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(list->item(row))),
+                 qPrintable(QStringLiteral("line %1 is hidden").arg(row + 1)));
+      }
+    } else {
+      VerifyFits(dialog.get());
+      QVERIFY(dialog->height() > dialog->minimumSize().height());
+    }
+  }
+
   void dayYearWindowFitsBesideTheDialog() {
     auto dialog = Open();
     dialog->move(Room().topLeft());

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -249,6 +250,24 @@ void CMainDlg::BuildControls() {
   m_listRect = m_pList->geometry();
   m_exitRect = m_items.value(IDCANCEL)->geometry();
   m_templateSize = templateSize;
+  // The first size shows the report's usual 15 lines where the screen has the
+  // room: the window is as much taller as the list needs; every control keeps
+  // the template's place.
+  {
+    constexpr int kReportLines = 15;
+    m_pList->addItem(QStringLiteral("0"));
+    const int row = m_pList->sizeHintForRow(0);
+    m_pList->clear();
+    const int frame = m_pList->frameWidth() * 2;
+    const int needed = kReportLines * row + frame + m_pList->horizontalScrollBar()->sizeHint().height();
+    // Whole grid steps, so that every edge stays on a whole screen pixel.
+    int extra = SnapUpToGrid(m_units, std::max(0, needed - m_listRect.height()));
+    const QRect room = WindowRoom(this);
+    if (!room.isEmpty() && templateSize.height() + extra > room.height()) {
+      extra = std::max(0, room.height() - templateSize.height()) / m_units.grid * m_units.grid;
+    }
+    resize(templateSize.width(), templateSize.height() + extra);
+  }
   m_pDaylight = static_cast<QCheckBox*>(m_items.value(IDC_DAYLIGHT_SAVING));
   for (const UpDownTemplate& upDown : MainDialogUpDowns()) {
     auto* control = new CUpDownCtrl(client);
