@@ -26,6 +26,23 @@ using namespace tarvek::test;
 
 namespace {
 
+// Helsinki on 19 December 2026, a short winter day.
+InputFields Helsinki() {
+  InputFields f;
+  f.year = 2026;
+  f.month = 12;
+  f.day = 19;
+  f.hour = 12;
+  f.zoneHoursEast = 2;
+  f.daylightSaving = false;
+  f.latitudeDegrees = 60;
+  f.latitudeMinutes = 10;
+  f.longitudeDegrees = 24;
+  f.longitudeMinutes = 56;
+  f.twilightDegrees = -10;
+  return f;
+}
+
 QRect Room() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 // The window lies on the room, and so does every visible button in it.
@@ -137,23 +154,41 @@ class ScreenTest : public QObject {
     window->close();
   }
 
+  // On a dark palette the charts take the dark theme and their texts read on
+  // it; back on a light palette, the light theme.
+  void chartsFollowADarkPalette() {
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    dark.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+    QApplication::setPalette(dark);
+    CDayYearWindow window;
+    window.Follow(Helsinki());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QChart* chart = window.DayChartView()->chart();
+    QCOMPARE(chart->theme(), QChart::ChartThemeDark);
+    QCOMPARE(window.YearChartView()->chart()->theme(), QChart::ChartThemeDark);
+    int labels = 0;
+    for (QGraphicsItem* item : chart->childItems()) {
+      if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text != nullptr && text->parentItem() == chart) {
+        ++labels;
+        QVERIFY(text->brush().color().lightness() > 160);
+      }
+    }
+    QVERIFY(labels >= 5);
+    QApplication::setPalette(light);
+    QTRY_COMPARE(chart->theme(), QChart::ChartThemeLight);
+    QVERIFY(window.Day().has_value());
+  }
+
   // A short winter day in the north: its events crowd the chart's top.
   void dayChartLabelsKeepApart() {
-    InputFields f;
-    f.year = 2026;
-    f.month = 12;
-    f.day = 19;
-    f.hour = 12;
-    f.zoneHoursEast = 2;
-    f.daylightSaving = false;
-    f.latitudeDegrees = 60;
-    f.latitudeMinutes = 10;
-    f.longitudeDegrees = 24;
-    f.longitudeMinutes = 56;
-    f.twilightDegrees = -10;
     CDayYearWindow window;
     QSignalSpy done(&window, &CDayYearWindow::yearDone);
-    window.Follow(f);
+    window.Follow(Helsinki());
     window.show();
     VerifyFits(&window);
     if (QTest::currentTestFailed()) return;

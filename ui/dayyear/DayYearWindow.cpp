@@ -208,6 +208,7 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
       m_pTabs->setCurrentIndex((m_pTabs->currentIndex() + step + m_pTabs->count()) % m_pTabs->count());
     });
   }
+  FollowPalette();
   // Its own size where the screen has the room, the screen's room where not;
   // on a narrow room the day's table goes under its chart, so that the chart
   // keeps the width its legend needs.
@@ -223,6 +224,27 @@ CDayYearWindow::~CDayYearWindow() {
     m_job->cancel = true;
     m_job->future.waitForFinished();
   }
+}
+
+void CDayYearWindow::FollowPalette() {
+  // On a dark palette the charts take the dark theme, so that their ground,
+  // axes and texts follow it; on a light one the light theme. The curves and
+  // the year's bands keep their own colours, chosen to read on both.
+  const bool dark = palette().color(QPalette::Window).lightness() < 128;
+  const QChart::ChartTheme theme = dark ? QChart::ChartThemeDark : QChart::ChartThemeLight;
+  if (m_pDayChart->theme() == theme) return;
+  // A theme repaints every series there is: the charts are drawn again.
+  for (QChart* chart : {m_pDayChart, m_pYearChart}) {
+    chart->setTheme(theme);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+  }
+  if (m_day) ShowDay();
+  if (!m_yearRows.empty()) FillYearChart();
+}
+
+void CDayYearWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && m_pDayChart != nullptr) FollowPalette();
 }
 
 void CDayYearWindow::BuildDayTab(QWidget* page) {
@@ -676,6 +698,7 @@ void CDayYearWindow::PlaceDayMarks() {
   std::vector<double> lastRight(static_cast<std::size_t>(lines), -1e9);
   for (std::size_t i = 0; i < m_marks.size(); ++i) {
     auto* item = static_cast<QGraphicsSimpleTextItem*>(m_markItems[i]);
+    item->setBrush(m_pDayChart->titleBrush());  // the theme's colour of texts
     const double width = item->boundingRect().width();
     const double x = plot.left() + m_marks[i].hours / 24.0 * plot.width();
     const double limit = std::max(plot.left(), plot.right() - width);

@@ -91,6 +91,9 @@ class CDayYearWindow : public QWidget {
   // How long the year may take before the progress bar and Cancel appear.
   static constexpr int kProgressDelayMs = 330;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  signals:
   // The year's table has been shown, or its work cancelled.
   void yearDone();
@@ -103,6 +106,8 @@ class CDayYearWindow : public QWidget {
   };
 
   void BuildDayTab(QWidget* page);
+  // The charts' theme: dark on a dark palette, light on a light one.
+  void FollowPalette();
   void BuildYearTab(QWidget* page);
   void ShowDay();
   void FillDayChart(const std::vector<CurvePoint>& curve);
