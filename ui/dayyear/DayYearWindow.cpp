@@ -568,6 +568,10 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
     upper->append({QPointF(a, hi), QPointF(b, hi)});
     lower->append({QPointF(a, lo), QPointF(b, lo)});
     auto* band = new QAreaSeries(upper, lower);
+    // An area series does not own its lines: the band takes them, and the
+    // chart deletes it with them when it is filled again.
+    upper->setParent(band);
+    lower->setParent(band);
     band->setName(QStringLiteral("Error bar"));
     band->setColor(QColor(0xE0, 0x7A, 0x10, 70));
     band->setBorderColor(QColor(0xE0, 0x7A, 0x10, 140));
