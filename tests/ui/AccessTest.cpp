@@ -35,6 +35,9 @@ using namespace tarvek::test;
 
 namespace {
 
+// The user's guide as the build makes it; a build without the help files has none.
+QString GuideFile() { return QCoreApplication::applicationDirPath() + QStringLiteral("/TarvekHelp.chm"); }
+
 bool RealKeys() { return qEnvironmentVariableIsSet("TARVEK_REAL_KEYS"); }
 
 // Makes window the active one and waits until it is.
@@ -230,7 +233,8 @@ class AccessTest : public QObject {
       dialog->DayYearAction()->trigger();
       shown = dialog->DayYearWindow();
     } else if (window == QStringLiteral("help")) {
-      shown = OpenHelpWindow(QCoreApplication::applicationDirPath() + QStringLiteral("/TarvekHelp.chm"));
+      if (!QFile::exists(GuideFile())) QSKIP("this build has no help files");
+      shown = OpenHelpWindow(GuideFile());
     } else {
       shown = CLicencesDlg::Show();
     }
@@ -247,7 +251,8 @@ class AccessTest : public QObject {
 
   // In the help window Escape first closes the find bar, then the window.
   void escapeClosesTheFindBarFirst() {
-    QPointer<QWidget> help = OpenHelpWindow(QCoreApplication::applicationDirPath() + QStringLiteral("/TarvekHelp.chm"));
+    if (!QFile::exists(GuideFile())) QSKIP("this build has no help files");
+    QPointer<QWidget> help = OpenHelpWindow(GuideFile());
     QVERIFY(help != nullptr);
     QVERIFY(Activate(help));
     Press("ctrl+f", Qt::Key_F, Qt::ControlModifier);

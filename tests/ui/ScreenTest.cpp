@@ -148,7 +148,9 @@ class ScreenTest : public QObject {
   }
 
   void helpWindowFits() {
-    QWidget* window = OpenHelpWindow(QCoreApplication::applicationDirPath() + QStringLiteral("/TarvekHelp.chm"));
+    const QString guide = QCoreApplication::applicationDirPath() + QStringLiteral("/TarvekHelp.chm");
+    if (!QFile::exists(guide)) QSKIP("this build has no help files");
+    QWidget* window = OpenHelpWindow(guide);
     QVERIFY(window != nullptr);
     VerifyFits(window);
     window->close();
