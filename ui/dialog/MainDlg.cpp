@@ -96,7 +96,9 @@ constexpr FieldWords kFieldWords[kFieldCount] = {
     {"Horizon's angle minutes", "Horizon's angle: arc minutes, with the angle's sign"},
     {"Horizon's angle seconds", "Horizon's angle: arc seconds, with the angle's sign"},
     {"Height, metres", "Height (m): the observer's height above sea level in metres"},
-    {"Twilight limit, degrees", "Twilight limit (d\u00B0): the sun's centre this many whole degrees below the horizon"},
+    {"Twilight limit, degrees",
+     "Twilight limit (d\u00B0): the elevation of the sun's centre at which twilight ends, in whole degrees, "
+     "negative below the horizon"},
     {"At height, metres", "At height (m): the height in metres at which the temperature and pressure hold"},
     {"Temperature, degrees Celsius", "temperature is (Celsius): the air's temperature at that height"},
     {"Pressure, kPa", "pressure is (kPa): the air's pressure at that height in kilopascals"},
