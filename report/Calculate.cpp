@@ -56,11 +56,49 @@ bool CheckInputValues(const CSunCalculation& calc, IMessageSink& messages) {
   return true;
 }
 
+HorizonParts SplitLowestHorizon(double a) {
+  if (a == 0.0 || !std::isfinite(a)) return {0, 0, 0};
+  const double degrees = a * kRadToDeg;
+  if (a > 0.0) {
+    // A millionth of an arc second absorbs the rounding of the conversions
+    // (0.75 degree as radians and back), so that a whole second stays itself.
+    const auto seconds = static_cast<long long>(std::ceil(degrees * 3600.0 - 1e-6));
+    return {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)};
+  }
+  return {DegreesOf(degrees), -ArcMinutesOf(degrees), -ArcSecondsOf(degrees)};
+}
+
+std::optional<HorizonParts> LowestAcceptedHorizon(const CSunCalculation& calc) {
+  const CRefraction& r = calc.m_refraction;
+  const double a = r.MinimalApparentElevation();
+  if (a == NO_RAY || !std::isfinite(a)) return std::nullopt;
+  const HorizonParts first = SplitLowestHorizon(a);
+  long long seconds = first.degrees * 3600LL + first.minutes * 60LL + first.seconds;
+  // A minute of arc above the search's answer is far beyond its error.
+  for (int step = 0; step < 60; ++step, ++seconds) {
+    const HorizonParts parts{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                             static_cast<int>(seconds % 60)};
+    if (r.TrueElevation(DmsToRadians(parts.degrees, parts.minutes, parts.seconds)) != NO_RAY) return parts;
+  }
+  return first;
+}
+
 bool CheckHorizonAngles(const CSunCalculation& calc, IMessageSink& messages) {
   if (calc.m_refraction.TrueElevation(calc.m_dHorizonAngle) == NO_RAY) {
     const double lowest = calc.m_refraction.MinimalApparentElevation() * kRadToDeg;
-    messages.Show(IDS_HORIZON_TOO_LOW, FormatMessageText(IDS_HORIZON_TOO_LOW, lowest, DegreesOf(lowest),
-                                                         ArcMinutesOf(lowest), ArcSecondsOf(lowest)));
+    std::int32_t degrees = DegreesOf(lowest);
+    std::int32_t minutes = ArcMinutesOf(lowest);
+    std::int32_t seconds = ArcSecondsOf(lowest);
+    // Above the horizontal the angle cut toward zero would itself be refused:
+    // the message names the one that passes.
+    if (lowest > 0.0) {
+      if (const std::optional<HorizonParts> passing = LowestAcceptedHorizon(calc)) {
+        degrees = passing->degrees;
+        minutes = passing->minutes;
+        seconds = passing->seconds;
+      }
+    }
+    messages.Show(IDS_HORIZON_TOO_LOW, FormatMessageText(IDS_HORIZON_TOO_LOW, lowest, degrees, minutes, seconds));
     return false;
   }
   if (calc.m_dTwilightLimit > calc.m_dHorizonAngle) {

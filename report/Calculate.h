@@ -18,8 +18,27 @@ namespace tarvek {
 // pressure. The searches are defined only for such values. Writes nothing.
 bool CheckInputValues(const CSunCalculation& calc, IMessageSink& messages);
 
+// An angle as the three horizon fields hold it: degrees, arc minutes and arc
+// seconds, each carrying the angle's sign (-0.5 degree: 0, -30, 0).
+struct HorizonParts {
+  int degrees, minutes, seconds;
+};
+
+// The horizon fields' parts for a lowest visible elevation a (radians), never
+// below it: a negative angle is cut toward zero part by part, a positive one
+// rounded up to the next whole arc second (a whole one stays).
+HorizonParts SplitLowestHorizon(double a);
+
+// The lowest horizon that the fields can hold and the horizon check accepts
+// for calc's air and heights: SplitLowestHorizon of the lowest visible
+// elevation, raised by whole arc seconds while its ray still does not leave
+// (the search finds the lowest elevation to within a small fraction of an arc
+// second). Nothing for an elevation without any ray.
+std::optional<HorizonParts> LowestAcceptedHorizon(const CSunCalculation& calc);
+
 // Refuses, with message 106, a horizon angle whose ray does not leave the
-// atmosphere (naming the lowest usable angle), and with message 107 a twilight
+// atmosphere (naming the lowest usable angle; above the horizontal it is
+// rounded up to the arc second, as LowestAcceptedHorizon gives it), and with message 107 a twilight
 // limit above the horizon angle (equal passes). Only the first failing test
 // speaks. Writes nothing.
 bool CheckHorizonAngles(const CSunCalculation& calc, IMessageSink& messages);

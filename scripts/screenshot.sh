@@ -3,7 +3,10 @@
 # tarvek under a virtual X display with a sample settings file, presses
 # Calculate and saves the dialog as docs/screenshots/main-dialog.png; then
 # once more at the scale factor 2 with the window made larger, so that the
-# whole report shows, as docs/screenshots/main-dialog-scale2.png.
+# whole report shows, as docs/screenshots/main-dialog-scale2.png. Then the
+# Place window and the Day and year window at the scale factors 1 and 2 and
+# every window on a dark palette, on a screen of 1600x1000 (800x500 at the
+# scale factor 2): place-window*.png, day-year*.png, main-dialog-dark.png.
 #   scripts/screenshot.sh [BUILD_DIR]   (default: build/release)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -36,3 +39,20 @@ out="$root/docs/screenshots/main-dialog-scale2.png"
   "$build/bin/tarvek" --screenshot "$work/shot2.png" --screenshot-size 720x560)
 cp "$work/shot2.png" "$out"
 echo "wrote $out"
+# The other windows, at the scale factors 1 and 2 and on a dark palette.
+if [[ ! -x "$build/bin/tarvek_ui_screenshots" ]]; then cmake --build "$build" --target tarvek_ui_screenshots; fi
+shots() {  # SUFFIX SCALE [dark], then the pictures to keep
+  local suffix=$1 scale=$2 dark=$3
+  shift 3
+  cp "$work/sample.ini" "$work/Tarvek.ini"
+  mkdir -p "$work/shots"
+  (cd "$work" && XDG_RUNTIME_DIR="$work" QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 1600x1000x24" \
+    "$build/bin/tarvek_ui_screenshots" "$work/shots" "$suffix" $dark)
+  for name in "$@"; do
+    cp "$work/shots/$name$suffix.png" "$root/docs/screenshots/$name$suffix.png"
+    echo "wrote docs/screenshots/$name$suffix.png"
+  done
+}
+shots "" 1 "" place-window
+shots -scale2 2 "" place-window day-year
+shots -dark 1 dark main-dialog place-window day-year day-year-year

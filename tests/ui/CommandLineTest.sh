@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line of the dialog program: --help and --version print and end
-# with status 0 (also without a display), Qt's own options are taken, and an
+# with status 0 (also without a display, or where DISPLAY names one that is
+# not there or is empty), Qt's own options are taken, and an
 # unknown option or argument gets one line on standard error and status 2.
 #   CommandLineTest.sh TARVEK VERSION
 set -u
@@ -48,6 +49,9 @@ check() {
 
 offscreen=(env QT_QPA_PLATFORM=offscreen)
 nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+# A display that is named but not there, and one named by an empty variable.
+absent=(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97)
+empty=(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=)
 
 check "--help" 0 "^Usage: .*tarvek" 0 "" -- "${offscreen[@]}" "$tarvek" --help
 check "--help lists --screenshot" 0 "--screenshot <file>" 0 "" -- "${offscreen[@]}" "$tarvek" --help
@@ -55,6 +59,17 @@ check "--version" 0 "^tarvek $version\$" 0 "" -- "${offscreen[@]}" "$tarvek" --v
 check "-v" 0 "^tarvek $version\$" 0 "" -- "${offscreen[@]}" "$tarvek" -v
 check "--help without a display" 0 "^Usage: " 0 "" -- "${nodisplay[@]}" "$tarvek" --help
 check "--version without a display" 0 "^tarvek $version\$" 0 "" -- "${nodisplay[@]}" "$tarvek" --version
+for where in absent empty; do
+  declare -n run=$where
+  check "--help, display $where" 0 "^Usage: " 0 "" -- "${run[@]}" "$tarvek" --help
+  check "--help-all, display $where" 0 "-platform" 0 "" -- "${run[@]}" "$tarvek" --help-all
+  check "--version, display $where" 0 "^tarvek $version\$" 0 "" -- "${run[@]}" "$tarvek" --version
+  check "-style fusion -v, display $where" 0 "^tarvek $version\$" 0 "" -- "${run[@]}" "$tarvek" -style fusion -v
+done
+check "empty DISPLAY is no display" 1 "" - "no display" -- "${empty[@]}" "$tarvek"
+check "a file named --help" 0 "" - "message 123" -- "${offscreen[@]}" "$tarvek" --screenshot --help
+[[ -s ./--help ]] || { echo "FAIL a file named --help: no picture written"; failures=$((failures + 1)); }
+rm -f Tarvek.ini ./--help
 check "unknown option" 2 "" 1 "^tarvek: Unknown option 'bogus'.* --help" -- "${offscreen[@]}" "$tarvek" --bogus
 check "unknown short option" 2 "" 1 "^tarvek: Unknown option 'x'" -- "${offscreen[@]}" "$tarvek" -x
 check "unexpected argument" 2 "" 1 "^tarvek: unexpected argument \"Tarvek.ini\"" -- "${offscreen[@]}" "$tarvek" Tarvek.ini

@@ -119,6 +119,8 @@ class MainDlgTest : public QObject {
   void runningDialogLeavesOtherWindowsUsable();
   void leavingFieldChecks_data();
   void leavingFieldChecks();
+  void refusedTextFallsBackToLastAccepted_data();
+  void refusedTextFallsBackToLastAccepted();
   void dayCheck_data();
   void dayCheck();
   void messageBoxFocusRunsNoSecondCheck();
@@ -193,13 +195,19 @@ void MainDlgTest::windowHasTemplateLayout() {
   auto dialog = Open();
   const DialogBaseUnits units = BaseUnitsOf(dialog->font());
   const int menuHeight = dialog->MenuBar()->height();
-  QCOMPARE(dialog->size(), QSize(MapDialogX(units, 322), menuHeight + MapDialogY(units, 234)));
+  // The template is the smallest size; the first is as wide and, where the
+  // screen has the room, taller for the whole report.
+  QCOMPARE(dialog->minimumSize(), QSize(MapDialogX(units, 322), menuHeight + MapDialogY(units, 234)));
+  QCOMPARE(dialog->width(), dialog->minimumSize().width());
+  QVERIFY(dialog->height() >= dialog->minimumSize().height());
   // An edit with an up-down gives it its right end; one without keeps its rectangle.
   const QRect year = MapDialogRect(units, 20, 14, 33, 12);
   QCOMPARE(dialog->Edit(IDC_YEAR)->geometry().left(), year.left());
   QCOMPARE(dialog->UpDown(IDC_YEAR_SPIN)->geometry().right(), year.right());
   QCOMPARE(dialog->Edit(IDC_HEIGHT)->geometry(), MapDialogRect(units, 55, 97, 31, 12));
-  QCOMPARE(dialog->GetDlgItem(IDCANCEL)->geometry(), MapDialogRect(units, 275, 208, 34, 15));
+  // "Exit" keeps its place beside the list's lower right end.
+  const int taller = dialog->height() - dialog->minimumSize().height();
+  QCOMPARE(dialog->GetDlgItem(IDCANCEL)->geometry(), MapDialogRect(units, 275, 208, 34, 15).translated(0, taller));
   // The menu bar holds "Help" at its right end and "View" beside it.
   const QList<QAction*> menus = dialog->MenuBar()->actions();
   QCOMPARE(menus.size(), 2);
@@ -487,6 +495,34 @@ void MainDlgTest::leavingFieldChecks() {
   QCOMPARE(dialog->ListBox()->count(), 0);
 }
 
+void MainDlgTest::refusedTextFallsBackToLastAccepted_data() {
+  QTest::addColumn<int>("edit");
+  QTest::addColumn<QStringList>("typed");  // each followed by Tab
+  QTest::addColumn<int>("message");
+  QTest::addColumn<QString>("after");
+  // The clock shows 10:20:30 on the 15th; what was accepted last comes back,
+  // also when it was typed in plain form and never written again.
+  QTest::newRow("hour 14, then x") << int(IDC_HOUR) << QStringList{"14", "x"} << 112 << "14";
+  QTest::newRow("hour 18, 5, then 12.9") << int(IDC_HOUR) << QStringList{"18", "5", "12.9"} << 112 << "5";
+  QTest::newRow("hour 07, then x") << int(IDC_HOUR) << QStringList{"07", "x"} << 112 << "7";
+  QTest::newRow("minute 45, then 4.5") << int(IDC_MINUTE) << QStringList{"45", "4.5"} << 113 << "45";
+}
+
+void MainDlgTest::refusedTextFallsBackToLastAccepted() {
+  QFETCH(int, edit);
+  QFETCH(QStringList, typed);
+  QFETCH(int, message);
+  QFETCH(QString, after);
+  auto dialog = Open();
+  m_messages.Clear();
+  for (const QString& text : typed) {
+    Type(*dialog, edit, text);
+    QTest::keyClick(dialog->Edit(edit), Qt::Key_Tab);
+  }
+  QCOMPARE(m_messages.Ids(), std::vector<int>{message});
+  QCOMPARE(Text(*dialog, edit), after);
+}
+
 void MainDlgTest::dayCheck_data() {
   QTest::addColumn<int>("year");
   QTest::addColumn<int>("month");
@@ -714,6 +750,20 @@ void MainDlgTest::minimalHorizonAngle() {
   qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_MINIMAL_HORIZON))->click();
   QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_TEMPERATURE});
   QCOMPARE(Text(*dialog, IDC_HORIZON_MINUTES), QString::number(m));
+  // Where the lowest direction lies above the horizontal (the air given at
+  // 35 km, cold and dense), the angle written is one Calculate accepts.
+  m_messages.Clear();
+  dialog->Edit(IDC_HEIGHT)->setText("0.00");
+  dialog->Edit(IDC_REFERENCE_HEIGHT)->setText("35000");
+  dialog->Edit(IDC_TEMPERATURE)->setText("-60");
+  dialog->Edit(IDC_PRESSURE)->setText("110");
+  qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_MINIMAL_HORIZON))->click();
+  const QStringList written{Text(*dialog, IDC_HORIZON_DEGREES), Text(*dialog, IDC_HORIZON_MINUTES),
+                            Text(*dialog, IDC_HORIZON_SECONDS)};
+  QCOMPARE(written, (QStringList{"6", "41", "42"}));
+  dialog->OnCalculate();
+  QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  QVERIFY(dialog->ListBox()->count() > 0);
 }
 
 void MainDlgTest::enterChecksFieldFirst_data() {

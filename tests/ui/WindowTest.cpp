@@ -190,17 +190,19 @@ class WindowTest : public QObject {
     QVERIFY(!(list->focusPolicy() & Qt::TabFocus));
   }
 
-  // At its first size the window is the template; made larger, only the list
-  // grows ("Exit" keeps its place beside the list's lower right end); it never
-  // gets smaller than the template; nothing of its size is saved.
+  // At the template's size the window is the template (its first size is
+  // taller where the screen has room for the whole report); made larger, only
+  // the list grows ("Exit" keeps its place beside the list's lower right end);
+  // it never gets smaller than the template; nothing of its size is saved.
   void windowGrowsTheResultsList() {
     QVERIFY(WriteText(m_folder->File("Tarvek.ini"), kExampleSettings));
     auto dialog = Open();
     const DialogBaseUnits units = BaseUnitsOf(dialog->font());
     const int menuHeight = dialog->MenuBar()->height();
     const QSize first(MapDialogX(units, 322), menuHeight + MapDialogY(units, 234));
-    QCOMPARE(dialog->size(), first);
     QCOMPARE(dialog->minimumSize(), first);
+    dialog->resize(first);
+    QTRY_COMPARE(dialog->size(), first);
     QVERIFY(dialog->maximumSize().width() > first.width() && dialog->maximumSize().height() > first.height());
     QCOMPARE(dialog->ListBox()->geometry(), MapDialogRect(units, 13, 171, 255, 52));
     QMap<QWidget*, QRect> before;

@@ -64,6 +64,85 @@ TEST(CheckHorizonAngles, NamesTheLowestUsableHorizon) {
   EXPECT_TRUE(EndsWith(messages.shown[0].text, "greater then -0.2934  (0\u00B017'36'')")) << messages.shown[0].text;
 }
 
+// What the program suggests as the lowest horizon passes its own check, one
+// arc second less is refused, and message 106 names the same angle: above the
+// horizontal it is rounded up to the next arc second, below it cut toward
+// zero as before.
+TEST(CheckHorizonAngles, SuggestedLowestHorizonPasses) {
+  struct Case {
+    const char* name;
+    const char *height, *referenceHeight, *temperature, *pressure;
+    bool above;  // the lowest visible direction is above the horizontal
+  };
+  const Case cases[] = {
+      {"11 km in dense air", "11000", "11000", "-60", "110", true},
+      {"0 m, the air given at 35 km", "0", "35000", "-60", "110", true},
+      {"1000 m in ordinary air", "1000", "0", "0", "101.29", false},
+  };
+  for (const Case& k : cases) {
+    InputFields f = Ordinary();
+    f.heightText = k.height;
+    f.referenceHeightText = k.referenceHeight;
+    f.temperatureText = k.temperature;
+    f.pressureText = k.pressure;
+    f.twilightDegrees = -18;
+    CSunCalculation c;
+    ReadInputs(c, f);
+    const double lowest = c.m_refraction.MinimalApparentElevation();
+    const std::optional<HorizonParts> passing = LowestAcceptedHorizon(c);
+    ASSERT_TRUE(passing) << k.name;
+    const auto [d, m, s] = *passing;
+    const double suggested = DmsToRadians(d, m, s);
+    EXPECT_GE(suggested, lowest) << k.name;
+    EXPECT_LT(suggested - lowest, 1.0 / 3600.0 / kRadToDeg) << k.name;
+    auto check = [&](int seconds) {
+      InputFields g = f;
+      g.horizonDegrees = d;
+      g.horizonMinutes = m;
+      g.horizonSeconds = seconds;
+      CSunCalculation e;
+      ReadInputs(e, g);
+      CRecorder messages;
+      const bool passes = CheckHorizonAngles(e, messages);
+      return std::pair{passes, messages.shown.empty() ? std::string() : messages.shown[0].text};
+    };
+    EXPECT_TRUE(check(s).first) << k.name;
+    const auto [refused, text] = check(s - 1);
+    EXPECT_FALSE(refused) << k.name;
+    const double degrees = lowest * kRadToDeg;
+    const std::string named = k.above ? FormatMessageText(IDS_HORIZON_TOO_LOW, degrees, d, m, s)
+                                      : FormatMessageText(IDS_HORIZON_TOO_LOW, degrees, DegreesOf(degrees),
+                                                          ArcMinutesOf(degrees), ArcSecondsOf(degrees));
+    EXPECT_EQ(text, named) << k.name;
+  }
+  // 6 41 41 is refused there, 6 41 42 passes.
+  InputFields f = Ordinary();
+  f.referenceHeightText = "35000";
+  f.temperatureText = "-60";
+  f.pressureText = "110";
+  CSunCalculation c;
+  ReadInputs(c, f);
+  const HorizonParts parts = *LowestAcceptedHorizon(c);
+  EXPECT_EQ(parts.degrees * 3600 + parts.minutes * 60 + parts.seconds, 6 * 3600 + 41 * 60 + 42);
+}
+
+TEST(SplitLowestHorizon, NeverBelowTheAngle) {
+  struct Case {
+    double degrees;
+    int d, m, s;
+  };
+  const Case cases[] = {
+      {-0.5, 0, -30, 0},   {-0.2934, 0, -17, -36}, {0.0, 0, 0, 0},          {0.75, 0, 45, 0},
+      {0.3761, 0, 22, 34}, {0.37612, 0, 22, 35},   {6.69476891, 6, 41, 42}, {0.99999, 1, 0, 0},
+  };
+  for (const Case& k : cases) {
+    const HorizonParts p = SplitLowestHorizon(k.degrees / kRadToDeg);
+    EXPECT_EQ(p.degrees, k.d) << k.degrees;
+    EXPECT_EQ(p.minutes, k.m) << k.degrees;
+    EXPECT_EQ(p.seconds, k.s) << k.degrees;
+  }
+}
+
 TEST(CheckHorizonAngles, GroundComesFirstThenTheTwilightLimit) {
   struct Case {
     const char* name;

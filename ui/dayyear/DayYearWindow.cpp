@@ -1,5 +1,6 @@
 #include "ui/dayyear/DayYearWindow.h"
 
+#include <QAction>
 #include <QAreaSeries>
 #include <QBuffer>
 #include <QCategoryAxis>
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QFutureWatcher>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
@@ -19,6 +21,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -49,6 +52,8 @@
 #include "report/Report.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
+#include "ui/WindowKeys.h"
+#include "ui/WindowRoom.h"
 
 namespace tarvek {
 
@@ -164,7 +169,7 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_pZone = new QComboBox;
   m_pZone->setEditable(true);
   m_pZone->setInsertPolicy(QComboBox::NoInsert);
-  m_pZone->setMinimumContentsLength(28);
+  m_pZone->setMinimumContentsLength(20);
   m_pZone->addItem(QStringLiteral("The main dialog's zone"));
   for (const std::string& name : ZoneNames()) m_pZone->addItem(Q(name));
   m_pZone->completer()->setFilterMode(Qt::MatchContains);
@@ -189,7 +194,30 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_pTabs->addTab(dayPage, QStringLiteral("&Day"));
   m_pTabs->addTab(yearPage, QStringLiteral("&Year"));
   top->addWidget(m_pTabs, 1);
-  resize(1260, 720);
+  // Escape and Ctrl+W close the window; Ctrl+Tab and Ctrl+Shift+Tab change
+  // the tab from anywhere in it, the zone box too.
+  AddCloseKeys(this);
+  // Shift+Tab arrives as Backtab from some keyboards and as Tab from others.
+  const QList<QKeySequence> next{QKeySequence(Qt::CTRL | Qt::Key_Tab)};
+  const QList<QKeySequence> previous{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)};
+  for (const auto& [keys, step] : {std::pair{next, 1}, std::pair{previous, -1}}) {
+    auto* action = new QAction(this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, step = step] {
+      m_pTabs->setCurrentIndex((m_pTabs->currentIndex() + step + m_pTabs->count()) % m_pTabs->count());
+    });
+  }
+  FollowPalette();
+  // Its own size where the screen has the room, the screen's room where not;
+  // on a narrow room the day's table goes under its chart, so that the chart
+  // keeps the width its legend needs.
+  ResizeWithinRoom(this, QSize(1260, 720));
+  if (width() < 1000) {
+    if (auto* split = dayPage->findChild<QSplitter*>()) split->setOrientation(Qt::Vertical);
+  }
   SetStatus(QStringLiteral("Press Calculate in the main dialog."), false);
 }
 
@@ -209,12 +237,33 @@ CDayYearWindow::~CDayYearWindow() {
   }
 }
 
+void CDayYearWindow::FollowPalette() {
+  // On a dark palette the charts take the dark theme, so that their ground,
+  // axes and texts follow it; on a light one the light theme. The curves and
+  // the year's bands keep their own colours, chosen to read on both.
+  const bool dark = palette().color(QPalette::Window).lightness() < 128;
+  const QChart::ChartTheme theme = dark ? QChart::ChartThemeDark : QChart::ChartThemeLight;
+  if (m_pDayChart->theme() == theme) return;
+  // A theme repaints every series there is: the charts are drawn again.
+  for (QChart* chart : {m_pDayChart, m_pYearChart}) {
+    chart->setTheme(theme);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+  }
+  if (m_day) ShowDay();
+  if (!m_yearRows.empty()) FillYearChart();
+}
+
+void CDayYearWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && m_pDayChart != nullptr) FollowPalette();
+}
+
 void CDayYearWindow::BuildDayTab(QWidget* page) {
   m_pDayChart = new QChart;
   m_pDayChart->legend()->setAlignment(Qt::AlignBottom);
   m_pDayView = new QChartView(m_pDayChart);
   m_pDayView->setRenderHint(QPainter::Antialiasing);
-  m_pDayView->setMinimumSize(560, 380);
+  m_pDayView->setMinimumSize(360, 240);
   connect(m_pDayChart, &QChart::plotAreaChanged, this, [this] { PlaceDayMarks(); });
 
   m_pDayTable = new QTableWidget(0, 3);
@@ -222,7 +271,7 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   m_pDayTable->verticalHeader()->hide();
   m_pDayTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_pDayTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  m_pDayTable->setMinimumWidth(400);
+  m_pDayTable->setMinimumWidth(240);
 
   auto* png = new QPushButton(QStringLiteral("Save as &PNG..."));
   auto* svg = new QPushButton(QStringLiteral("Save as &SVG..."));
@@ -309,7 +358,7 @@ void CDayYearWindow::BuildYearTab(QWidget* page) {
   m_pYearChart = new QChart;
   m_pYearChart->legend()->setAlignment(Qt::AlignBottom);
   m_pYearView = new QChartView(m_pYearChart);
-  m_pYearView->setMinimumHeight(300);
+  m_pYearView->setMinimumHeight(200);
   m_pYearRaster = new QGraphicsPixmapItem(m_pYearChart);  // holds the bands at one pixel a day
   m_pYearRaster->setVisible(false);
   connect(m_pYearChart, &QChart::plotAreaChanged, this, [this] { PlaceYearRaster(); });
@@ -438,8 +487,57 @@ void CDayYearWindow::ShowDay() {
                 .arg(f.day, 2, 10, QLatin1Char('0'))
                 .arg(Q(clock.Name()))
                 .arg(Q(OffsetName(m_day->clock.offsetSeconds).substr(3)))
-                .arg(m_day->clock.summerTime ? QStringLiteral(", summer time") : QString()),
+                .arg(m_day->clock.summerTime && clock.IsNamed() ? QStringLiteral(", summer time") : QString()),
             false);
+  DescribeDayChart();
+}
+
+void CDayYearWindow::DescribeDayChart() {
+  // The chart's text alternative, for screen readers: what it shows and the
+  // day's main events; the table beside it holds every value.
+  const DayTable& t = *m_day;
+  QString text = m_pDayChart->title() + QStringLiteral(
+                                            ": the elevation of the sun's centre through the day, without air "
+                                            "and through the air, and its azimuth. ");
+  text += QStringLiteral("Solar noon at %2, elevation %1. ")
+              .arg(Degrees(t.noonElevation), Q(MomentText(t.solarNoon, false)));
+  if (t.refracted.sunrise || t.refracted.sunset) {
+    text += QStringLiteral("With refraction the sun rises at %1 and sets at %2. ")
+                .arg(Time(t.refracted.sunrise, false), Time(t.refracted.sunset, false));
+  }
+  if (!m_dayNote.isEmpty()) text += m_dayNote + QStringLiteral(". ");
+  text += QStringLiteral("The day's table lists every time.");
+  m_pDayView->setAccessibleName(QStringLiteral("Chart of the day"));
+  m_pDayView->setAccessibleDescription(text);
+}
+
+void CDayYearWindow::DescribeYearChart() {
+  // The year chart's text alternative: what it shows, the shortest and the
+  // longest day with refraction, and the days without sunrise or sunset.
+  QString text = QStringLiteral(
+                     "The sun through %1: for every day, the hours of day, civil, nautical and astronomical "
+                     "twilight and night, with the lines of sunrise, sunset and solar noon, local time, %2. ")
+                     .arg(m_shownYear)
+                     .arg(m_yearZone);
+  if (!m_yearRows.empty()) {
+    auto date = [](const YearRow& r) { return QDate(r.year, r.month, r.day).toString(QStringLiteral("d MMMM")); };
+    const auto [shortest, longest] =
+        std::minmax_element(m_yearRows.begin(), m_yearRows.end(),
+                            [](const YearRow& a, const YearRow& b) { return a.dayLength[1] < b.dayLength[1]; });
+    text += QStringLiteral("With refraction the shortest day is %1 (%2), the longest %3 (%4). ")
+                .arg(date(*shortest), Length(shortest->dayLength[1]), date(*longest), Length(longest->dayLength[1]));
+    const auto count = [this](DayKind kind) {
+      return std::count_if(m_yearRows.begin(), m_yearRows.end(),
+                           [kind](const YearRow& r) { return r.refractedKind == kind; });
+    };
+    if (const auto days = count(DayKind::kPolarDay)) text += QStringLiteral("%1 days of polar day. ").arg(days);
+    if (const auto nights = count(DayKind::kPolarNight)) {
+      text += QStringLiteral("%1 days of polar night. ").arg(nights);
+    }
+  }
+  text += QStringLiteral("The table below lists every day.");
+  m_pYearView->setAccessibleName(QStringLiteral("Chart of the year"));
+  m_pYearView->setAccessibleDescription(text);
 }
 
 double CDayYearWindow::HoursOf(const ClockMoment& moment) const {
@@ -521,6 +619,10 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
     upper->append({QPointF(a, hi), QPointF(b, hi)});
     lower->append({QPointF(a, lo), QPointF(b, lo)});
     auto* band = new QAreaSeries(upper, lower);
+    // An area series does not own its lines: the band takes them, and the
+    // chart deletes it with them when it is filled again.
+    upper->setParent(band);
+    lower->setParent(band);
     band->setName(QStringLiteral("Error bar"));
     band->setColor(QColor(0xE0, 0x7A, 0x10, 70));
     band->setBorderColor(QColor(0xE0, 0x7A, 0x10, 140));
@@ -637,23 +739,46 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
 }
 
 void CDayYearWindow::PlaceDayMarks() {
+  // A legend too wide for one row under the chart goes to its right, one name
+  // a line, so that no name is cut short.
+  QLegend* legend = m_pDayChart->legend();
+  qreal row = 0.0;
+  const QFontMetricsF metrics(legend->font());
+  for (QLegendMarker* marker : legend->markers()) {
+    if (marker->isVisible()) row += metrics.horizontalAdvance(marker->label()) + 2.5 * metrics.height() + 8.0;
+  }
+  const Qt::Alignment side = row > m_pDayChart->size().width() * 0.95 ? Qt::AlignRight : Qt::AlignBottom;
+  if (legend->alignment() != side) legend->setAlignment(side);
+
   const QRectF plot = m_pDayChart->plotArea();
   if (plot.width() <= 0.0) return;
-  constexpr int kLines = 6;
-  double lastRight[kLines];
-  std::fill(lastRight, lastRight + kLines, -1e9);
+  // Each label beside its line, right of it or else left of it, on the
+  // highest line of text where it keeps clear of the labels already there;
+  // as many lines as the plot's height holds. A label with no room anywhere
+  // is left out: its time is in the table.
+  double height = 0.0;
+  for (std::size_t i = 0; i < m_marks.size(); ++i) height = std::max(height, m_markItems[i]->boundingRect().height());
+  const int lines = std::max(1, static_cast<int>((plot.height() - 4.0) / std::max(height, 1.0)));
+  std::vector<double> lastRight(static_cast<std::size_t>(lines), -1e9);
   for (std::size_t i = 0; i < m_marks.size(); ++i) {
     auto* item = static_cast<QGraphicsSimpleTextItem*>(m_markItems[i]);
-    const QRectF box = item->boundingRect();
+    item->setBrush(m_pDayChart->titleBrush());  // the theme's colour of texts
+    const double width = item->boundingRect().width();
     const double span = m_day && m_day->lengthHours > 0.0 ? m_day->lengthHours : 24.0;
-    double left = plot.left() + m_marks[i].hours / span * plot.width() + 3.0;
-    if (left + box.width() > plot.right())
-      left = plot.left() + m_marks[i].hours / span * plot.width() - box.width() - 3.0;
-    // Labels that would overlap go a line lower.
-    int line = 0;
-    while (line < kLines - 1 && left < lastRight[line] + 4.0) ++line;
-    lastRight[line] = left + box.width();
-    item->setPos(left, plot.top() + 2.0 + line * box.height());
+    const double x = plot.left() + m_marks[i].hours / span * plot.width();
+    const double limit = std::max(plot.left(), plot.right() - width);
+    const double sides[2] = {std::clamp(x + 3.0, plot.left(), limit), std::clamp(x - 3.0 - width, plot.left(), limit)};
+    bool placed = false;
+    for (std::size_t line = 0; line < lastRight.size() && !placed; ++line) {
+      for (const double left : sides) {
+        if (left < lastRight[line] + 4.0 || left + width > plot.right() + 0.5) continue;
+        lastRight[line] = left + width;
+        item->setPos(left, plot.top() + 2.0 + static_cast<double>(line) * height);
+        placed = true;
+        break;
+      }
+    }
+    item->setVisible(placed);
   }
   if (m_pNoteBack != nullptr) {
     const QRectF box = m_pNoteBack->rect();
@@ -776,6 +901,7 @@ void CDayYearWindow::YearFinished(const std::shared_ptr<YearJob>& job) {
     m_shownYear = job->year;
     FillYearTable();
     FillYearChart();
+    DescribeYearChart();
     m_pCsv->setEnabled(true);
   }
   emit yearDone();

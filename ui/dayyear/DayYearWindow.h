@@ -92,6 +92,9 @@ class CDayYearWindow : public QWidget {
   // How long the year may take before the progress bar and Cancel appear.
   static constexpr int kProgressDelayMs = 330;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  signals:
   // The year's table has been shown, or its work cancelled.
   void yearDone();
@@ -104,6 +107,8 @@ class CDayYearWindow : public QWidget {
   };
 
   void BuildDayTab(QWidget* page);
+  // The charts' theme: dark on a dark palette, light on a light one.
+  void FollowPalette();
   void BuildYearTab(QWidget* page);
   void ShowDay();
   void FillDayChart(const std::vector<CurvePoint>& curve);
@@ -111,6 +116,9 @@ class CDayYearWindow : public QWidget {
   double HoursOf(const ClockMoment& moment) const;
   void FillDayTable();
   void PlaceDayMarks();
+  // The charts' text alternatives (accessible descriptions).
+  void DescribeDayChart();
+  void DescribeYearChart();
   void FillYearTable();
   void FillYearChart();
   void PlaceYearRaster();

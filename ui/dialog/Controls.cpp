@@ -62,6 +62,14 @@ void CUpDownCtrl::Place() {
   show();
 }
 
+void CUpDownCtrl::SetFieldName(const QString& name) {
+  setAccessibleName(name + QStringLiteral(" up-down"));
+  m_pUp->setAccessibleName(name + QStringLiteral(" up"));
+  m_pDown->setAccessibleName(name + QStringLiteral(" down"));
+  m_pUp->setAccessibleDescription(QStringLiteral("One more; the Up key in the field does the same"));
+  m_pDown->setAccessibleDescription(QStringLiteral("One less; the Down key in the field does the same"));
+}
+
 void CUpDownCtrl::SetRange(int lower, int upper) {
   m_nLower = std::min(lower, upper);
   m_nUpper = std::max(lower, upper);
@@ -100,6 +108,10 @@ void CUpDownCtrl::Step(int delta) {
 }
 
 bool CUpDownCtrl::eventFilter(QObject* watched, QEvent* event) {
+  // A valid text that the user leaves is the position from then on, also
+  // when it is already in plain form and nothing writes it again: a text
+  // refused later falls back to it, not to an older position.
+  if (watched == m_pBuddy && event->type() == QEvent::FocusOut) GetPos();
   if (watched == m_pBuddy && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {

@@ -23,8 +23,8 @@ namespace tarvek {
 //  - Every change of the position is written into the edit as a plain decimal
 //    integer (no thousands separator).
 //  - The position follows the edit's text whenever that text is a valid
-//    position (a decimal integer within the range); otherwise it stays at its
-//    last valid value.
+//    position (a decimal integer within the range) and is read, or the edit
+//    is left; otherwise it stays at its last valid value.
 //  - Stepping past one end of the range wraps to the other end. The arrow
 //    buttons and the Up and Down keys in the edit step by one.
 //  - It sits at the right end inside the edit's rectangle (the edit narrows to
@@ -38,6 +38,9 @@ class CUpDownCtrl : public QWidget {
   void SetBuddy(QLineEdit* edit);
   QLineEdit* GetBuddy() const { return m_pBuddy; }
   void SetRange(int lower, int upper);
+  // Names the arrow buttons for screen readers after the field ("Year": "Year
+  // up", "Year down").
+  void SetFieldName(const QString& name);
   int Lower() const { return m_nLower; }
   int Upper() const { return m_nUpper; }
 

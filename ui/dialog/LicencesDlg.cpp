@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ui/WindowKeys.h"
+#include "ui/WindowRoom.h"
 #include "ui/dialog/SunIcon.h"
 
 namespace tarvek {
@@ -50,13 +52,15 @@ CLicencesDlg::CLicencesDlg() : QWidget(nullptr, Qt::Window) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons->button(QDialogButtonBox::Close), &QPushButton::clicked, this, &QWidget::close);
 
+  AddCloseKeys(this);
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_pPages);
   layout->addWidget(buttons);
 
-  // Wide enough for the 80 columns of the texts.
   const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  resize(metrics.horizontalAdvance(QLatin1Char('M')) * 84 + 60, metrics.lineSpacing() * 28 + 90);
+  // Wide enough for the 80 columns of the texts where the screen has the room.
+  ResizeWithinRoom(this, QSize(metrics.horizontalAdvance(QLatin1Char('M')) * 84 + 60, metrics.lineSpacing() * 28 + 90));
 }
 
 CLicencesDlg* CLicencesDlg::Show() {

@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "report/Inputs.h"
 #include "report/SettingsFile.h"
 #include "report/ZoneClock.h"
+#include "ui/WindowRoom.h"
 #include "ui/dialog/AboutDlg.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/LicencesDlg.h"
@@ -71,6 +74,85 @@ constexpr FieldControl kFieldControls[kFieldCount] = {
 };
 
 QString RealText(double value) { return QString::asprintf("%0.2lf", value); }
+
+// What a screen reader says of each field, in the fields' order: its name,
+// and what it holds with its unit; the bounds are added from the field.
+struct FieldWords {
+  const char* name;
+  const char* holds;
+};
+constexpr FieldWords kFieldWords[kFieldCount] = {
+    {"Year", "Date (yyyy, mm, dd): the year"},
+    {"Month", "Date (yyyy, mm, dd): the month, 1 for January"},
+    {"Day", "Date (yyyy, mm, dd): the day of the month"},
+    {"Hour", "Time (hour, min, sec): the hour on the zone's clock"},
+    {"Minute", "Time (hour, min, sec): the minute"},
+    {"Second", "Time (hour, min, sec): the second"},
+    {"Time zone, GMT+ hours", "Time zone (hour): whole hours east of Greenwich in standard time, negative west"},
+    {"Latitude degrees", "Latitude (d\u00B0, m', s\"): degrees, north positive, south negative"},
+    {"Latitude minutes", "Latitude: arc minutes, with the latitude's sign"},
+    {"Latitude seconds", "Latitude: arc seconds, with the latitude's sign"},
+    {"Longitude degrees", "Longitude (d\u00B0, m', s\"): degrees, east positive, west negative"},
+    {"Longitude minutes", "Longitude: arc minutes, with the longitude's sign"},
+    {"Longitude seconds", "Longitude: arc seconds, with the longitude's sign"},
+    {"Horizon's angle degrees", "Horizon's angle (d\u00B0, m', s\"): degrees above the horizontal, negative below"},
+    {"Horizon's angle minutes", "Horizon's angle: arc minutes, with the angle's sign"},
+    {"Horizon's angle seconds", "Horizon's angle: arc seconds, with the angle's sign"},
+    {"Height, metres", "Height (m): the observer's height above sea level in metres"},
+    {"Twilight limit, degrees",
+     "Twilight limit (d\u00B0): the elevation of the sun's centre at which twilight ends, in whole degrees, "
+     "negative below the horizon"},
+    {"At height, metres", "At height (m): the height in metres at which the temperature and pressure hold"},
+    {"Temperature, degrees Celsius", "temperature is (Celsius): the air's temperature at that height"},
+    {"Pressure, kPa", "pressure is (kPa): the air's pressure at that height in kilopascals"},
+    {"Daylight savings time", "The zone's clock is on summer time, one hour ahead of GMT+"},
+};
+
+// The buttons and the list: what each does.
+struct ControlWords {
+  int id;
+  const char* name;  // nullptr: the button's own text
+  const char* does;
+};
+constexpr ControlWords kControlWords[] = {
+    {IDC_COMPUTER_TIME, nullptr, "Fills the date, the time and the time zone from the computer's clock"},
+    {IDC_SHOW_CITIES, nullptr, "Location and GMT+ of some major cities: opens their list"},
+    {IDC_MINIMAL_HORIZON, nullptr,
+     "Fills the horizon's angle with the lowest one the observer sees at this height and in this air"},
+    {IDC_CALCULATE, nullptr, "Checks every field and shows the report in the results list"},
+    {IDCANCEL, nullptr, "Closes Tarvek; nothing is saved"},
+    {IDC_RESULTS, "Results", "The report of the last Calculate. Alt+R moves here; Ctrl+C copies the selected lines"},
+};
+
+// Each text of the template and the control it names (its buddy).
+struct LabelBuddy {
+  const char* text;
+  int control;
+};
+constexpr LabelBuddy kLabelBuddies[] = {
+    {"Date (yyyy, mm, dd):", IDC_YEAR},
+    {"Time (hour,min,sec):", IDC_HOUR},
+    {"Time zone (hour):", IDC_ZONE},
+    {"GMT+", IDC_ZONE},
+    {"Latitude (d\u00B0, m', s\"):", IDC_LATITUDE_DEGREES},
+    {"Longitude (d\u00B0, m', s\"):", IDC_LONGITUDE_DEGREES},
+    {"Location and GMT+ of some major cities", IDC_SHOW_CITIES},
+    {"Horizon's angle (d\u00B0 ,m' ,s\")", IDC_HORIZON_DEGREES},
+    {"Height (m)", IDC_HEIGHT},
+    {"Twilight limit (d\u00B0)", IDC_TWILIGHT},
+    {"temperature is (Celsius)", IDC_TEMPERATURE},
+    {"At height (m)", IDC_REFERENCE_HEIGHT},
+    {"pressure is (kPa)", IDC_PRESSURE},
+    {"Results:", IDC_RESULTS},
+};
+
+QString Bounds(const FieldSpec& field) {
+  if (field.kind == FieldKind::kSwitch) return {};
+  if (field.kind == FieldKind::kReal) {
+    return QStringLiteral("; from %1 to %2").arg(field.lower, 0, 'f', 1).arg(field.upper, 0, 'f', 1);
+  }
+  return QStringLiteral("; a whole number from %1 to %2").arg(field.lower).arg(field.upper);
+}
 
 }  // namespace
 
@@ -129,6 +211,10 @@ void CMainDlg::BuildMenu() {
   m_pAbout = help->addAction(QStringLiteral("About Tarvek"));
   m_pUserGuide->setData(ID_USERS_GUIDE);
   m_pAbout->setData(ID_ABOUT);
+  // F1 opens the guide from the dialog and from the Day and year window.
+  m_pUserGuide->setShortcut(QKeySequence(Qt::Key_F1));
+  m_pUserGuide->setShortcutContext(Qt::WindowShortcut);
+  addAction(m_pUserGuide);
   connect(m_pUserGuide, &QAction::triggered, this, &CMainDlg::OnUserGuide);
   connect(m_pAbout, &QAction::triggered, this, &CMainDlg::OnAbout);
   connect(licences, &QAction::triggered, this, [] { CLicencesDlg::Show(); });
@@ -169,6 +255,24 @@ void CMainDlg::BuildControls() {
   m_listRect = m_pList->geometry();
   m_exitRect = m_items.value(IDCANCEL)->geometry();
   m_templateSize = templateSize;
+  // The first size shows the report's usual 15 lines where the screen has the
+  // room: the window is as much taller as the list needs; every control keeps
+  // the template's place.
+  {
+    constexpr int kReportLines = 15;
+    m_pList->addItem(QStringLiteral("0"));
+    const int row = m_pList->sizeHintForRow(0);
+    m_pList->clear();
+    const int frame = m_pList->frameWidth() * 2;
+    const int needed = kReportLines * row + frame + m_pList->horizontalScrollBar()->sizeHint().height();
+    // Whole grid steps, so that every edge stays on a whole screen pixel.
+    int extra = SnapUpToGrid(m_units, std::max(0, needed - m_listRect.height()));
+    const QRect room = WindowRoom(this);
+    if (!room.isEmpty() && templateSize.height() + extra > room.height()) {
+      extra = std::max(0, room.height() - templateSize.height()) / m_units.grid * m_units.grid;
+    }
+    resize(templateSize.width(), templateSize.height() + extra);
+  }
   m_pDaylight = static_cast<QCheckBox*>(m_items.value(IDC_DAYLIGHT_SAVING));
   for (const UpDownTemplate& upDown : MainDialogUpDowns()) {
     auto* control = new CUpDownCtrl(client);
@@ -187,6 +291,40 @@ void CMainDlg::BuildControls() {
           &CMainDlg::OnMinimalHorizonAngle);
   connect(static_cast<QPushButton*>(m_items.value(IDCANCEL)), &QPushButton::clicked, this, &QDialog::reject);
   WatchPlaceFields();
+  DescribeControls();
+}
+
+void CMainDlg::DescribeControls() {
+  // Names and descriptions are for screen readers only: no visible text of
+  // the template changes.
+  for (const FieldSpec& field : FieldTable()) {
+    const FieldControl& c = kFieldControls[field.id];
+    const FieldWords& words = kFieldWords[field.id];
+    QWidget* control = m_items.value(c.control);
+    control->setAccessibleName(QString::fromUtf8(words.name));
+    control->setAccessibleDescription(QString::fromUtf8(words.holds) + Bounds(field));
+    if (c.upDown != 0) UpDown(c.upDown)->SetFieldName(QString::fromUtf8(words.name));
+  }
+  for (const ControlWords& words : kControlWords) {
+    QWidget* control = m_items.value(words.id);
+    if (words.name != nullptr) control->setAccessibleName(QString::fromUtf8(words.name));
+    control->setAccessibleDescription(QString::fromUtf8(words.does));
+  }
+  for (QLabel* label : m_pClient->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    for (const LabelBuddy& buddy : kLabelBuddies) {
+      if (label->text() == QString::fromUtf8(buddy.text)) label->setBuddy(m_items.value(buddy.control));
+    }
+  }
+  // The list is no tab stop (the tab order is the template's): Alt+R takes
+  // the keyboard there, as the underlined letter of a label would.
+  auto* toResults = new QAction(this);
+  toResults->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
+  toResults->setShortcutContext(Qt::WindowShortcut);
+  addAction(toResults);
+  connect(toResults, &QAction::triggered, this, [this] {
+    m_pList->setFocus(Qt::ShortcutFocusReason);
+    if (m_pList->currentRow() < 0 && m_pList->count() > 0) m_pList->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+  });
 }
 
 void CMainDlg::BindFields() {
@@ -391,14 +529,6 @@ bool CMainDlg::OnKillFocusDay() {
   return false;
 }
 
-CMainDlg::HorizonParts CMainDlg::SplitHorizonAngle(double a) {
-  if (a == 0.0 || !std::isfinite(a)) return {0, 0, 0};
-  const double sign = a / std::fabs(a);
-  const double degrees = a * kRadToDeg;
-  return {DegreesOf(degrees), static_cast<int>(std::trunc(ArcMinutesOf(degrees) * sign)),
-          static_cast<int>(std::trunc(ArcSecondsOf(degrees) * sign))};
-}
-
 void CMainDlg::OnMinimalHorizonAngle() {
   // The angle depends on the air and the observer's height: their fields are
   // checked first, in tab order, as Calculate checks them.
@@ -409,11 +539,12 @@ void CMainDlg::OnMinimalHorizonAngle() {
     }
   }
   ReadInputs();
-  const double a = m_refraction.MinimalApparentElevation();
-  // No elevation has a ray only for values the field checks refuse; the marker
-  // is never written into the fields as an angle.
-  if (a == NO_RAY || !std::isfinite(a)) return;
-  const HorizonParts parts = SplitHorizonAngle(a);
+  // What is written passes Calculate's own check of the horizon. No elevation
+  // has a ray only for values the field checks refuse; the marker is never
+  // written into the fields as an angle.
+  const std::optional<HorizonParts> lowest = LowestAcceptedHorizon(*this);
+  if (!lowest) return;
+  const HorizonParts& parts = *lowest;
   UpDown(IDC_HORIZON_DEGREES_SPIN)->SetPos(parts.degrees);
   UpDown(IDC_HORIZON_MINUTES_SPIN)->SetPos(parts.minutes);
   UpDown(IDC_HORIZON_SECONDS_SPIN)->SetPos(parts.seconds);
@@ -504,11 +635,35 @@ void CMainDlg::OnDayYear() {
   if (m_pDayYear == nullptr) {
     m_pDayYear = new CDayYearWindow(this);
     if (!m_strPlaceZone.empty()) m_pDayYear->ChooseZone(QString::fromStdString(m_strPlaceZone));
+    m_pDayYear->addAction(m_pUserGuide);
     m_pDayYear->Follow(CurrentFields());
+    PlaceBeside(m_pDayYear);
   }
   m_pDayYear->show();
   m_pDayYear->raise();
   m_pDayYear->activateWindow();
+}
+
+void CMainDlg::PlaceBeside(QWidget* window) const {
+  // On the side of the dialog with more room, its top level with the
+  // dialog's; narrowed to that room where its layout allows. Where even that
+  // is too little, as much of the dialog as possible stays in sight.
+  const QRect room = WindowRoom(window);
+  const QRect dialog = frameGeometry();
+  if (room.isEmpty()) {
+    window->move(dialog.topRight() + QPoint(1, 0));
+    return;
+  }
+  const int frame = window->frameGeometry().width() - window->width();
+  const int right = room.right() - dialog.right();
+  const int left = dialog.left() - room.left();
+  const int beside = std::max(right, left) - frame;
+  if (window->width() > beside && window->minimumSizeHint().width() <= beside) {
+    window->resize(beside, window->height());
+  }
+  const int width = window->frameGeometry().width();
+  const int x = right >= left ? dialog.right() + 1 : dialog.left() - width;
+  MoveIntoRoom(window, QPoint(x, dialog.top()));
 }
 
 void CMainDlg::ApplyPlace(const PlacePick& pick) {

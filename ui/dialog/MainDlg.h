@@ -27,6 +27,7 @@
 
 #include "astro/SunCalculation.h"
 #include "astro/TimeZone.h"
+#include "report/Calculate.h"
 #include "report/Fields.h"
 #include "report/Messages.h"
 #include "ui/dayyear/DayYearWindow.h"
@@ -133,10 +134,10 @@ class CMainDlg : public QDialog, public CSunCalculation {
   // The horizon fields' positions for the lowest visible horizon a (radians):
   // the degrees keep the sign, and the minutes and seconds carry it too, so
   // that the three parts add up to the angle again (-0.5 degree: 0, -30, 0).
-  struct HorizonParts {
-    int degrees, minutes, seconds;
-  };
-  static HorizonParts SplitHorizonAngle(double a);
+  // They never make an angle below a: a negative angle is cut toward zero, a
+  // positive one rounded up to the next arc second.
+  using HorizonParts = tarvek::HorizonParts;
+  static HorizonParts SplitHorizonAngle(double a) { return SplitLowestHorizon(a); }
 
  public slots:
   void done(int result) override;
@@ -151,6 +152,8 @@ class CMainDlg : public QDialog, public CSunCalculation {
   void BuildControls();
   void BuildMenu();
   void BindFields();
+  // Accessible names and descriptions, label buddies, the key to the list.
+  void DescribeControls();
   void ShowField(const FieldSpec& field, const InputFields& fields);
   bool CheckIntegerField(const FieldSpec& field);
   bool CheckRealField(const FieldSpec& field);
@@ -167,6 +170,8 @@ class CMainDlg : public QDialog, public CSunCalculation {
   void FollowZoneDate();
   // Back to the dialog's own zone and rule.
   void DropPlaceZone();
+  // Moves a window of the program beside the dialog, on the screen's room.
+  void PlaceBeside(QWidget* window) const;
   template <typename... Args>
   void Message(int id, Args... args);
 

@@ -99,11 +99,14 @@ int Usage(const QString& problem) {
   return 2;
 }
 
+// A variable that is set and not empty.
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
 bool HasDisplay(int argc, char* argv[]) {
-  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
-      std::getenv("QT_QPA_PLATFORM") != nullptr) {
-    return true;
-  }
+  if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM")) return true;
   for (int i = 1; i < argc; ++i) {
     const QString argument = QString::fromLocal8Bit(argv[i]);
     if (argument == QLatin1String("-platform") || argument == QLatin1String("--platform") ||
@@ -114,19 +117,31 @@ bool HasDisplay(int argc, char* argv[]) {
   return false;
 }
 
+// Whether the command line asks only for a text (--help, --help-all,
+// --version), read the way the full parser reads it, so that a file named
+// "--help" after --screenshot stays a file name.
+bool AsksForTextOnly(int argc, char* argv[]) {
+  int count = argc;
+  QCoreApplication core(count, argv);
+  CommandLine commandLine;
+  // Qt's window options are unknown here; they only leave unknown options.
+  (void)commandLine.parser.parse(QCoreApplication::arguments());
+  const QCommandLineParser& parser = commandLine.parser;
+  return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) ||
+         parser.isSet(QStringLiteral("version"));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The texts need no window: they are written from a window system that
+  // needs no display, so that they work also where DISPLAY names a display
+  // that is not there, or nothing. Everything else about the command line
+  // stays as the full parser reads it.
+  if (AsksForTextOnly(argc, argv)) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!HasDisplay(argc, argv)) {
     // Without any display the window system cannot start; say so plainly
-    // instead of letting it abort. --help and --version still work.
-    QCoreApplication core(argc, argv);
-    SetNames();
-    CommandLine commandLine;
-    // Qt's window options are unknown to a program without windows: only
-    // --help and --version are looked for.
-    (void)commandLine.parser.parse(QCoreApplication::arguments());
-    if (PrintedHelpOrVersion(commandLine.parser)) return 0;
+    // instead of letting it abort.
     std::fprintf(stderr,
                  "tarvek: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                  "Start it in a graphical session, or under a virtual one: xvfb-run -a tarvek\n"

@@ -24,6 +24,7 @@
 #include <memory>
 #include <utility>
 
+#include "ui/WindowKeys.h"
 #include "ui/helpviewer/ChmArchive.h"
 #include "ui/helpviewer/HelpIndex.h"
 
@@ -264,11 +265,16 @@ QWidget* OpenHelpWindow(const QString& chmPath) {
   QObject::connect(findField, &QLineEdit::returnPressed, findField, [findText] { findText(false, false); });
   QObject::connect(findNext, &QAction::triggered, findField, [findText] { findText(false, false); });
   QObject::connect(findPrevious, &QAction::triggered, findField, [findText] { findText(true, false); });
-  auto* escape = new QAction(findBar);
-  escape->setShortcut(Qt::Key_Escape);
-  escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  findBar->addAction(escape);
-  QObject::connect(escape, &QAction::triggered, findClose, &QAction::trigger);
+  // Escape closes the find bar while it is open, and the window otherwise;
+  // Ctrl+W closes the window.
+  QAction* escape = AddCloseKeys(window);
+  QObject::disconnect(escape, &QAction::triggered, window, nullptr);
+  QObject::connect(escape, &QAction::triggered, window, [window, findBar, findClose] {
+    if (findBar->isVisible())
+      findClose->trigger();
+    else
+      window->close();
+  });
 
   // The search field lists the pages holding every word typed; choosing one
   // shows it with the first word found and selected.

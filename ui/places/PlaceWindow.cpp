@@ -17,6 +17,7 @@
 #include "places/Coordinates.h"
 #include "places/PlaceIndex.h"
 #include "places/ZoneFacts.h"
+#include "ui/WindowRoom.h"
 
 namespace tarvek {
 
@@ -79,7 +80,7 @@ CPlaceWindow::CPlaceWindow(int year, QWidget* parent) : QDialog(parent), m_nYear
   layout->addWidget(m_pList, 1);
   layout->addWidget(m_pStatus);
   layout->addWidget(m_pButtons);
-  resize(860, 420);
+  ResizeWithinRoom(this, QSize(860, 420));
 
   m_pSearch->installEventFilter(this);
   connect(m_pSearch, &QLineEdit::textChanged, this, &CPlaceWindow::Search);
