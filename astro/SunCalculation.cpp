@@ -150,7 +150,7 @@ double CSunCalculation::FindElevationExtremum(double a, double b, double toleran
   // Each pass after the first starts where the pass before found its first
   // sample of the reversal, whose elevation it has already computed: the fast
   // form takes it from there.
-  const bool reuse = m_refraction.GetForm() == TraceForm::kFast;
+  const bool reuse = m_searchForm == TraceForm::kFast;
   double elevationAtA = 0.0;
   for (int pass = 0;; ++pass) {
     if (pass == kMaxSearchSteps) {
@@ -224,7 +224,7 @@ double CSunCalculation::FindElevationCrossing(double target, double a, double b,
   const CBorrowedMoment borrowed(*this, CBorrowedMoment::kDayFraction);
   // The fast form takes the elevations of steps that an earlier search of the
   // day took over the same bracket; each is what ElevationAt gives.
-  const bool reuse = m_refraction.GetForm() == TraceForm::kFast;
+  const bool reuse = m_searchForm == TraceForm::kFast;
   if (reuse) m_crossingPaths.Begin({m_nDayNumber, m_nZoneCorrection, m_dLatitude, m_dLongitude, a, b});
   int step = 0;
   double lastMoment = 0.0;
@@ -444,7 +444,7 @@ RimAngles CSunCalculation::ComputeRimAngles(double horizonTrue) const {
 
 CalculationResults CSunCalculation::ComputeResults() {
   CalculationResults results;
-  if (m_refraction.GetForm() == TraceForm::kPlain) {
+  if (m_searchForm == TraceForm::kPlain) {
     results.day = ComputeDayEvents();
     m_dHorizonTrue = results.day.horizonTrue;
     results.rim = ComputeRimAngles(m_dHorizonTrue);

@@ -62,7 +62,7 @@ class CSunCalculation {
   CSunCalculation() = default;
   // A calculation whose refraction works in the given form (the plain form is
   // the reference the fast one is checked and measured against).
-  explicit CSunCalculation(TraceForm form) : m_refraction(form) {}
+  explicit CSunCalculation(TraceForm form) : m_refraction(form), m_searchForm(form) {}
   virtual ~CSunCalculation() = default;
 
   // Reduces an angle in degrees in place: a non-negative angle to [0, 360), a
@@ -175,6 +175,12 @@ class CSunCalculation {
   std::int32_t m_nZoneCorrection = 0;     // hours, local clock to UT, summer time included
 
  private:
+  // How the searches over the day work, the calculation's own switch beside
+  // the refraction's: the fast form takes elevations its searches have
+  // already computed and searches the rim's edges on threads of their own;
+  // the plain form computes every elevation it asks for, one search after the
+  // other. Both give the same bits.
+  TraceForm m_searchForm = TraceForm::kFast;
   // Elevation of the sun's centre at another moment of the same date: the
   // position without the azimuth, which no search needs.
   double ElevationAt(double dayFraction);
