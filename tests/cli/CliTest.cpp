@@ -264,18 +264,19 @@ TEST(Output, AFailedWriteExitsWithOneAndSaysSo) {
     const char* name;
     std::vector<std::string> args;
     Stdout out;
+    const char* what;
     const char* reason;
   };
   const Case cases[] = {
-      {"a full disk", {settings.Path()}, Stdout::kFull, ": No space left on device\n"},
-      {"a closed output", {settings.Path()}, Stdout::kClosed, ": Bad file descriptor\n"},
-      {"JSON to a full disk", {settings.Path(), "--json"}, Stdout::kFull, ": No space left on device\n"},
-      {"help to a full disk", {"--help"}, Stdout::kFull, ": No space left on device\n"},
+      {"a full disk", {settings.Path()}, Stdout::kFull, "the report", ": No space left on device\n"},
+      {"a closed output", {settings.Path()}, Stdout::kClosed, "the report", ": Bad file descriptor\n"},
+      {"JSON to a full disk", {settings.Path(), "--json"}, Stdout::kFull, "the report", ": No space left on device\n"},
+      {"help to a full disk", {"--help"}, Stdout::kFull, "the help", ": No space left on device\n"},
   };
   for (const auto& c : cases) {
     const Process run = RunBinary(c.args, c.out);
     EXPECT_EQ(run.status, kExitWriteFailed) << c.name;
-    EXPECT_EQ(run.err, std::string("tarvek-cli: the report could not be written to standard output") + c.reason)
+    EXPECT_EQ(run.err, std::string("tarvek-cli: ") + c.what + " could not be written to standard output" + c.reason)
         << c.name;
   }
   // A stream that fails in process: the same status and message.
