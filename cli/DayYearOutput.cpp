@@ -2,9 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -24,6 +31,9 @@
 namespace tarvek {
 
 namespace {
+
+// Where the system's zone files lie, as the zone library reads them.
+constexpr const char* kZoneFolder = "/usr/share/zoneinfo/";
 
 std::string Cell(const Moment& m) { return m ? ClockText(*m, true) : "\u2014"; }
 std::string Degrees(double rad) { return Fixed(rad * kRadToDeg, 2) + "\u00B0"; }
@@ -190,6 +200,84 @@ void PrintYearJson(const std::vector<YearRow>& rows, const std::string& zone, co
   }
 }
 
+// Whether the bytes are a zone file as the zone library expects one: a
+// header ("TZif", a version, six counts) and the data the counts announce,
+// and for version 2 and later a second header of the same version with its
+// data of 64-bit times. The library checks the headers with assertions that
+// end the program, and reads the data on trust.
+bool IsZoneFile(std::string_view bytes) {
+  const auto count = [](std::string_view b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return static_cast<std::uint64_t>(v);
+  };
+  constexpr std::size_t kHeader = 44;  // magic 4, version 1, reserved 15, six counts of 4
+  char version = 0;
+  std::size_t at = 0;
+  for (int block = 0; block < 2; ++block) {
+    if (bytes.size() - at < kHeader || bytes.substr(at, 4) != "TZif") return false;
+    const char v = bytes[at + 4];
+    if (block == 0) {
+      if (v != '\0' && (v < '2' || v > '4')) return false;
+      version = v;
+    } else if (v != version) {
+      return false;
+    }
+    const std::uint64_t isut = count(bytes, at + 20), isstd = count(bytes, at + 24), leaps = count(bytes, at + 28),
+                        times = count(bytes, at + 32), types = count(bytes, at + 36), chars = count(bytes, at + 40);
+    at += kHeader;
+    const std::uint64_t timeSize = block == 0 ? 4 : 8;
+    if (types == 0 || types > 256 || chars == 0 || times > 1000000 || leaps > 100000 || (isut != 0 && isut != types) ||
+        (isstd != 0 && isstd != types)) {
+      return false;
+    }
+    const std::uint64_t size = times * timeSize + times + types * 6 + chars + leaps * (timeSize + 4) + isstd + isut;
+    if (bytes.size() - at < size) return false;
+    const std::string_view data = bytes.substr(at, size);
+    for (std::uint64_t i = 0; i < times; ++i) {
+      if (static_cast<unsigned char>(data[times * timeSize + i]) >= types) return false;
+    }
+    for (std::uint64_t i = 0; i < types; ++i) {
+      if (static_cast<unsigned char>(data[times * timeSize + times + i * 6 + 5]) >= chars) return false;
+    }
+    at += size;
+    if (version == '\0') break;
+  }
+  return true;
+}
+
+// Why the zone file of a named zone cannot be read, or nothing. The zone
+// library reads the file on the zone's first use, waits on a FIFO and stops
+// the program at a file that is not a zone file; it gets only a regular file
+// that is one.
+std::optional<std::string> ZoneFileFault(const std::string& name) {
+  constexpr std::size_t kMaxZoneBytes = 1 << 20;  // a zone file has a few kilobytes
+  const std::string path = std::string(kZoneFolder) + name;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::string(std::strerror(errno));
+  struct stat st {};
+  std::optional<std::string> fault;
+  if (::fstat(fd, &st) != 0) {
+    fault = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    fault = "not a regular file";
+  } else {
+    std::string bytes(kMaxZoneBytes, '\0');
+    std::size_t n = 0;
+    for (ssize_t got = 1; got > 0 && n < bytes.size(); n += static_cast<std::size_t>(got)) {
+      got = ::read(fd, bytes.data() + n, bytes.size() - n);
+      if (got < 0) {
+        fault = std::strerror(errno);
+        got = 0;
+      }
+    }
+    bytes.resize(n);
+    if (!fault && !IsZoneFile(bytes)) fault = "not a whole zone file";
+  }
+  ::close(fd);
+  return fault;
+}
+
 }  // namespace
 
 // The clock, then the computations in it. A named zone is read from the
@@ -202,6 +290,14 @@ int WriteDayYear(const InputFields& fields, const DayYearRequest& r, std::string
   } catch (const std::exception& e) {
     err << "tarvek-cli: --tz \"" << ShownValue(*r.zoneName) << "\": " << ValidUtf8(e.what()) << '\n';
     return kExitBadInput;
+  }
+  if (r.zoneName) {
+    if (const std::optional<std::string> fault = ZoneFileFault(*r.zoneName)) {
+      err << "tarvek-cli: --tz \"" << ShownValue(*r.zoneName)
+          << "\": the system's zone file of this zone cannot be read (" << *fault
+          << "): give a zone whose file is whole, such as Europe/Berlin.\n";
+      return kExitBadInput;
+    }
   }
   std::ostringstream out;
   try {
