@@ -216,9 +216,9 @@ class CRun {
       if (!m_overrides.Any() || !missing.empty()) {
         if (m_overrides.Any() && !named) {
           m_err << "tarvek-cli: " << missing << " (with no settings file the options give every value; cannot read "
-                << ValidUtf8(name) << ": " << settings.reason << ")\n";
+                << ShownName(name) << ": " << settings.reason << ")\n";
         } else {
-          m_err << "tarvek-cli: cannot read " << ValidUtf8(name) << ": " << settings.reason << '\n';
+          m_err << "tarvek-cli: cannot read " << ShownName(name) << ": " << settings.reason << '\n';
           if (m_overrides.Any()) m_err << "  and without a settings file " << missing << '\n';
         }
         return kExitBadInput;
@@ -233,11 +233,11 @@ class CRun {
       }
     }
     if (!settings.AllAccepted()) {
-      m_err << NotWhollyReadable(ValidUtf8(name), settings.firstFailure);
+      m_err << NotWhollyReadable(ShownName(name), settings.firstFailure);
       return kExitBadInput;
     }
 
-    CErrorSink messages(m_err, m_request.cp1252, m_several ? "tarvek-cli: " + ValidUtf8(name) + ": " : "");
+    CErrorSink messages(m_err, m_request.cp1252, m_several ? "tarvek-cli: " + ShownName(name) + ": " : "");
     SettingsValues values = settings.values;
     std::ostringstream placeOut;
     if (const int exit = ApplyOverrides(m_overrides, values, placeOut, m_err, messages); exit >= 0) {

@@ -287,15 +287,16 @@ int WriteDayYear(const InputFields& fields, const DayYearRequest& r, std::string
   std::optional<CClockChoice> clock;
   try {
     clock = r.zoneName ? CClockChoice::Named(*r.zoneName) : CClockChoice::Program(fields);
-  } catch (const std::exception& e) {
-    err << "tarvek-cli: --tz \"" << ShownValue(*r.zoneName) << "\": " << ValidUtf8(e.what()) << '\n';
+  } catch (const std::exception&) {
+    // The zone library knows no zone of that name.
+    err << "tarvek-cli: --tz: Unknown time zone \"" << ShownValue(*r.zoneName)
+        << "\": give a name of the system's zone database, such as Europe/Berlin.\n";
     return kExitBadInput;
   }
   if (r.zoneName) {
     if (const std::optional<std::string> fault = ZoneFileFault(*r.zoneName)) {
-      err << "tarvek-cli: --tz \"" << ShownValue(*r.zoneName)
-          << "\": the system's zone file of this zone cannot be read (" << *fault
-          << "): give a zone whose file is whole, such as Europe/Berlin.\n";
+      err << "tarvek-cli: --tz: the system's zone file of \"" << ShownValue(*r.zoneName) << "\" cannot be read ("
+          << *fault << "): give a zone whose file is whole, such as Europe/Berlin.\n";
       return kExitBadInput;
     }
   }
@@ -322,9 +323,8 @@ int WriteDayYear(const InputFields& fields, const DayYearRequest& r, std::string
     throw;
   } catch (const std::exception& e) {
     if (!r.zoneName) throw;  // the program's own clock reads no file: no zone to blame
-    err << "tarvek-cli: --tz \"" << ShownValue(*r.zoneName)
-        << "\": the system's zone file of this zone cannot be read (" << ShownValue(e.what())
-        << "): give a zone whose file is whole, such as Europe/Berlin.\n";
+    err << "tarvek-cli: --tz: the system's zone file of \"" << ShownValue(*r.zoneName) << "\" cannot be read ("
+        << ShownValue(e.what()) << "): give a zone whose file is whole, such as Europe/Berlin.\n";
     return kExitBadInput;
   }
   text += out.str();

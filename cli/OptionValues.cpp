@@ -162,13 +162,17 @@ std::string ValidUtf8(std::string_view text) {
   return valid;
 }
 
-std::string ShownValue(std::string_view text) {
-  constexpr std::size_t kMaxCharacters = 60;
-  const std::string valid = ValidUtf8(text.substr(0, kMaxCharacters * 4));
+std::string ShownName(std::string_view name) {
+  constexpr std::size_t kLongestPath = 4096;
+  return ShownValue(name, kLongestPath);
+}
+
+std::string ShownValue(std::string_view text, std::size_t maxCharacters) {
+  const std::string valid = ValidUtf8(text.substr(0, maxCharacters * 4));
   std::string shown;
   std::size_t characters = 0;
   for (std::size_t i = 0; i < valid.size(); ++characters) {
-    if (characters == kMaxCharacters) return shown + "...";
+    if (characters == maxCharacters) return shown + "...";
     const std::size_t length = Utf8Length(std::string_view(valid).substr(i));
     const unsigned char c = static_cast<unsigned char>(valid[i]);
     if (c < 0x20 || c == 0x7F) {
@@ -178,7 +182,7 @@ std::string ShownValue(std::string_view text) {
     }
     i += length;
   }
-  if (text.size() > kMaxCharacters * 4) shown += "...";
+  if (text.size() > maxCharacters * 4) shown += "...";
   return shown;
 }
 

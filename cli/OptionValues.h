@@ -4,6 +4,7 @@
 // text), and refused with the message of the field they stand for.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +42,9 @@ std::string FieldMessage(FieldId id, double lower, double upper);
 std::string ValidUtf8(std::string_view text);
 
 // A value as a message may quote it: valid UTF-8, control characters as "?",
-// at most 60 characters and then "...".
-std::string ShownValue(std::string_view text);
+// at most so many characters and then "...".
+std::string ShownValue(std::string_view text, std::size_t maxCharacters = 60);
+// A file's name as a message names it: the same, up to the longest path.
+std::string ShownName(std::string_view name);
 
 }  // namespace tarvek

@@ -17,6 +17,10 @@ namespace tarvek {
 namespace {
 
 constexpr std::size_t kListedPlaces = 20;
+// A place's name or pasted coordinates, in bytes: the longest name with its
+// country and region takes some 160; the Place window's field holds more,
+// but no name and no coordinates are this long.
+constexpr std::size_t kMaxPlaceText = 400;
 
 // "--time and --zone", "--date, --time and --dst".
 std::string Joined(const std::vector<std::string>& words) {
@@ -141,6 +145,11 @@ std::optional<CliOverrides> ReadOverrides(const CliOverrideTexts& t, std::ostrea
   o.placeList = t.placeList;
   if (t.placeList && !t.place) {
     err << "tarvek-cli: --place-list needs --place.\n";
+    return std::nullopt;
+  }
+  if (t.place && t.place->size() > kMaxPlaceText) {
+    refuse("--place", *t.place,
+           "a place's name or its coordinates take at most " + std::to_string(kMaxPlaceText) + " characters.");
     return std::nullopt;
   }
   if (t.place) {
