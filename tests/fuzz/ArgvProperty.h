@@ -34,22 +34,37 @@ inline constexpr const char* kArgvOrdinary =
 // The folder of files that the arguments may name, made once: Tarvek.ini and
 // a.ini (an ordinary day), p.ini (a polar day), r.ini (refused by the
 // checks), b.ini (not wholly readable), f.ini (a FIFO) and d (a folder).
-inline const std::string& ArgvFolder() {
-  static const std::string folder = [] {
+// The folder is removed when the process ends.
+class CArgvFolder {
+ public:
+  CArgvFolder() {
     char name[] = "/tmp/tarvek-argv-fuzz-XXXXXX";
     if (mkdtemp(name) == nullptr) std::abort();
-    const std::filesystem::path p = name;
-    const auto write = [&](const char* file, const char* text) { std::ofstream(p / file) << text; };
+    m_path = name;
+    const auto write = [&](const char* file, const char* text) { std::ofstream(m_path / file) << text; };
     write("Tarvek.ini", kArgvOrdinary);
     write("a.ini", kArgvOrdinary);
     write("p.ini", "2000 6 21\n12 0 0\n1\n80 0 0\n10 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n");
     write("r.ini", "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n-1 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n");
     write("b.ini", "2000 1 1\n12 0 0\n0\n4x 0 0\n");
-    mkfifo((p / "f.ini").c_str(), 0600);
-    std::filesystem::create_directory(p / "d");
-    return std::string(name);
-  }();
-  return folder;
+    mkfifo((m_path / "f.ini").c_str(), 0600);
+    std::filesystem::create_directory(m_path / "d");
+  }
+  ~CArgvFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  CArgvFolder(const CArgvFolder&) = delete;
+  CArgvFolder& operator=(const CArgvFolder&) = delete;
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+inline const std::filesystem::path& ArgvFolder() {
+  static const CArgvFolder folder;
+  return folder.Path();
 }
 
 inline bool IsOption(std::string_view a, std::string_view name) {
