@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string>
 #include <string_view>
+
+#include "cli/DayYearOutput.h"
 
 namespace tarvek {
 
@@ -115,9 +118,11 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
                               "CSV, one row a minute: local time, elevation without air, elevation through the air "
                               "(empty below the lowest visible direction), azimuth, in degrees");
   auto* year = app->add_option("--year", r.year,
-                               "every day of a year (1901 to 2099) as CSV (--csv, the default) or JSON Lines "
-                               "(--json): twilight start, sunrise, solar noon, sunset, twilight end, without air and "
-                               "with refraction, day length; empty where an event does not happen");
+                               "every day of a year (" + std::to_string(FirstTableYear()) + " to " +
+                                   std::to_string(LastTableYear()) +
+                                   ") as CSV (--csv, the default) or JSON Lines (--json): twilight start, sunrise, "
+                                   "solar noon, sunset, twilight end, without air and with refraction, day length; "
+                                   "empty where an event does not happen");
   year->type_name("YYYY");
   auto* csv = app->add_flag("--csv", r.csv, "the year as CSV (the default)");
   app->add_option("--tz", r.zoneName,

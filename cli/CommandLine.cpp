@@ -171,9 +171,9 @@ class CRun {
   bool ReadYear() {
     if (!m_request.year) return true;
     const std::optional<long> year = ParseWholeNumber(*m_request.year);
-    if (!year || *year < kFirstTableYear || *year > kLastTableYear) {
+    if (!year || *year < FirstTableYear() || *year > LastTableYear()) {
       m_err << "tarvek-cli: --year \"" << ShownValue(*m_request.year)
-            << "\": " << FieldMessage(kFieldYear, kFirstTableYear, kLastTableYear) << '\n';
+            << "\": " << FieldMessage(kFieldYear, FirstTableYear(), LastTableYear()) << '\n';
       return false;
     }
     m_year = static_cast<int>(*year);

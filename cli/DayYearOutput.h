@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/App.h"
+#include "report/Fields.h"
 #include "report/Inputs.h"
 
 namespace tarvek {
@@ -22,10 +23,10 @@ struct DayYearRequest {
   std::optional<std::string> file;      // its value; none: null, no file was read
 };
 
-// The first and last year of the year's table (each day needs the days
-// around it within the calculation's 1900 to 2100).
-inline constexpr int kFirstTableYear = 1901;
-inline constexpr int kLastTableYear = 2099;
+// The first and last year of the year's table: each day needs the days
+// around it within the year field's bounds (1900 to 2100).
+inline int FirstTableYear() { return static_cast<int>(Field(kFieldYear).lower) + 1; }
+inline int LastTableYear() { return static_cast<int>(Field(kFieldYear).upper) - 1; }
 
 // Appends the output for the inputs (which have passed Calculate's checks) to
 // text. Returns 0, or 2 after a zone that cannot be used, with its message in
