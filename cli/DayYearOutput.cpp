@@ -46,17 +46,32 @@ std::string Length(double days) {
   return buf;
 }
 
-std::string Change(double days) { return (days < 0.0 ? "\u2212" : "+") + Fixed(std::fabs(days) * 86400.0, 0) + " s"; }
+// A signed number with its decimals; what rounds to zero has no sign ("0.0",
+// never "\u22120.0").
+std::string Signed(double value, int decimals) {
+  const std::string digits = Fixed(std::fabs(value), decimals);
+  if (digits.find_first_not_of("0.") == std::string::npos) return digits;
+  return (value < 0.0 ? "\u2212" : "+") + digits;
+}
+
+std::string Change(double days) { return Signed(days * 86400.0, 0) + " s"; }
 
 std::string Minutes(const std::optional<double>& m) {
   if (!m) return "not reached";
-  return (*m < 0.0 ? "\u2212" : "+") + Fixed(std::fabs(*m), 1) + " min";
+  return Signed(*m, 1) + " min";
+}
+
+// The length of a text in characters.
+std::size_t Characters(const std::string& text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
 }
 
 void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
   char head[160];
   std::snprintf(head, sizeof head, "%04d-%02d-%02d, %s (UTC%+.2f h)%s\n", t.year, t.month, t.day, zone.c_str(),
-                t.clock.offsetHours, t.clock.summerTime ? ", summer time" : "");
+                t.clock.offsetHours + 0.0, t.clock.summerTime ? ", summer time" : "");  // no "UTC-0.00"
   out << head;
   out << "Times are local and truncated; refracted times to the minute with their error bars.\n\n";
   out << "Solar noon         " << ClockText(t.solarNoon, true) << "  elevation " << Degrees(t.noonElevation) << '\n';
@@ -73,7 +88,8 @@ void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
   for (int i = 0; i < 4; ++i) {
     const TwilightRow& r = t.twilight[i];
     std::string name = std::string(names[i]) + " (" + Fixed(-r.depressionDegrees, 0) + "\u00B0)";
-    name.resize(std::max<std::size_t>(name.size(), 22), ' ');
+    // 21 characters, and a blank after the longest name.
+    name += std::string(std::max<std::size_t>(21, Characters(name) + 1) - Characters(name), ' ');
     out << name << Cell(r.airless.morning) << " \u2013 " << Cell(r.airless.evening) << "    "
         << Cell(r.refracted.morning) << " \u2013 " << Cell(r.refracted.evening) << '\n';
   }

@@ -713,3 +713,37 @@ TEST(HostileCommandLines, ADamagedZoneFileIsRefused) {
 
 }  // namespace
 }  // namespace tarvek
+
+namespace tarvek {
+namespace {
+
+// The day's text: no zero with a sign ("UTC-0.00", "\u22120.0 min", "+0 s"),
+// and a blank between every row's name and its first moment.
+TEST(DayText, NoSignedZeroAndNoNameGluedToItsMoment) {
+  const TempFolder folder;
+  const std::string polar = ReadFile(fs::path(TARVEK_GOLDEN_DIR) / "polar-day.ini");
+  for (const std::string& settings : {std::string(kOrdinary), polar}) {
+    for (const char* limit : {"-10", "-18"}) {
+      // The eighth line holds the twilight limit.
+      std::string text = settings;
+      std::size_t start = 0;
+      for (int line = 0; line < 7; ++line) start = text.find('\n', start) + 1;
+      text.replace(start, text.find('\n', start) - start, limit);
+      const CliRun run = RunCli({"-", "--day"}, text);
+      ASSERT_EQ(run.code, kExitOk) << run.err;
+      for (const char* zero : {"UTC-0.00", "\u22120.0 min", "\u22120 s", "+0 s", "+0.0 min"}) {
+        EXPECT_EQ(run.out.find(zero), std::string::npos) << zero << "\n" << run.out;
+      }
+      std::istringstream lines(run.out);
+      for (std::string line; std::getline(lines, line);) {
+        const std::size_t close = line.find("\u00B0)");
+        if (line.rfind("Twilight limit", 0) == 0 || (close != std::string::npos && close < 25)) {
+          EXPECT_EQ(line[close + 3], ' ') << line;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvek
