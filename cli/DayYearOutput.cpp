@@ -49,7 +49,7 @@ std::string Length(double days) {
 // A signed number with its decimals; what rounds to zero has no sign ("0.0",
 // never "\u22120.0").
 std::string Signed(double value, int decimals) {
-  const std::string digits = Fixed(std::fabs(value), decimals);
+  std::string digits = Fixed(std::fabs(value), decimals);
   if (digits.find_first_not_of("0.") == std::string::npos) return digits;
   return (value < 0.0 ? "\u2212" : "+") + digits;
 }
