@@ -7,13 +7,17 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "cli/DayYearOptions.h"
+#include "cli/App.h"
+#include "cli/DayYearOutput.h"
+#include "cli/OptionValues.h"
 #include "cli/Overrides.h"
 #include "report/Calculate.h"
 #include "report/DayKindNames.h"
@@ -25,22 +29,6 @@
 namespace tarvek {
 
 namespace {
-
-constexpr const char* kDescription =
-    "Tarvek: where the sun stands, and when it rises and sets, without air and with\n"
-    "refraction traced through a layered model atmosphere.\n\n"
-    "Reads settings files (twelve lines, numbers separated by white space):\n"
-    "  1 year month day   2 hour minute second   3 time zone, hours east (GMT+)\n"
-    "  4 latitude d m s   5 longitude d m s      6 horizon angle d m s\n"
-    "  7 observer height, m   8 twilight limit, degrees   9 height of T and P, m\n"
-    " 10 temperature, Celsius   11 pressure, kPa   12 daylight saving 1 or 0\n"
-    "South and west are negative, on the minutes and seconds too (-34 -36 0).\n"
-    "Prints the report that the dialog shows after Calculate; writes nothing.\n"
-    "FILE - reads standard input. With several files each report follows a line\n"
-    "\"==> FILE <==\"; with --json each file is one line of JSON with a \"file\" key.\n"
-    "Exit status: 0 every report printed, 1 standard output could not be written,\n"
-    "2 bad usage or a settings file missing or not wholly readable, 3 a calculation\n"
-    "refused; with several files the highest of theirs.";
 
 // A settings file is a few hundred bytes; more than a mebibyte is not read.
 constexpr std::size_t kMaxSettingsBytes = 1 << 20;
@@ -103,22 +91,10 @@ std::string NotWhollyReadable(const std::string& name, const SettingsFailure& fa
   return m.str();
 }
 
-// Whether everything written so far reached the output; says so when not.
-bool Written(std::ostream& out, std::ostream& err) {
-  errno = 0;
-  out.flush();
-  if (out) return true;
-  const int error = errno;
-  err << "tarvek-cli: the report could not be written to standard output";
-  if (error != 0) err << ": " << std::strerror(error);
-  err << '\n';
-  return false;
-}
-
-nlohmann::ordered_json JsonOf(const std::string& file, const CSunCalculation& calc, const CalculationResults& results,
-                              const CStringResultList& report) {
+nlohmann::ordered_json JsonOf(const std::optional<std::string>& file, const CSunCalculation& calc,
+                              const CalculationResults& results, const CStringResultList& report) {
   nlohmann::ordered_json j;
-  j["file"] = file;
+  j["file"] = file ? nlohmann::ordered_json(*file) : nlohmann::ordered_json(nullptr);
   j["day_number"] = calc.m_nDayNumber;
   j["day_fraction"] = calc.m_dDayFraction;
   j["zone_correction"] = calc.m_nZoneCorrection;
@@ -142,91 +118,228 @@ nlohmann::ordered_json JsonOf(const std::string& file, const CSunCalculation& ca
   return j;
 }
 
+// Writes an output whole and flushes it; says so when it did not reach
+// standard output (a full disk, a closed output, a file size limit).
+bool Written(std::ostream& out, std::ostream& err, const std::string& text, const char* what) {
+  errno = 0;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (out) return true;
+  const int error = errno;
+  err << "tarvek-cli: " << what << " could not be written to standard output";
+  if (error != 0) err << ": " << std::strerror(error);
+  err << '\n';
+  return false;
+}
+
+const char* OutputName(CliMode mode) {
+  switch (mode) {
+    case CliMode::kDay:
+      return "the day's table";
+    case CliMode::kDayCurve:
+      return "the day's curve";
+    case CliMode::kYear:
+      return "the year's table";
+    case CliMode::kPlaceList:
+      return "the list of places";
+    case CliMode::kReport:
+      break;
+  }
+  return "the report";
+}
+
+// What a run without a settings file needs from the options.
+NeededWithoutFile Needed(CliMode mode) {
+  switch (mode) {
+    case CliMode::kReport:
+      return {true, true};
+    case CliMode::kDay:
+    case CliMode::kDayCurve:
+      return {true, false};
+    case CliMode::kYear:
+    case CliMode::kPlaceList:
+      break;
+  }
+  return {false, false};
+}
+
+class CRun {
+ public:
+  CRun(const CliRequest& request, const CliOverrides& overrides, std::istream& in, std::ostream& out, std::ostream& err)
+      : m_request(request), m_overrides(overrides), m_mode(request.Mode()), m_in(in), m_out(out), m_err(err) {}
+
+  // The year of --year, checked; false after its message.
+  bool ReadYear() {
+    if (!m_request.year) return true;
+    const std::optional<long> year = ParseWholeNumber(*m_request.year);
+    if (!year || *year < FirstTableYear() || *year > LastTableYear()) {
+      m_err << "tarvek-cli: --year \"" << ShownValue(*m_request.year)
+            << "\": " << FieldMessage(kFieldYear, FirstTableYear(), LastTableYear()) << '\n';
+      return false;
+    }
+    m_year = static_cast<int>(*year);
+    return true;
+  }
+
+  int PlaceList() {
+    SettingsValues values = StartValues();
+    CErrorSink messages(m_err, false, "");
+    std::ostringstream list;
+    const int code = ApplyOverrides(m_overrides, values, list, m_err, messages);
+    if (!Written(m_out, m_err, list.str(), OutputName(m_mode))) return kExitWriteFailed;
+    return code < 0 ? kExitOk : code;
+  }
+
+  int Files() {
+    std::vector<std::string> files = m_request.files;
+    const bool named = !files.empty();
+    if (!named) files.push_back(kSettingsFileName);
+    m_several = files.size() > 1;
+    int worst = kExitOk;
+    for (const std::string& file : files) {
+      std::string text;
+      const int code = OneFile(file, named, text);
+      if (!Written(m_out, m_err, text, OutputName(m_mode))) return kExitWriteFailed;
+      worst = std::max(worst, code);
+    }
+    return worst;
+  }
+
+ private:
+  // The output of one file, appended to text; returns the file's status.
+  int OneFile(const std::string& file, bool named, std::string& text) {
+    SettingsReadResult settings = file == "-" ? ReadSettingsStream(m_in) : ReadSettingsFile(file);
+    const std::string name = file == "-" ? "standard input" : file;
+    const bool fileRead = settings.opened;
+    if (!settings.opened) {
+      // With every value on the command line no file is needed.
+      const std::string missing = MissingWithoutFile(m_overrides, Needed(m_mode));
+      if (!m_overrides.Any() || !missing.empty()) {
+        if (m_overrides.Any() && !named) {
+          m_err << "tarvek-cli: " << missing << " (with no settings file the options give every value; cannot read "
+                << ShownName(name) << ": " << settings.reason << ")\n";
+        } else {
+          m_err << "tarvek-cli: cannot read " << ShownName(name) << ": " << settings.reason << '\n';
+          if (m_overrides.Any()) m_err << "  and without a settings file " << missing << '\n';
+        }
+        return kExitBadInput;
+      }
+      settings.opened = true;
+      settings.accepted.fill(true);
+      settings.values = StartValues();
+      if (m_mode == CliMode::kYear && !m_overrides.date) {
+        settings.values.year = m_year;  // its first day, for the place's zone and the checks
+        settings.values.month = 1;
+        settings.values.day = 1;
+      }
+    }
+    if (!settings.AllAccepted()) {
+      m_err << NotWhollyReadable(ShownName(name), settings.firstFailure);
+      return kExitBadInput;
+    }
+
+    CErrorSink messages(m_err, m_request.cp1252, m_several ? "tarvek-cli: " + ShownName(name) + ": " : "");
+    SettingsValues values = settings.values;
+    std::ostringstream placeOut;
+    if (const int exit = ApplyOverrides(m_overrides, values, placeOut, m_err, messages); exit >= 0) {
+      return exit;
+    }
+    const InputFields fields = FieldsFromSettings(values);
+    // Every output first passes Calculate's checks, with their messages.
+    CSunCalculation calc;
+    ReadInputs(calc, fields);
+    CStringResultList report;
+    const std::optional<CalculationResults> results = CheckAndShowResults(calc, report, messages);
+    if (!results) return kExitRefused;
+
+    const std::optional<std::string> fileKey = fileRead ? std::optional<std::string>(file) : std::nullopt;
+    const bool json = m_request.json;
+    if (!json && m_several) {
+      if (m_headed) text += '\n';
+      text += "==> " + file + " <==\n";
+    }
+    m_headed = true;
+    if (m_mode == CliMode::kReport) {
+      if (json) {
+        text += JsonOf(fileKey, calc, *results, report)
+                    .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                '\n';
+        return kExitOk;
+      }
+      for (const std::string& line : report.Lines()) {
+        text += (m_request.cp1252 ? ToWindows1252(line) : line) + '\n';
+      }
+      return kExitOk;
+    }
+    DayYearRequest request;
+    request.mode = m_mode;
+    request.json = json;
+    request.year = m_year;
+    request.zoneName = m_request.zoneName;
+    request.named = m_mode == CliMode::kDay || m_several;
+    request.file = fileKey;
+    return WriteDayYear(fields, request, text, m_err);
+  }
+
+  const CliRequest& m_request;
+  const CliOverrides& m_overrides;
+  CliMode m_mode;
+  std::istream& m_in;
+  std::ostream& m_out;
+  std::ostream& m_err;
+  int m_year = 0;
+  bool m_several = false;
+  bool m_headed = false;  // an output is written: the next header follows an empty line
+};
+
+int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
+  CliRequest request;
+  const std::unique_ptr<CLI::App> app = MakeApp(request);
+  if (AsksForHelp(argc, argv)) {
+    return Written(out, err, app->help(), "the help") ? kExitOk : kExitWriteFailed;
+  }
+  try {
+    app->parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return Written(out, err, app->help(), "the help") ? kExitOk : kExitWriteFailed;
+  } catch (const CLI::CallForVersion& e) {
+    return Written(out, err, std::string(e.what()) + "\n", "the version") ? kExitOk : kExitWriteFailed;
+  } catch (const CLI::ParseError& e) {
+    err << "tarvek-cli: " << ValidUtf8(e.what()) << "\nRun with --help for more information.\n";
+    return kExitBadInput;
+  }
+  const CliMode mode = request.Mode();
+  if (request.zoneName && (mode == CliMode::kReport || mode == CliMode::kPlaceList)) {
+    err << "tarvek-cli: --tz names the zone of --day, --day-curve or --year; the report takes GMT+ (--zone) and "
+           "summer time (--dst).\n";
+    return kExitBadInput;
+  }
+  const std::optional<CliOverrides> overrides = ReadOverrides(request.overrides, err);
+  if (!overrides) return kExitBadInput;
+  CRun run(request, *overrides, in, out, err);
+  if (!run.ReadYear()) return kExitBadInput;
+  return mode == CliMode::kPlaceList ? run.PlaceList() : run.Files();
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
-  if (const std::optional<int> status = RunDayYearOptions(argc, argv, out, err)) return *status;
-  CLI::App app{kDescription, "tarvek-cli"};
-  DescribeDayYearOptions(app);
-  std::vector<std::string> files;
-  bool json = false;
-  bool cp1252 = false;
-  app.add_option("FILE", files,
-                 "settings files to read, - for standard input (default: Tarvek.ini in the current folder)");
-  auto* jsonFlag = app.add_flag("--json", json,
-                                "print one JSON object a line for each file: its name, inputs and "
-                                "results in radians and day fractions, and the report lines");
-  app.add_flag("--cp1252", cp1252, "write the report as Windows-1252 bytes (degree sign 0xB0, \"\u00BB\" 0xBB)")
-      ->excludes(jsonFlag);
-  app.set_version_flag("--version", std::string("tarvek-cli ") + TARVEK_VERSION);
-  CliOverrides overrides;
-  AddOverrideOptions(app, overrides);
+  // Every failure that a library reports by an exception ends here, in the
+  // program's own words.
   try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    out << app.help();
-    return Written(out, err) ? kExitOk : kExitWriteFailed;
-  } catch (const CLI::CallForVersion& e) {
-    out << e.what() << '\n';
-    return Written(out, err) ? kExitOk : kExitWriteFailed;
-  } catch (const CLI::ParseError& e) {
-    err << e.what() << "\nRun with --help for more information.\n";
-    return kExitBadInput;
+    if (argc < 1 || argv == nullptr) {
+      const char* const name[] = {"tarvek-cli", nullptr};
+      return Run(1, name, in, out, err);
+    }
+    return Run(argc, argv, in, out, err);
+  } catch (const std::bad_alloc&) {
+    err << "tarvek-cli: stopped: not enough memory\n";
+  } catch (const std::exception& e) {
+    err << "tarvek-cli: stopped by a failure of the system: " << ShownValue(e.what()) << '\n';
+  } catch (...) {
+    err << "tarvek-cli: stopped by a failure of the system\n";
   }
-  if (files.empty()) files.push_back(kSettingsFileName);
-  const bool several = files.size() > 1;
-
-  int worst = kExitOk;
-  bool reported = false;
-  for (const std::string& file : files) {
-    const int code = [&] {
-      SettingsReadResult settings = file == "-" ? ReadSettingsStream(in) : ReadSettingsFile(file);
-      const std::string name = file == "-" ? "standard input" : file;
-      // With a place, a date and a time on the command line no file is needed.
-      if (!settings.opened && overrides.Complete()) {
-        settings.opened = true;
-        settings.accepted.fill(true);
-        settings.values = StartValues();
-      }
-      if (!settings.opened) {
-        err << "tarvek-cli: cannot read " << name << ": " << settings.reason << '\n';
-        return kExitBadInput;
-      }
-      if (!settings.AllAccepted()) {
-        err << NotWhollyReadable(name, settings.firstFailure);
-        return kExitBadInput;
-      }
-
-      CErrorSink messages(err, cp1252, several ? "tarvek-cli: " + name + ": " : "");
-      SettingsValues values = settings.values;
-      if (const int exit = ApplyOverrides(overrides, values, out, err, messages); exit >= 0) {
-        return static_cast<CliExit>(exit);
-      }
-      CSunCalculation calc;
-      ReadInputs(calc, FieldsFromSettings(values));
-      CStringResultList report;
-      const std::optional<CalculationResults> results = CheckAndShowResults(calc, report, messages);
-      if (!results) {
-        return kExitRefused;
-      }
-      if (json) {
-        out << JsonOf(file, calc, *results, report).dump() << '\n';
-        return kExitOk;
-      }
-      if (several) {
-        if (reported) out << '\n';
-        out << "==> " << file << " <==\n";
-      }
-      reported = true;
-      for (const std::string& line : report.Lines()) {
-        out << (cp1252 ? ToWindows1252(line) : line) << '\n';
-      }
-      return kExitOk;
-    }();
-    if (!Written(out, err)) return kExitWriteFailed;
-    worst = std::max(worst, code);
-  }
-  return worst;
+  return kExitFailed;
 }
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {

@@ -1,4 +1,4 @@
-// tarvek-cli: the report of Tarvek on the command line.
+// tarvek-cli: the report, the day and the year of Tarvek on the command line.
 #pragma once
 
 #include <iosfwd>
@@ -13,6 +13,7 @@ enum CliExit : int {
   kExitWriteFailed = 1,  // standard output could not be written
   kExitBadInput = 2,     // usage error, settings file missing or not wholly readable
   kExitRefused = 3,      // a check refused the calculation
+  kExitFailed = 4,       // stopped by a failure of the system (no memory left), said on standard error
 };
 
 // Runs tarvek-cli with its arguments; reads the settings named "-" from in,

@@ -2,98 +2,224 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cmath>
 #include <cstdio>
 #include <ostream>
-#include <regex>
 
 #include "astro/TimeZone.h"
 #include "cli/CommandLine.h"
+#include "places/Coordinates.h"
 #include "places/PlaceFill.h"
 #include "places/PlaceIndex.h"
+#include "report/Fields.h"
 
 namespace tarvek {
 
 namespace {
 
-// The dialog's first values of the fields that no option sets.
-constexpr int kStartTwilightDegrees = -10;
-constexpr double kStartPressureKPa = 101.2928;
 constexpr std::size_t kListedPlaces = 20;
+// A place's name or pasted coordinates, in bytes: the longest name with its
+// country and region takes some 160; the Place window's field holds more,
+// but no name and no coordinates are this long.
+constexpr std::size_t kMaxPlaceText = 400;
+
+// "--time and --zone", "--date, --time and --dst".
+std::string Joined(const std::vector<std::string>& words) {
+  std::string joined;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) joined += i + 1 == words.size() ? " and " : ", ";
+    joined += words[i];
+  }
+  return joined;
+}
+
+class CRefusal {
+ public:
+  explicit CRefusal(std::ostream& err) : m_err(err) {}
+  // Says why the option's value is refused; always false.
+  bool operator()(const char* option, const std::string& value, const std::string& why) const {
+    m_err << "tarvek-cli: " << option << " \"" << ShownValue(value) << "\": " << why << '\n';
+    return false;
+  }
+
+ private:
+  std::ostream& m_err;
+};
+
+// A whole number within the field's bounds.
+bool ReadWholeField(const char* option, const std::string& text, FieldId id, int& value, const CRefusal& refuse) {
+  const std::optional<long> number = ParseWholeNumber(text);
+  if (!number || !InFieldBounds(Field(id), static_cast<double>(*number))) {
+    return refuse(option, text, FieldMessage(id));
+  }
+  value = static_cast<int>(*number);
+  return true;
+}
+
+// Decimal degrees within the degrees field's bounds.
+bool ReadDegrees(const char* option, const std::string& text, FieldId id, double& value, const CRefusal& refuse) {
+  const std::optional<double> number = ParseDecimalNumber(text);
+  if (!number || !InFieldBounds(Field(id), *number)) return refuse(option, text, FieldMessage(id));
+  value = *number;
+  return true;
+}
+
+bool ReadDate(const std::string& text, DateParts& date, const CRefusal& refuse) {
+  const std::optional<DateParts> d = ParseDateText(text);
+  if (!d) return refuse("--date", text, "a date is written YYYY-MM-DD, such as 2026-12-16.");
+  if (!InFieldBounds(Field(kFieldYear), d->year)) return refuse("--date", text, FieldMessage(kFieldYear));
+  if (!InFieldBounds(Field(kFieldMonth), d->month)) return refuse("--date", text, FieldMessage(kFieldMonth));
+  // The day's upper bound is the month's length.
+  const int days = DaysInMonth(d->year, d->month);
+  if (d->day < Field(kFieldDay).lower || d->day > days) {
+    return refuse("--date", text, FieldMessage(kFieldDay, Field(kFieldDay).lower, days));
+  }
+  date = *d;
+  return true;
+}
+
+bool ReadTime(const std::string& text, TimeParts& time, const CRefusal& refuse) {
+  const std::optional<TimeParts> t = ParseTimeText(text);
+  if (!t) return refuse("--time", text, "a clock time is written HH:MM:SS or HH:MM, such as 12:00:00.");
+  const std::pair<FieldId, int> parts[] = {{kFieldHour, t->hour}, {kFieldMinute, t->minute}, {kFieldSecond, t->second}};
+  for (const auto& [id, value] : parts) {
+    if (!InFieldBounds(Field(id), value)) return refuse("--time", text, FieldMessage(id));
+  }
+  time = *t;
+  return true;
+}
+
+void SetDms(int (&fields)[3], double degrees) {
+  const places::DmsFields f = places::ToFields(degrees);
+  fields[0] = f.degrees;
+  fields[1] = f.minutes;
+  fields[2] = f.seconds;
+}
 
 }  // namespace
 
-bool CliOverrides::Complete() const {
-  if (place.has_value() && placeList) return true;  // a list, no report
-  const bool where = place.has_value() || (latitude.has_value() && longitude.has_value());
-  const bool zoneKnown = place.has_value() || (zone.has_value() && dst.has_value());
-  return where && date.has_value() && time.has_value() && zoneKnown;
-}
+bool CliOverrides::Any() const { return place || latitude || longitude || date || time || zone || dst; }
 
-void AddOverrideOptions(CLI::App& app, CliOverrides& o) {
+void AddOverrideOptions(CLI::App& app, CliOverrideTexts& o) {
+  const char* group = "Values instead of the settings file's";
   app.add_option("--place", o.place,
-                 "a place by name (\"Helsinki\", \"perth, au\"): its latitude, longitude, GMT+ and summer time; "
-                 "the match is named on standard error");
-  app.add_flag("--place-list", o.placeList, "list the places that --place matches, best first, and stop");
-  app.add_option("--lat", o.latitude, "latitude in decimal degrees, north positive");
-  app.add_option("--lon", o.longitude, "longitude in decimal degrees, east positive");
-  app.add_option("--date", o.date, "date as YYYY-MM-DD");
-  app.add_option("--time", o.time, "local clock time as HH:MM:SS");
-  app.add_option("--zone", o.zone, "GMT+: whole hours east of Greenwich, -12 to 12");
-  app.add_option("--dst", o.dst, "summer time observed: 1 yes, 0 no")->check(CLI::Range(0, 1));
+                 "a place by name (\"Helsinki\", \"perth, au\"): its latitude, longitude, GMT+ and summer time, the "
+                 "match named on standard error; or coordinates as maps give them (\"60.1699, 24.9384\", "
+                 "\"60\u00B010'12\\\"N 24\u00B056'18\\\"E\"): latitude and longitude only")
+      ->group(group);
+  app.add_flag("--place-list", o.placeList, "list the places that --place matches, best first, and stop")->group(group);
+  app.add_option("--lat", o.latitude, "latitude in decimal degrees, north positive")->group(group);
+  app.add_option("--lon", o.longitude, "longitude in decimal degrees, east positive")->group(group);
+  app.add_option("--date", o.date, "date as YYYY-MM-DD")->group(group);
+  app.add_option("--time", o.time, "local clock time as HH:MM:SS or HH:MM")->group(group);
+  app.add_option("--zone", o.zone, "GMT+: whole hours east of Greenwich, -12 to 12")->group(group);
+  app.add_option("--dst", o.dst, "summer time observed: 1 yes, 0 no")->group(group);
   // Given twice, the last one counts.
   for (const char* name : {"--place", "--lat", "--lon", "--date", "--time", "--zone", "--dst"}) {
     app.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 }
 
+std::string MissingWithoutFile(const CliOverrides& o, NeededWithoutFile needed) {
+  std::vector<std::string> missing;
+  if (!o.place) {
+    if (!o.latitude && !o.longitude) {
+      missing.emplace_back("--place (or --lat and --lon)");
+    } else {
+      if (!o.latitude) missing.emplace_back("--lat");
+      if (!o.longitude) missing.emplace_back("--lon");
+    }
+  }
+  if (needed.date && !o.date) missing.emplace_back("--date");
+  if (needed.time && !o.time) missing.emplace_back("--time");
+  if (!o.place) {
+    if (!o.zone) missing.emplace_back("--zone");
+    if (!o.dst) missing.emplace_back("--dst");
+  }
+  if (missing.empty()) return {};
+  return Joined(missing) + (missing.size() == 1 ? " is missing" : " are missing");
+}
+
+std::optional<CliOverrides> ReadOverrides(const CliOverrideTexts& t, std::ostream& err) {
+  const CRefusal refuse(err);
+  CliOverrides o;
+  o.placeList = t.placeList;
+  if (t.placeList && !t.place) {
+    err << "tarvek-cli: --place-list needs --place.\n";
+    return std::nullopt;
+  }
+  if (t.place && t.place->size() > kMaxPlaceText) {
+    refuse("--place", *t.place,
+           "a place's name or its coordinates take at most " + std::to_string(kMaxPlaceText) + " characters.");
+    return std::nullopt;
+  }
+  if (t.place) {
+    if (!t.placeList && places::LooksLikeCoordinates(*t.place)) {
+      // Pasted coordinates, read as the Place window reads them: latitude and
+      // longitude only.
+      const places::CoordinateParse parsed = places::ParseCoordinates(*t.place);
+      if (!parsed.ok) {
+        refuse("--place", *t.place, parsed.message);
+        return std::nullopt;
+      }
+      o.latitude = parsed.latitude;
+      o.longitude = parsed.longitude;
+    } else {
+      o.place = *t.place;
+    }
+  }
+  double degrees = 0.0;
+  if (t.latitude) {
+    if (!ReadDegrees("--lat", *t.latitude, kFieldLatitudeDegrees, degrees, refuse)) return std::nullopt;
+    o.latitude = degrees;
+  }
+  if (t.longitude) {
+    if (!ReadDegrees("--lon", *t.longitude, kFieldLongitudeDegrees, degrees, refuse)) return std::nullopt;
+    o.longitude = degrees;
+  }
+  if (t.date) {
+    DateParts date;
+    if (!ReadDate(*t.date, date, refuse)) return std::nullopt;
+    o.date = date;
+  }
+  if (t.time) {
+    TimeParts time;
+    if (!ReadTime(*t.time, time, refuse)) return std::nullopt;
+    o.time = time;
+  }
+  int whole = 0;
+  if (t.zone) {
+    if (!ReadWholeField("--zone", *t.zone, kFieldZone, whole, refuse)) return std::nullopt;
+    o.zone = whole;
+  }
+  if (t.dst) {
+    if (!ReadWholeField("--dst", *t.dst, kFieldDaylightSaving, whole, refuse)) return std::nullopt;
+    o.dst = whole;
+  }
+  return o;
+}
+
 SettingsValues StartValues() {
   SettingsValues v;
-  v.twilightDegrees = kStartTwilightDegrees;
-  v.pressureKPa = kStartPressureKPa;
-  v.daylightSaving = 1;
+  for (const FieldSpec& field : FieldTable()) {
+    if (field.start != FieldStart::kFixed) continue;
+    const SettingsSlot slot = SlotOf(v, field.id);
+    if (slot.integer != nullptr) *slot.integer = static_cast<int>(field.first);
+    if (slot.real != nullptr) *slot.real = field.first;
+  }
   return v;
 }
 
 int ApplyOverrides(const CliOverrides& o, SettingsValues& v, std::ostream& out, std::ostream& err,
-                   IMessageSink& messages) {
-  const auto refuse = [&](int id, auto... bounds) {
-    messages.Show(id, FormatMessageText(id, bounds...));
-    return static_cast<int>(kExitBadInput);
-  };
-  if (o.placeList && !o.place) {
-    err << "--place-list needs --place.\n";
-    return kExitBadInput;
-  }
+                   [[maybe_unused]] IMessageSink& messages) {
   if (o.date) {
-    static const std::regex pattern(R"(^\s*(\d{1,4})-(\d{1,2})-(\d{1,2})\s*$)");
-    std::smatch m;
-    if (!std::regex_match(*o.date, m, pattern)) {
-      err << "--date takes a date as YYYY-MM-DD, such as 2026-12-16.\n";
-      return kExitBadInput;
-    }
-    const int year = std::stoi(m[1]), month = std::stoi(m[2]), day = std::stoi(m[3]);
-    if (year < 1900 || year > 2100) return refuse(IDS_YEAR, 1900, 2100);
-    if (month < 1 || month > 12) return refuse(IDS_MONTH, 1, 12);
-    if (day < 1 || day > DaysInMonth(year, month)) return refuse(IDS_DAY, 1, DaysInMonth(year, month));
-    v.year = year;
-    v.month = month;
-    v.day = day;
+    v.year = o.date->year;
+    v.month = o.date->month;
+    v.day = o.date->day;
   }
   if (o.time) {
-    static const std::regex pattern(R"(^\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$)");
-    std::smatch m;
-    if (!std::regex_match(*o.time, m, pattern)) {
-      err << "--time takes a clock time as HH:MM:SS, such as 12:00:00.\n";
-      return kExitBadInput;
-    }
-    const int hour = std::stoi(m[1]), minute = std::stoi(m[2]), second = m[3].matched ? std::stoi(m[3]) : 0;
-    if (hour > 23) return refuse(IDS_HOUR, 0, 23);
-    if (minute > 59) return refuse(IDS_MINUTE, 0, 59);
-    if (second > 59) return refuse(IDS_SECOND, 0, 59);
-    v.hour = hour;
-    v.minute = minute;
-    v.second = second;
+    v.hour = o.time->hour;
+    v.minute = o.time->minute;
+    v.second = o.time->second;
   }
 
   if (o.place) {
@@ -140,27 +266,9 @@ int ApplyOverrides(const CliOverrides& o, SettingsValues& v, std::ostream& out, 
       err << fill.zoneError << '\n';
     }
   }
-  if (o.latitude) {
-    if (!(std::fabs(*o.latitude) <= 90.0)) return refuse(IDS_LATITUDE_DEGREES, -90, 90);
-    const places::DmsFields f = places::ToFields(*o.latitude);
-    v.latitude[0] = f.degrees;
-    v.latitude[1] = f.minutes;
-    v.latitude[2] = f.seconds;
-  }
-  if (o.longitude) {
-    if (!(std::fabs(*o.longitude) <= 180.0)) return refuse(IDS_LONGITUDE_DEGREES, -180, 180);
-    const places::DmsFields f = places::ToFields(*o.longitude);
-    v.longitude[0] = f.degrees;
-    v.longitude[1] = f.minutes;
-    v.longitude[2] = f.seconds;
-  }
-  if (o.zone) {
-    if (*o.zone < -12 || *o.zone > 12) {
-      err << "Wrong value for GMT+. Please insert an integer between -12 and 12.\n";
-      return kExitBadInput;
-    }
-    v.zoneHoursEast = *o.zone;
-  }
+  if (o.latitude) SetDms(v.latitude, *o.latitude);
+  if (o.longitude) SetDms(v.longitude, *o.longitude);
+  if (o.zone) v.zoneHoursEast = *o.zone;
   if (o.dst) v.daylightSaving = *o.dst;
   return -1;
 }

@@ -53,13 +53,23 @@ bool PlausibleName(const std::string& name) {
   return true;
 }
 
+// A name as a message quotes it: at most 60 bytes of it, and no control
+// characters.
+std::string Quoted(const std::string& name) {
+  constexpr std::size_t kShown = 60;
+  std::string shown;
+  for (const char c : name.substr(0, kShown)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return name.size() > kShown ? shown + "..." : shown;
+}
+
 std::string UnknownZone(const std::string& name) {
-  return "Unknown time zone \"" + name + "\": give a name of the system's zone database, such as Europe/Berlin.";
+  return "Unknown time zone \"" + Quoted(name) +
+         "\": give a name of the system's zone database, such as Europe/Berlin.";
 }
 
 std::string DamagedZone(const std::string& name, const std::string& why) {
-  return "The time zone \"" + name + "\" cannot be read from the system's zone database (" + kZoneFolder + "/" + name +
-         ": " + why + ").";
+  return "The time zone \"" + Quoted(name) + "\" cannot be read from the system's zone database (" + kZoneFolder + "/" +
+         Quoted(name) + ": " + why + ").";
 }
 
 std::uint32_t BigEndian32(const std::string& s, std::size_t at) {
@@ -142,6 +152,8 @@ bool CheckZoneFile(const std::string& content, std::string& rule) {
   const std::size_t v1End = CheckTzifBlock(content, 0, 4);
   if (v1End == 0) return false;
   if (content[4] == '\0') return true;  // version 1: no 64-bit block, no rule
+  // The second header repeats the first one's version.
+  if (content.size() < v1End + 5 || content[v1End + 4] != content[4]) return false;
   const std::size_t v2End = CheckTzifBlock(content, v1End, 8);
   if (v2End == 0 || content.size() < v2End + 2 || content[v2End] != '\n') return false;
   const std::size_t close = content.find('\n', v2End + 1);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CliRun.h"
 #include "cli/CommandLine.h"
 #include "report/Calculate.h"
 #include "report/Messages.h"
@@ -26,29 +27,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunCli(std::vector<std::string> args, const std::string& input = "") {
-  args.insert(args.begin(), "tarvek-cli");
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunCommandLine(static_cast<int>(argv.size()), argv.data(), in, out, err);
-  return {code, out.str(), err.str()};
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using clitest::CliRun;
+using clitest::Process;
+using clitest::ReadFile;
+using clitest::RunBinary;
+using clitest::RunCli;
+using clitest::Stdout;
 
 // A settings file in a fresh temporary folder.
 class TempSettings {
@@ -66,47 +50,6 @@ class TempSettings {
   static inline int s_counter = 0;
   fs::path m_dir;
 };
-
-enum class Stdout { kCaptured, kFull, kClosed };
-
-struct Process {
-  int status;  // the exit status; -1 when it did not end by itself within 20 s
-  std::string out;
-  std::string err;
-};
-
-// Runs the built tarvek-cli with its standard output captured, on /dev/full,
-// or closed.
-Process RunBinary(const std::vector<std::string>& args, Stdout mode = Stdout::kCaptured) {
-  char folder[] = "/tmp/tarvek-cli-run-XXXXXX";
-  if (mkdtemp(folder) == nullptr) return {-1, "", ""};
-  const std::string outPath = std::string(folder) + "/out";
-  const std::string errPath = std::string(folder) + "/err";
-  const pid_t child = fork();
-  if (child == 0) {
-    alarm(20);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int out =
-        mode == Stdout::kFull ? open("/dev/full", O_WRONLY) : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int nothing = open("/dev/null", O_RDONLY);
-    if (err < 0 || out < 0 || nothing < 0 || dup2(err, 2) < 0 || dup2(nothing, 0) < 0) _exit(120);
-    if (mode == Stdout::kClosed) {
-      close(1);
-    } else if (dup2(out, 1) < 0) {
-      _exit(121);
-    }
-    std::vector<char*> argv{const_cast<char*>(TARVEK_CLI_BINARY)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(TARVEK_CLI_BINARY, argv.data());
-    _exit(122);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  Process p{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath)};
-  fs::remove_all(folder);
-  return p;
-}
 
 const char* const kOrdinary = "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n";
 
@@ -264,18 +207,19 @@ TEST(Output, AFailedWriteExitsWithOneAndSaysSo) {
     const char* name;
     std::vector<std::string> args;
     Stdout out;
+    const char* what;
     const char* reason;
   };
   const Case cases[] = {
-      {"a full disk", {settings.Path()}, Stdout::kFull, ": No space left on device\n"},
-      {"a closed output", {settings.Path()}, Stdout::kClosed, ": Bad file descriptor\n"},
-      {"JSON to a full disk", {settings.Path(), "--json"}, Stdout::kFull, ": No space left on device\n"},
-      {"help to a full disk", {"--help"}, Stdout::kFull, ": No space left on device\n"},
+      {"a full disk", {settings.Path()}, Stdout::kFull, "the report", ": No space left on device\n"},
+      {"a closed output", {settings.Path()}, Stdout::kClosed, "the report", ": Bad file descriptor\n"},
+      {"JSON to a full disk", {settings.Path(), "--json"}, Stdout::kFull, "the report", ": No space left on device\n"},
+      {"help to a full disk", {"--help"}, Stdout::kFull, "the help", ": No space left on device\n"},
   };
   for (const auto& c : cases) {
     const Process run = RunBinary(c.args, c.out);
     EXPECT_EQ(run.status, kExitWriteFailed) << c.name;
-    EXPECT_EQ(run.err, std::string("tarvek-cli: the report could not be written to standard output") + c.reason)
+    EXPECT_EQ(run.err, std::string("tarvek-cli: ") + c.what + " could not be written to standard output" + c.reason)
         << c.name;
   }
   // A stream that fails in process: the same status and message.

@@ -1,12 +1,14 @@
 // Every input of the fuzzing corpus and every input that once failed keeps
-// the settings reader's read-back property (and, under the sanitizers, shows
-// no memory or undefined-behaviour fault).
+// its property: the settings reader's read-back, the calculation's, and the
+// command line's (and, under the sanitizers, shows no memory or
+// undefined-behaviour fault).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ArgvProperty.h"
 #include "CalculationProperty.h"
 #include "SettingsProperty.h"
 
@@ -37,4 +39,19 @@ TEST(CalculationFuzzCorpus, EveryKeptInputIsRefusedOrReported) {
     EXPECT_TRUE(tarvek::fuzz::CalculationHolds(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
         << entry.path();
   }
+}
+
+TEST(ArgvFuzzCorpus, EveryKeptCommandLineEndsAsItSays) {
+  int inputs = 0;
+  for (const auto& entry : fs::directory_iterator(TARVEK_FUZZ_DIR "/argv-corpus")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string bytes = s.str();
+    EXPECT_TRUE(tarvek::fuzz::ArgvHolds(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+        << entry.path();
+    ++inputs;
+  }
+  EXPECT_GE(inputs, 10);
 }

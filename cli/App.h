@@ -1,0 +1,44 @@
+// The one option parser of tarvek-cli: its outputs (the report, the day's
+// table, the day's curve, the year's table, the list of places), the files,
+// and the values that stand in for the settings file's, for every output.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Overrides.h"
+
+namespace CLI {
+class App;
+}
+
+namespace tarvek {
+
+enum class CliMode { kReport, kDay, kDayCurve, kYear, kPlaceList };
+
+// What the command line asks for, as given.
+struct CliRequest {
+  std::vector<std::string> files;
+  bool json = false;
+  bool csv = false;
+  bool cp1252 = false;
+  bool day = false;
+  bool dayCurve = false;
+  std::optional<std::string> year;
+  std::optional<std::string> zoneName;  // --tz
+  CliOverrideTexts overrides;
+
+  CliMode Mode() const;
+};
+
+// The parser, writing what it reads into the request. The same parser gives
+// --help, and the manual page and the completion are checked against it.
+std::unique_ptr<CLI::App> MakeApp(CliRequest& request);
+
+// Whether an argument asks for the help: "--help" or "-h" anywhere before a
+// "--" that ends the options.
+bool AsksForHelp(int argc, const char* const* argv);
+
+}  // namespace tarvek

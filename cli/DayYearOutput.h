@@ -1,0 +1,36 @@
+// The command line's day and year outputs for one set of inputs: the day's
+// table (text or JSON), the day's curve (CSV) and the year's table (CSV or
+// JSON Lines), in the shown clock of the settings or of a named zone. The
+// computations of the day and the year are reached from here alone.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "cli/App.h"
+#include "report/Fields.h"
+#include "report/Inputs.h"
+
+namespace tarvek {
+
+struct DayYearRequest {
+  CliMode mode = CliMode::kDay;  // kDay, kDayCurve or kYear
+  bool json = false;
+  int year = 0;                         // of the year's table
+  std::optional<std::string> zoneName;  // --tz; none: the settings' GMT+ and summer-time rule
+  bool named = false;                   // JSON carries a "file" key (the day always, a year's rows with several files)
+  std::optional<std::string> file;      // its value; none: null, no file was read
+};
+
+// The first and last year of the year's table: each day needs the days
+// around it within the year field's bounds (1900 to 2100).
+inline int FirstTableYear() { return static_cast<int>(Field(kFieldYear).lower) + 1; }
+inline int LastTableYear() { return static_cast<int>(Field(kFieldYear).upper) - 1; }
+
+// Appends the output for the inputs (which have passed Calculate's checks) to
+// text. Returns 0, or 2 after a zone that cannot be used, with its message in
+// err.
+int WriteDayYear(const InputFields& fields, const DayYearRequest& request, std::string& text, std::ostream& err);
+
+}  // namespace tarvek
