@@ -25,6 +25,8 @@
 #include "report/Messages.h"
 #include "report/Report.h"
 #include "report/Text.h"
+#include "report/ZoneClock.h"
+#include "zones/Zones.h"
 
 namespace tarvek {
 
@@ -213,7 +215,9 @@ class CRun {
     const bool fileRead = settings.opened;
     if (!settings.opened) {
       // With every value on the command line no file is needed.
-      const std::string missing = MissingWithoutFile(m_overrides, Needed(m_mode));
+      NeededWithoutFile needed = Needed(m_mode);
+      needed.zone = !m_request.zoneName;  // --tz gives the clock
+      const std::string missing = MissingWithoutFile(m_overrides, needed);
       if (!m_overrides.Any() || !missing.empty()) {
         if (m_overrides.Any() && !named) {
           m_err << "tarvek-cli: " << missing << " (with no settings file the options give every value; cannot read "
@@ -241,15 +245,33 @@ class CRun {
     CErrorSink messages(m_err, m_request.cp1252, m_several ? "tarvek-cli: " + ShownName(name) + ": " : "");
     SettingsValues values = settings.values;
     std::ostringstream placeOut;
-    if (const int exit = ApplyOverrides(m_overrides, values, placeOut, m_err, messages); exit >= 0) {
+    std::string placeZone;
+    if (const int exit = ApplyOverrides(m_overrides, values, placeOut, m_err, messages, &placeZone); exit >= 0) {
       return exit;
     }
     const InputFields fields = FieldsFromSettings(values);
-    // Every output first passes Calculate's checks, with their messages.
+    // The clock: --tz, else a place's own zone, else the settings' GMT+ and
+    // summer-time rule.
+    const std::optional<std::string> zoneName = m_request.zoneName  ? m_request.zoneName
+                                                : placeZone.empty() ? std::nullopt
+                                                                    : std::optional(placeZone);
+    // Every output first passes Calculate's checks, with their messages. On a
+    // zone's clock the entered time is read on that clock, as the report is
+    // written.
     CSunCalculation calc;
     ReadInputs(calc, fields);
+    double shown = 0.0;
+    if (zoneName) {
+      const ZoneLookup zone = FindZone(*zoneName);
+      if (!zone.rules) {
+        m_err << "tarvek-cli: --tz: " << zone.error << '\n';
+        return kExitBadInput;
+      }
+      shown = ReadOnZoneClock(calc, *zone.rules, fields.year, fields.month, fields.day, fields.hour, fields.minute,
+                              fields.second);
+    }
     CStringResultList report;
-    const std::optional<CalculationResults> results = CheckAndShowResults(calc, report, messages);
+    const std::optional<CalculationResults> results = CheckAndShowResults(calc, report, messages, shown);
     if (!results) return kExitRefused;
 
     const std::optional<std::string> fileKey = fileRead ? std::optional<std::string>(file) : std::nullopt;
@@ -275,7 +297,7 @@ class CRun {
     request.mode = m_mode;
     request.json = json;
     request.year = m_year;
-    request.zoneName = m_request.zoneName;
+    request.zoneName = zoneName;
     request.named = m_mode == CliMode::kDay || m_several;
     request.file = fileKey;
     return WriteDayYear(fields, request, text, m_err);
@@ -309,9 +331,8 @@ int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     return kExitBadInput;
   }
   const CliMode mode = request.Mode();
-  if (request.zoneName && (mode == CliMode::kReport || mode == CliMode::kPlaceList)) {
-    err << "tarvek-cli: --tz names the zone of --day, --day-curve or --year; the report takes GMT+ (--zone) and "
-           "summer time (--dst).\n";
+  if (request.zoneName && mode == CliMode::kPlaceList) {
+    err << "tarvek-cli: --tz names the clock of an output; --place-list writes none.\n";
     return kExitBadInput;
   }
   const std::optional<CliOverrides> overrides = ReadOverrides(request.overrides, err);

@@ -131,7 +131,7 @@ std::string MissingWithoutFile(const CliOverrides& o, NeededWithoutFile needed) 
   }
   if (needed.date && !o.date) missing.emplace_back("--date");
   if (needed.time && !o.time) missing.emplace_back("--time");
-  if (!o.place) {
+  if (!o.place && needed.zone) {
     if (!o.zone) missing.emplace_back("--zone");
     if (!o.dst) missing.emplace_back("--dst");
   }
@@ -210,7 +210,7 @@ SettingsValues StartValues() {
 }
 
 int ApplyOverrides(const CliOverrides& o, SettingsValues& v, std::ostream& out, std::ostream& err,
-                   [[maybe_unused]] IMessageSink& messages) {
+                   [[maybe_unused]] IMessageSink& messages, std::string* placeZone) {
   if (o.date) {
     v.year = o.date->year;
     v.month = o.date->month;
@@ -261,7 +261,11 @@ int ApplyOverrides(const CliOverrides& o, SettingsValues& v, std::ostream& out, 
     if (fill.fillsZone) {
       v.zoneHoursEast = fill.gmtHours;
       v.daylightSaving = fill.summerTime ? 1 : 0;
-      if (!fill.note.empty() && !o.zone) err << fill.note << '\n';
+      // The place's own clock is read where neither GMT+ nor summer time is
+      // given: its minutes beyond the hour need no note then.
+      const bool ownClock = placeZone != nullptr && !o.zone && !o.dst;
+      if (ownClock) *placeZone = p.zone;
+      if (!fill.note.empty() && !o.zone && !ownClock) err << fill.note << '\n';
     } else if (!o.zone || !o.dst) {
       err << fill.zoneError << '\n';
     }

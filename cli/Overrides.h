@@ -44,6 +44,7 @@ struct CliOverrides {
 struct NeededWithoutFile {
   bool date = true;
   bool time = true;
+  bool zone = true;  // false when --tz gives the clock
 };
 
 // The options (--place or --lat and --lon, --date, --time, --zone and --dst)
@@ -60,8 +61,10 @@ std::optional<CliOverrides> ReadOverrides(const CliOverrideTexts& texts, std::os
 SettingsValues StartValues();
 
 // Puts the options into the values. Returns -1 to go on, or the exit code: 0
-// after --place-list, 2 after a place that cannot be used.
+// after --place-list, 2 after a place that cannot be used. A place whose zone
+// the system's database knows, without --zone or --dst, gives its zone in
+// placeZone (when given): the outputs then read the place's own clock.
 int ApplyOverrides(const CliOverrides& overrides, SettingsValues& values, std::ostream& out, std::ostream& err,
-                   IMessageSink& messages);
+                   IMessageSink& messages, std::string* placeZone = nullptr);
 
 }  // namespace tarvek

@@ -91,6 +91,8 @@ const ALTERNATE_NAMES = [
   [2618425, ["København"], "the city's own name"],
   [2800866, ["Bruxelles", "Brussel"], "the city's French and Dutch names"],
   [2747373, ["Den Haag", "'s-Gravenhage"], "the city's Dutch names"],
+  [7521902, ["Kiritimati"], "the largest village of Kiritimati (Christmas Island, Kiribati), which people name " +
+    "by the atoll; its clock, Pacific/Kiritimati (+14), is the furthest ahead"],
 ];
 
 // Places whose zone from the boundaries is not the one the tz database names

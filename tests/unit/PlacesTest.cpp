@@ -192,6 +192,7 @@ TEST(PlacesSearch, ThePlaceMostPeopleMeanComesFirst) {
       {"Georgetown", "Georgetown", "Guyana", "capital; Georgetown, Texas"},
       {"Bombay", "Mumbai", "India", "former name"},
       {"Calcutta", "Kolkata", "India", "former name; Calcutta, Ohio is exact"},
+      {"Kiritimati", "Tabwakea Village", "Kiribati", "the atoll's name for its largest village (+14)"},
       {"Madras", "Chennai", "India", "former name; Madras, Oregon is exact"},
       {"Saigon", "Ho Chi Minh City", "Vietnam", "former name"},
       {"Kiev", "Kyiv", "Ukraine", "older English spelling"},
