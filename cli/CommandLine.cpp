@@ -261,7 +261,11 @@ class CRun {
     CSunCalculation calc;
     ReadInputs(calc, fields);
     double shown = 0.0;
-    if (zoneName) {
+    // The report is read on the zone's clock. The day and the year are
+    // computed on any clock, however far from the sun's time; their checks
+    // take the settings' GMT+, unless nothing gave one.
+    const bool gmtGiven = fileRead || m_overrides.zone || !placeZone.empty();
+    if (zoneName && (m_mode == CliMode::kReport || !gmtGiven)) {
       const ZoneLookup zone = FindZone(*zoneName);
       if (!zone.rules) {
         m_err << "tarvek-cli: --tz: " << zone.error << '\n';

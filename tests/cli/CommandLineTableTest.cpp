@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <stdexcept>
@@ -90,6 +91,7 @@ TEST(CommandLineTable, EveryOutputWithEveryOverrideIsTheOutputOfTheSameSettings)
     Args args;
     std::function<void(SettingsValues&)> change;
     unsigned needs = 0;  // the output changes where it uses all of these
+    Args clock = {};     // what the settings file needs besides to read the same clock
   };
   const Override overrides[] = {
       {"nothing", {}, [](SettingsValues&) {}},
@@ -100,6 +102,7 @@ TEST(CommandLineTable, EveryOutputWithEveryOverrideIsTheOutputOfTheSameSettings)
          SetDms(v.longitude, 151, 12, 33);
          v.zoneHoursEast = 10;
        }},
+      // A place brings its own zone's clock.
       {"--place by name",
        {"--place", "Helsinki"},
        [](SettingsValues& v) {
@@ -107,7 +110,9 @@ TEST(CommandLineTable, EveryOutputWithEveryOverrideIsTheOutputOfTheSameSettings)
          SetDms(v.longitude, 24, 56, 8);
          v.zoneHoursEast = 2;
          v.daylightSaving = 1;
-       }},
+       },
+       0,
+       {"--tz", "Europe/Helsinki"}},
       {"--place with pasted coordinates",
        {"--place", "60\u00B010'12\"N 24\u00B056'18\"E"},
        [](SettingsValues& v) {
@@ -164,7 +169,10 @@ TEST(CommandLineTable, EveryOutputWithEveryOverrideIsTheOutputOfTheSameSettings)
       SettingsValues changed = base;
       o.change(changed);
       const CliRun given = RunCli(Joined(Joined({"-"}, o.args), mode.args), kOrdinary);
-      const CliRun file = RunCli(Joined({"-"}, mode.args), FormatSettings(changed));
+      // A mode that names its own zone keeps it; the place's zone is the
+      // clock of the others.
+      const bool ownZone = std::find(mode.args.begin(), mode.args.end(), "--tz") != mode.args.end();
+      const CliRun file = RunCli(Joined(Joined({"-"}, mode.args), ownZone ? Args{} : o.clock), FormatSettings(changed));
       EXPECT_EQ(given.code, kExitOk) << mode.name << ", " << o.name << ": " << given.err;
       EXPECT_TRUE(given.out == file.out) << mode.name << ", " << o.name;
       if (!o.args.empty() && (mode.uses & o.needs) == o.needs) {
@@ -238,6 +246,10 @@ TEST(CommandLineTable, OptionsAloneGiveEveryOutput) {
       const std::string& a = c.args[i];
       if (a == "--json" || a == "--day" || a == "--day-curve") fromFile.push_back(a);
       if (a == "--year") fromFile.insert(fromFile.end(), {a, c.args[i + 1]});
+    }
+    // A place brings its own zone's clock.
+    if (std::find(c.args.begin(), c.args.end(), "--place") != c.args.end()) {
+      fromFile.insert(fromFile.end(), {"--tz", "Europe/Helsinki"});
     }
     const CliRun file = RunCli(Joined({"-"}, fromFile), FormatSettings(values));
     std::string expected = file.out;
@@ -458,7 +470,7 @@ TEST(CommandLineTable, BadUsageExitsWithTwo) {
       {good, "--day-curve", "--json"},
       {good, "--json", "--cp1252"},
       {good, "--day", "--cp1252"},
-      {good, "--tz", "Europe/Berlin"},
+      {"--place", "Helsinki", "--place-list", "--tz", "Europe/Berlin"},
       {good, "--place-list", "--lat", "0"},
       {"--place", "Helsinki", "--place-list", "--day"},
       {good, "--date"},

@@ -44,7 +44,8 @@ TEST(PlacesCli, OptionsGiveTheReportOfTheSameFields) {
   const struct {
     std::vector<std::string> options;
     const char* settings;
-    const char* placeLine;  // on standard error, or nullptr
+    const char* placeLine;           // on standard error, or nullptr
+    std::vector<std::string> clock;  // what the settings file needs besides to read the same clock
   } cases[] = {
       {{"--place", "Helsinki", "--date", "2026-06-21", "--time", "12:00:00"},
        "2026 6 21\n12 0 0\n2\n60 10 10\n24 56 8\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n1\n",
@@ -53,16 +54,19 @@ TEST(PlacesCli, OptionsGiveTheReportOfTheSameFields) {
         "1"},
        "2026 12 16\n5 30 0\n10\n-33 -52 -8\n151 12 33\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n1\n",
        nullptr},
-      // Kolkata: the whole hour below +5:30, and the note says what it means.
+      // Kolkata: the place's own clock, +5:30, as --tz names it.
       {{"--place", "kolkata", "--date", "2026-03-01", "--time", "06:00:00"},
        "2026 3 1\n6 0 0\n5\n22 33 45\n88 21 47\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n0\n",
-       "Add 30 minutes"},
+       "Place: Kolkata, India",
+       {"--tz", "Asia/Kolkata"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.options;
     args.push_back(kNoFile);
     const CliRun given = Cli(args);
-    const CliRun file = Cli({Write("places-cli.ini", c.settings)});
+    std::vector<std::string> fileArgs = {Write("places-cli.ini", c.settings)};
+    fileArgs.insert(fileArgs.end(), c.clock.begin(), c.clock.end());
+    const CliRun file = Cli(fileArgs);
     ASSERT_EQ(given.exit, 0) << given.err;
     ASSERT_EQ(file.exit, 0) << file.err;
     EXPECT_GT(given.out.size(), 200u);
