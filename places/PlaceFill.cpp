@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "places/ZoneFacts.h"
+#include "zones/Zones.h"
 
 namespace tarvek::places {
 
@@ -41,8 +42,12 @@ PlaceFill FillFor(double latitude, double longitude, const std::string& zone, co
   if (zone.empty()) return fill;
   const std::optional<ZoneFacts> facts = FactsOfZone(zone, year);
   if (!facts) {
-    fill.zoneError = "The time zone " + zone + " of " + name +
-                     " is not in this computer's time-zone database: GMT+ and summer time stay as they are.";
+    // A zone file that is there but cannot be read is named with its reason.
+    const ZoneLookup lookup = FindZone(zone);
+    fill.zoneError = lookup.unreadable ? lookup.error + " GMT+ and summer time stay as they are."
+                                       : "The time zone " + zone + " of " + name +
+                                             " is not in this computer's time-zone database: GMT+ and summer time "
+                                             "stay as they are.";
     return fill;
   }
   const GmtField field = GmtFieldFor(facts->standardMinutes);

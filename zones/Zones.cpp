@@ -290,12 +290,14 @@ ZoneLookup FindZone(const std::string& name) {
   }
   std::string content, why;
   if (!ReadZoneFile(std::string(kZoneFolder) + "/" + name, content, why)) {
-    found.error = why == "no such zone" ? UnknownZone(name) : DamagedZone(name, why);
+    found.unreadable = why != "no such zone";
+    found.error = found.unreadable ? DamagedZone(name, why) : UnknownZone(name);
     return found;
   }
   std::string rule;
   if (!CheckZoneFile(content, rule)) {
     found.error = DamagedZone(name, "damaged");
+    found.unreadable = true;
     return found;
   }
   const date::time_zone* zone = nullptr;

@@ -1,5 +1,5 @@
 // The clocks of the world, from the system's time-zone database (the zone
-// files under /usr/share/zoneinfo, or under TZDIR where that is set).
+// files under /usr/share/zoneinfo; the TZDIR variable is not used).
 //
 // A clock is a function from a universal instant to the offset in force there:
 // it knows nothing of calendars, so a local day may last 23, 24 or 25 hours, a
@@ -33,7 +33,8 @@ using ZoneRules = std::function<ZoneOffset(std::int64_t universalSeconds)>;
 // never read into the library that would abort on it.
 struct ZoneLookup {
   std::optional<ZoneRules> rules;
-  std::string error;  // a sentence for the user, where rules is empty
+  std::string error;        // a sentence for the user, where rules is empty
+  bool unreadable = false;  // the zone's file is there but damaged or not a regular file
 };
 ZoneLookup FindZone(const std::string& name);
 

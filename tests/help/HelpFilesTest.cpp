@@ -110,6 +110,10 @@ class HelpFilesTest : public QObject {
                                   << "The input fields";
     QTest::newRow("time zone") << "timezone.htm"
                                << "Time zone and daylight saving";
+    QTest::newRow("places") << "places.htm"
+                            << "Places and time zones";
+    QTest::newRow("day and year") << "dayyear.htm"
+                                  << "The Day and year window";
     QTest::newRow("report") << "report.htm"
                             << "Reading the report";
     QTest::newRow("refraction") << "refraction.htm"

@@ -2,6 +2,7 @@
 // pasted coordinates, a pick made with the keyboard alone, the fields it
 // fills, the note on zones that GMT+ cannot hold, and the window title.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include "report/Inputs.h"
 #include "report/ZoneClock.h"
 #include "sky/Zone.h"
+#include "ui/dayyear/DayYearWindow.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/places/PlaceWindow.h"
 
@@ -369,6 +371,50 @@ class PlaceWindowTest : public QObject {
     QCOMPARE(m_messages.Ids(), std::vector<int>{});
     QVERIFY(picked.size() >= 13);
     QCOMPARE(picked, typed);
+  }
+
+  // A zone whose file is empty, cut off, random or a FIFO, or that the
+  // system's database does not know: typing finds the place, the pick fills
+  // latitude and longitude, keeps GMT+ and the box and names the zone, and
+  // the Day and year window refuses the zone with its name. Run by
+  // tests/places/broken-zone-files.sh with the zone's file replaced in a
+  // private mount namespace; skipped otherwise.
+  void zoneThatCannotBeReadIsNamed() {
+    const QByteArray zone = qgetenv("TARVEK_TEST_BROKEN_ZONE");
+    const QString why = QString::fromLocal8Bit(qgetenv("TARVEK_TEST_BROKEN_WHY"));
+    const QString typed = QString::fromLocal8Bit(qgetenv("TARVEK_TEST_BROKEN_PLACE"));
+    if (zone.isEmpty() || why.isEmpty() || typed.isEmpty()) {
+      QSKIP("needs a broken zone file: run by broken-zone-files.sh");
+    }
+    auto dialog = Open();
+    dialog->UpDown(IDC_ZONE_SPIN)->SetPos(1);
+    dialog->DaylightBox()->setChecked(false);
+    InPlaceWindow(*dialog, [&](CPlaceWindow& window) {
+      QTest::keyClicks(window.SearchField(), typed);
+      QVERIFY(window.List()->topLevelItemCount() >= 1);
+      QVERIFY2(window.List()->topLevelItem(0)->text(1).startsWith(QString::fromLatin1(zone)),
+               qPrintable(window.List()->topLevelItem(0)->text(1)));
+      QTest::keyClick(window.SearchField(), Qt::Key_Return);
+      QVERIFY(!window.isVisible());
+    });
+    QVERIFY(Latitude(*dialog) != (QList<int>{0, 0, 0}));
+    QCOMPARE(dialog->UpDown(IDC_ZONE_SPIN)->GetPos(), 1);
+    QCOMPARE(dialog->DaylightBox()->isChecked(), false);
+    QVERIFY(dialog->PlaceZone().empty());
+    QVERIFY2(!dialog->windowTitle().contains(QString::fromLatin1(zone)), qPrintable(dialog->windowTitle()));
+    QCOMPARE(m_messages.Ids(), std::vector<int>{kPlaceNoteMessage});
+    const QString said = QString::fromStdString(m_messages.Shown()[0].text);
+    QVERIFY2(said.contains(QString::fromLatin1(zone)) && said.contains(why), qPrintable(said));
+    qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
+    QVERIFY(ListLines(*dialog).size() >= 13);
+
+    dialog->OnDayYear();
+    CDayYearWindow* days = dialog->DayYearWindow();
+    QVERIFY(days != nullptr);
+    const QString before = days->ZoneBox()->currentText();
+    QVERIFY(!days->ChooseZone(QString::fromLatin1(zone)));
+    QVERIFY2(days->StatusText().contains(QString::fromLatin1(zone)), qPrintable(days->StatusText()));
+    QCOMPARE(days->ZoneBox()->currentText(), before);
   }
 };
 
