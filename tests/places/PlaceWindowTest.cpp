@@ -329,6 +329,20 @@ class PlaceWindowTest : public QObject {
     calculate();
     QCOMPARE(ListLines(*dialog), expected("Australia/Adelaide"));
     QCOMPARE(m_messages.Ids(), std::vector<int>{});
+
+    // Across the date line: GMT+ keeps the hours the longitude asks for as
+    // the date changes, so that what is saved is what Calculate accepts.
+    pickPlace("Waitangi, New Zealand", "Waitangi", "Pacific/Chatham", -43.95353, -176.55973);
+    const int chatham = dialog->UpDown(IDC_ZONE_SPIN)->GetPos();
+    setDate(2026, 7, 15);
+    QCOMPARE(dialog->UpDown(IDC_ZONE_SPIN)->GetPos(), chatham);
+    CSunCalculation own;
+    ReadInputs(own, dialog->CurrentFields());
+    CRecorder none;
+    QVERIFY(CheckTimeZone(own, none));
+    calculate();
+    QCOMPARE(ListLines(*dialog), expected("Pacific/Chatham"));
+    QCOMPARE(m_messages.Ids(), std::vector<int>{});
   }
 
   // Picking a place and pressing Calculate gives the report of the same values

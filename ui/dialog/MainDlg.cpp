@@ -715,7 +715,13 @@ void CMainDlg::FollowZoneDate() {
   const bool filling = m_bFillingPlace;
   m_bFillingPlace = true;
   const ZoneOffset noon = m_placeZone(UniversalOfReading(m_placeZone, DaySeconds(year, month, day) + 12 * 3600));
-  UpDown(IDC_ZONE_SPIN)->SetPos(places::GmtFieldFor(facts->standardMinutes).hours);
+  // The whole hours across the date line as the longitude asks, as a pick
+  // fills them, so that the settings file keeps a GMT+ Calculate accepts.
+  const double longitude =
+      DmsToRadians(UpDown(IDC_LONGITUDE_DEGREES_SPIN)->GetPos(), UpDown(IDC_LONGITUDE_MINUTES_SPIN)->GetPos(),
+                   UpDown(IDC_LONGITUDE_SECONDS_SPIN)->GetPos()) *
+      kRadToDeg;
+  UpDown(IDC_ZONE_SPIN)->SetPos(places::FieldHoursFor(facts->standardMinutes, longitude));
   m_pDaylight->setChecked(noon.summerTime);
   m_bFillingPlace = filling;
 }
