@@ -471,19 +471,20 @@ void DayYearWindowTest::lightBandsInTheTableAndOnTheChart() {
   QCOMPARE(Cell(window->DayTableWidget(), blue, 2), QString::fromStdString(BandText(t.blueHour.refracted)));
   const double start = static_cast<double>(CClockChoice::Program(*window->Fields()).DateStart(2026, month, 21));
   auto hours = [start](const Moment& m) { return (m->universal - start) / 3600.0; };
-  const auto shaded = BandSpans(*window, golden);
+  // The chart's legend names them short; the table gives the degrees.
+  const auto shaded = BandSpans(*window, QStringLiteral("Golden hour"));
   QCOMPARE(static_cast<int>(shaded.size()), spans);
   if (wholeDay) {
     QCOMPARE(shaded.front().first, 0.0);
     QCOMPARE(shaded.back().second, 24.0);
     QCOMPARE(shaded.front().second, shaded.back().first);  // they meet at the highest sun
-    QVERIFY(BandSpans(*window, blue).empty());
+    QVERIFY(BandSpans(*window, QStringLiteral("Blue hour")).empty());
     QCOMPARE(Cell(window->DayTableWidget(), golden, 2), QStringLiteral("all day"));
     return;
   }
   QVERIFY(std::fabs(shaded.front().first - hours(t.goldenHour.refracted.morning.start)) < 1e-6);
   QVERIFY(std::fabs(shaded.back().second - hours(t.goldenHour.refracted.evening.end)) < 1e-6);
-  const auto shadedBlue = BandSpans(*window, blue);
+  const auto shadedBlue = BandSpans(*window, QStringLiteral("Blue hour"));
   QCOMPARE(static_cast<int>(shadedBlue.size()), 2);
   // Blue hour ends where golden hour begins, and begins again where it ends.
   QVERIFY(std::fabs(shadedBlue.front().second - shaded.front().first) < 1e-6);
@@ -491,7 +492,7 @@ void DayYearWindowTest::lightBandsInTheTableAndOnTheChart() {
   // One legend entry a band.
   int legend = 0;
   for (QLegendMarker* m : window->DayChartView()->chart()->legend()->markers()) {
-    legend += m->label() == golden && m->isVisible() ? 1 : 0;
+    legend += m->label() == QStringLiteral("Golden hour") && m->isVisible() ? 1 : 0;
   }
   QCOMPARE(legend, 1);
   // The window's note says what the bands are.

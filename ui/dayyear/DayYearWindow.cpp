@@ -1242,8 +1242,8 @@ void CDayYearWindow::AddLightBands(QValueAxis* x, QValueAxis* y, double lo, doub
     QString name;
     QColor colour;
   } bands[] = {
-      {&t.goldenHour, QStringLiteral("Golden hour (\u22124\u00B0 to +6\u00B0)"), QColor(0xF0, 0xA8, 0x18)},
-      {&t.blueHour, QStringLiteral("Blue hour (\u22126\u00B0 to \u22124\u00B0)"), QColor(0x30, 0x60, 0xC8)},
+      {&t.goldenHour, QStringLiteral("Golden hour"), QColor(0xF0, 0xA8, 0x18)},
+      {&t.blueHour, QStringLiteral("Blue hour"), QColor(0x30, 0x60, 0xC8)},
   };
   for (const auto& b : bands) {
     bool named = false;
