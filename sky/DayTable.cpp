@@ -106,7 +106,19 @@ DayKind TableKind(const SkyEvents& sky, const SkyMoments& m) {
 // culmination where it turns inside.
 BandSpan HalfBand(CSunDayEngine& engine, const SunDay& day, double low, double high, bool morning) {
   BandSpan b;
-  if (day.skipped || !day.culminationsFound) return b;
+  if (day.skipped) return b;
+  if (!day.culminationsFound) {
+    // At the poles the sun's elevation follows its declination alone, by less
+    // than half a degree a day, and has no culminations: the band holds the
+    // whole day (both halves cut at their ends) when the sun stands inside it
+    // at the frame's noon, and not at all otherwise.
+    const double noon = engine.ElevationAt(day, 0.5);
+    if (!(noon >= low && noon <= high)) return b;
+    b.start = engine.MomentOf(day, morning ? 0.0 : 0.5);
+    b.end = engine.MomentOf(day, morning ? 0.5 : 1.0);
+    b.startCut = b.endCut = true;
+    return b;
+  }
   const DayEvents& e = day.events;
   if (!(e.highestElevation > low)) return b;  // the sun stays below the band
   const bool lowCrossed = engine.Happens(day, low, morning);

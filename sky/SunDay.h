@@ -85,6 +85,10 @@ class CSunDayEngine {
   // poles), searched once a day.
   const SunDay::NextLowest& NextLowerCulmination(const SunDay& day) { return NextLowestOf(day); }
 
+  // The elevation of the sun's centre without air at a day fraction of the
+  // frame.
+  double ElevationAt(const SunDay& day, double frameMoment);
+
   CSunCalculation& Calc() { return m_calc; }
   const CSunCalculation& Calc() const { return m_calc; }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "astro/Constants.h"
@@ -906,6 +907,15 @@ TEST(LightBands, CutWhereTheSunTurnsInsideTheBand) {
       EXPECT_EQ(BandText(*g), "all day");
     }
     EXPECT_EQ(BandText(t.blueHour.airless), "\u2014");
+  }
+  // At the pole the sun has no culminations: a band holds the whole day or
+  // none of it, by where the sun stands (+1.9 degrees on 25 March, -4.8 on 8
+  // March).
+  for (const auto& [day, golden, blue] : {std::tuple{25, "all day", "\u2014"}, std::tuple{8, "\u2014", "all day"}}) {
+    const InputFields f = Place(90, 0, 0, 2026, 3, day);
+    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 3, day);
+    EXPECT_EQ(BandText(t.goldenHour.airless), golden) << day;
+    EXPECT_EQ(BandText(t.blueHour.airless), blue) << day;
   }
 }
 
