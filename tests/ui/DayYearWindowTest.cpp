@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -122,6 +123,7 @@ class DayYearWindowTest : public QObject {
   void lightBandsInTheTableAndOnTheChart();
   void dateSteppingCrossesMonthsAndYears();
   void dateSteppingByKeysAndToday();
+  void chartFilledAgainFreesItsBands();
 };
 
 void DayYearWindowTest::followsEveryAcceptedCalculate() {
@@ -606,6 +608,22 @@ void DayYearWindowTest::dateSteppingByKeysAndToday() {
   QTest::keyClick(focus, Qt::Key_Home, Qt::AltModifier);
   QCOMPARE(window->ShownDate(), QDate(2030, 7, 4));
   QCOMPARE(window->Day()->month, 7);
+}
+
+// Every step fills the day's chart again: the shaded bands of the day before
+// go, their edge lines too.
+void DayYearWindowTest::chartFilledAgainFreesItsBands() {
+  auto window = Window(Place(60, 12, 21));
+  std::vector<QPointer<QObject>> edges;
+  for (QAbstractSeries* series : window->DayChartView()->chart()->series()) {
+    if (auto* area = qobject_cast<QAreaSeries*>(series)) {
+      edges.emplace_back(area->upperSeries());
+      edges.emplace_back(area->lowerSeries());
+    }
+  }
+  QCOMPARE(edges.size(), std::size_t{12});  // two error bars, two golden and two blue spans
+  window->StepDays(1);
+  for (const QPointer<QObject>& edge : edges) QVERIFY(edge.isNull());
 }
 
 QTEST_MAIN(DayYearWindowTest)

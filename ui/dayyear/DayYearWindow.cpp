@@ -136,6 +136,14 @@ QLineSeries* Line(const QString& name, const QColor& colour, qreal width, Qt::Pe
   return s;
 }
 
+// An area series owns neither of its edge lines, and the chart that owns the
+// area deletes only the area: once the area is on the chart, its edges become
+// its children and go with it when the chart is filled again.
+void OwnEdges(QAreaSeries* area) {
+  if (area->upperSeries() != nullptr) area->upperSeries()->setParent(area);
+  if (area->lowerSeries() != nullptr) area->lowerSeries()->setParent(area);
+}
+
 void HideFromLegend(QChart* chart, QAbstractSeries* series) {
   for (QLegendMarker* m : chart->legend()->markers(series)) m->setVisible(false);
 }
@@ -533,6 +541,7 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
     band->setColor(QColor(0xE0, 0x7A, 0x10, 70));
     band->setBorderColor(QColor(0xE0, 0x7A, 0x10, 140));
     add(band, y, !bandNamed);
+    OwnEdges(band);
     bandNamed = true;
   }
 
@@ -1271,6 +1280,7 @@ void CDayYearWindow::AddLightBands(QValueAxis* x, QValueAxis* y, double lo, doub
       area->setColor(fill);
       area->setBorderColor(Qt::transparent);
       m_pDayChart->addSeries(area);
+      OwnEdges(area);
       area->attachAxis(x);
       area->attachAxis(y);
       if (named) HideFromLegend(m_pDayChart, area);
