@@ -99,6 +99,12 @@ void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
     out << name << Cell(r.airless.morning) << " \u2013 " << Cell(r.airless.evening) << "    "
         << Cell(r.refracted.morning) << " \u2013 " << Cell(r.refracted.evening) << '\n';
   }
+  for (const auto& [name, band] : {std::pair{"Golden hour (\u22124\u00B0 to +6\u00B0) ", &t.goldenHour},
+                                   std::pair{"Blue hour (\u22126\u00B0 to \u22124\u00B0)   ", &t.blueHour}}) {
+    out << name << "without air      " << BandText(band->airless) << '\n'
+        << "                         with refraction  " << BandText(band->refracted) << '\n';
+  }
+  out << "  (the sun's centre between the elevations; * the sun turns inside the band)\n";
   out << "\nKind of day        " << DayKindName(t.airlessKind) << "                  " << DayKindName(t.refractedKind)
       << " (horizon " << HorizonContactName(t.events.refracted.horizon) << ")\n";
   if (t.refracted.sunrise) {

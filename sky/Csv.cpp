@@ -135,6 +135,29 @@ std::string SpreadText(const Moment& moment, const EventSpread& spread) {
 
 namespace {
 
+std::string BandEnd(const Moment& m, bool cut) { return m ? MomentText(*m, true) + (cut ? "*" : "") : "\u2014"; }
+
+std::string SpanText(const BandSpan& s) {
+  if (!s.start && !s.end) return "\u2014";
+  return BandEnd(s.start, s.startCut) + " \u2013 " + BandEnd(s.end, s.endCut);
+}
+
+}  // namespace
+
+std::string BandText(const BandPair& band) {
+  const BandSpan& m = band.morning;
+  const BandSpan& e = band.evening;
+  const bool morning = m.start || m.end, evening = e.start || e.end;
+  if (!morning && !evening) return "\u2014";
+  if (morning && evening && m.endCut && e.startCut) {
+    if (m.startCut && e.endCut) return "all day";
+    return SpanText({m.start, e.end, m.startCut, e.endCut});
+  }
+  return SpanText(m) + ", " + SpanText(e);
+}
+
+namespace {
+
 std::string TimeCell(const YearRow& r, const Moment& m) {
   return m ? IsoMoment(r.year, r.month, r.day, *m) : std::string();
 }

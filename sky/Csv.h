@@ -37,6 +37,12 @@ std::string SolarTimeNote(const DayTable& table);
 std::string OffsetName(std::int32_t secondsEast);
 // "07:38 (−1.2/+1.2 min)", "07:38 (may not occur; −1.2 min)" or "—" for no moment.
 std::string SpreadText(const Moment& moment, const EventSpread& spread);
+// A light band's two spans, "06:58:12 – 08:01:40, 15:02:33 – 16:05:51";
+// an end cut at a culmination (the sun turns inside the band) is marked "*";
+// the spans are joined where both are cut at the upper culmination, and "all
+// day" is a band from the lower culmination before noon to the next; "—"
+// where the sun never stands in the band.
+std::string BandText(const BandPair& band);
 // A number with a fixed count of decimals and "." as the decimal point; a
 // value that rounds to zero is written without a minus sign.
 std::string Fixed(double value, int decimals);

@@ -98,6 +98,63 @@ DayKind TableKind(const SkyEvents& sky, const SkyMoments& m) {
   return polar && (m.sunrise || m.sunset) ? DayKind::kOrdinary : sky.kind;
 }
 
+// One half of a light band. The sun's centre rises from the lower culmination
+// before noon to the upper one in the morning and sinks to the next lower
+// culmination in the evening, so the band is one span in each half: from the
+// crossing of the edge it enters by, or from the culmination where it already
+// stands inside, to the crossing of the edge it leaves by, or to the
+// culmination where it turns inside.
+BandSpan HalfBand(CSunDayEngine& engine, const SunDay& day, double low, double high, bool morning) {
+  BandSpan b;
+  if (day.skipped) return b;
+  if (!day.culminationsFound) {
+    // At the poles the sun's elevation follows its declination alone, by less
+    // than half a degree a day, and has no culminations: the band holds the
+    // whole day (both halves cut at their ends) when the sun stands inside it
+    // at the frame's noon, and not at all otherwise.
+    const double noon = engine.ElevationAt(day, 0.5);
+    if (!(noon >= low && noon <= high)) return b;
+    b.start = engine.MomentOf(day, morning ? 0.0 : 0.5);
+    b.end = engine.MomentOf(day, morning ? 0.5 : 1.0);
+    b.startCut = b.endCut = true;
+    return b;
+  }
+  const DayEvents& e = day.events;
+  if (!(e.highestElevation > low)) return b;  // the sun stays below the band
+  const bool lowCrossed = engine.Happens(day, low, morning);
+  const bool highCrossed = engine.Happens(day, high, morning);
+  // Without a crossing of the lower edge the sun stands at or above it at the
+  // lower culmination; it may stand above the whole band there.
+  double lowerMoment = e.lowestSun;
+  if (!lowCrossed) {
+    double lowerElevation = e.lowestElevation;
+    if (!morning) {
+      const SunDay::NextLowest& next = engine.NextLowerCulmination(day);
+      lowerMoment = next.moment;
+      lowerElevation = next.elevation;
+    }
+    if (!(lowerElevation < high)) return b;  // the sun stays above the band
+  }
+  const Moment atLower = lowCrossed ? engine.Event(day, low, morning) : Moment(engine.MomentOf(day, lowerMoment));
+  const Moment atUpper = highCrossed ? engine.Event(day, high, morning) : Moment(engine.MomentOf(day, e.highestSun));
+  b.start = morning ? atLower : atUpper;
+  b.end = morning ? atUpper : atLower;
+  b.startCut = morning ? !lowCrossed : !highCrossed;
+  b.endCut = morning ? !highCrossed : !lowCrossed;
+  return b;
+}
+
+LightBand MakeLightBand(CSunDayEngine& engine, const SunDay& day, double lowDegrees, double highDegrees) {
+  LightBand band;
+  band.lowDegrees = lowDegrees;
+  band.highDegrees = highDegrees;
+  const double low = lowDegrees * kDegToRad, high = highDegrees * kDegToRad;
+  band.airless = {HalfBand(engine, day, low, high, true), HalfBand(engine, day, low, high, false)};
+  band.refracted = {HalfBand(engine, day, day.horizontalTrue + low, day.horizontalTrue + high, true),
+                    HalfBand(engine, day, day.horizontalTrue + low, day.horizontalTrue + high, false)};
+  return band;
+}
+
 }  // namespace
 
 double EventSpread::Earliest() const {
@@ -178,6 +235,8 @@ DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clo
 
   if (refracted.sunrise) t.sunriseSpread = Spread(engine, d, true, engine.FrameOf(d, *refracted.sunrise));
   if (refracted.sunset) t.sunsetSpread = Spread(engine, d, false, engine.FrameOf(d, *refracted.sunset));
+  t.goldenHour = MakeLightBand(engine, d, kGoldenLowDegrees, kGoldenHighDegrees);
+  t.blueHour = MakeLightBand(engine, d, kBlueLowDegrees, kBlueHighDegrees);
   return t;
 }
 

@@ -84,6 +84,30 @@ struct RiseSet {
   double dayLength = 0.0;
 };
 
+// The photographers' light of one half of the day: the span in which the
+// sun's centre stands between two elevations (golden hour from -4 to +6
+// degrees, blue hour from -6 to -4). The morning span lies between the lower
+// culmination before noon and the upper culmination, the evening span between
+// the upper culmination and the next lower culmination. Each end is the
+// crossing of the band's edge; where the sun turns inside the band instead
+// (it never reaches the edge in that half of the day), the end is cut at that
+// culmination and says so. Both ends are empty where the sun never stands in
+// the band in that half.
+struct BandSpan {
+  Moment start, end;
+  bool startCut = false, endCut = false;  // the end is a culmination, not a crossing
+};
+struct BandPair {
+  BandSpan morning, evening;
+};
+struct LightBand {
+  double lowDegrees = 0.0, highDegrees = 0.0;  // the edges: the centre's elevation without air
+  BandPair airless;                            // the centre between the elevations themselves
+  BandPair refracted;                          // between the true elevation seen at the horizontal plus each edge
+};
+inline constexpr double kGoldenLowDegrees = -4.0, kGoldenHighDegrees = 6.0;
+inline constexpr double kBlueLowDegrees = -6.0, kBlueHighDegrees = -4.0;
+
 struct DayTable {
   int year = 2000, month = 1, day = 1;
   DateClock clock;            // the clock at the date's local noon
@@ -109,6 +133,7 @@ struct DayTable {
   // Civil, nautical, astronomical and the user's twilight limit.
   TwilightRow twilight[4];
   EventSpread sunriseSpread, sunsetSpread;  // of the refracted sunrise and sunset
+  LightBand goldenHour, blueHour;
 };
 
 // Whether a sky's sunrise and sunset happen by the calculation's own test:

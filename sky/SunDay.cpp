@@ -168,6 +168,13 @@ std::optional<double> CSunDayEngine::Crossing(const SunDay& day, double target, 
   return m_calc.FindElevationCrossing(target, e.highestSun, end, kDaySearchTolerance);
 }
 
+double CSunDayEngine::ElevationAt(const SunDay& day, double frameMoment) {
+  Frame(day);
+  m_calc.m_dDayFraction = frameMoment;
+  m_calc.ComputeSunPosition();
+  return m_calc.m_dElevation;
+}
+
 Moment CSunDayEngine::Event(const SunDay& day, double target, bool morning) {
   const std::optional<double> f = Crossing(day, target, morning);
   if (!f) return std::nullopt;

@@ -76,6 +76,14 @@ class CSunDayEngine {
   // culminations, given the rise and set found for it.
   double DayLength(const SunDay& day, double target, const Moment& rise, const Moment& set);
 
+  // The lower culmination after noon (a day after the one before noon at the
+  // poles), searched once a day.
+  const SunDay::NextLowest& NextLowerCulmination(const SunDay& day) { return NextLowestOf(day); }
+
+  // The elevation of the sun's centre without air at a day fraction of the
+  // frame.
+  double ElevationAt(const SunDay& day, double frameMoment);
+
   CSunCalculation& Calc() { return m_calc; }
   const CSunCalculation& Calc() const { return m_calc; }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "astro/Constants.h"
@@ -469,6 +470,19 @@ TEST_F(DayYearCommandLine, Outputs) {
   EXPECT_NE(out.find("Sunrise            09:29:07"), std::string::npos) << out;
   EXPECT_NE(out.find("09:21 (\u22122.2/+2.2 min)"), std::string::npos) << out;
 
+  // The light bands as the day table has them, each sky on its own line.
+  {
+    const InputFields f = FieldsFromSettings(ReadSettingsFile(m_file).values);
+    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 12, 21);
+    EXPECT_NE(out.find("Golden hour (\u22124\u00B0 to +6\u00B0) without air      " + BandText(t.goldenHour.airless) +
+                       "\n                         with refraction  " + BandText(t.goldenHour.refracted) + "\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Blue hour (\u22126\u00B0 to \u22124\u00B0)   without air      " + BandText(t.blueHour.airless)),
+              std::string::npos)
+        << out;
+  }
+
   ASSERT_EQ(Run({"--year", "2026", "--json"}, out, err), 0) << err;
   std::istringstream lines(out);
   std::string line;
@@ -641,6 +655,134 @@ TEST(RealClocks, TwilightInPolarNight) {
   const auto rows = ComputeYearTable(ObservationOf(f), CClockChoice::Named("Europe/Oslo"), 2024);
   EXPECT_TRUE(rows[355].twilightStart[1].has_value());
   EXPECT_EQ(rows[355].refractedKind, DayKind::kPolarNight);
+}
+
+}  // namespace
+}  // namespace tarvek
+
+#include "sky/SunDay.h"
+
+namespace tarvek {
+namespace {
+
+// The sun's centre, without air, at a moment of a day table.
+double CentreAt(const InputFields& f, const DayTable& t, const ClockMoment& m) {
+  CSunCalculation calc;
+  calc.Observe(ObservationOf(f));
+  calc.m_nDayNumber = CivilDay{t.year, t.month, t.day}.DayNumber();
+  calc.m_nZoneCorrection = t.clock.zoneCorrection;
+  calc.m_dDayFraction = m.computed;
+  calc.ComputeSunPosition();
+  return calc.m_dElevation * kRadToDeg;
+}
+
+double HorizontalTrueOf(const InputFields& f) {
+  CSunCalculation calc;
+  calc.Observe(ObservationOf(f));
+  return HorizontalTrueElevation(calc.m_refraction) * kRadToDeg;
+}
+
+// Golden hour (-4 to +6 degrees) and blue hour (-6 to -4) on ordinary days:
+// every end is the crossing of its edge, without air at the edge itself and
+// with refraction at the true elevation seen at the horizontal plus the edge;
+// the two bands meet at -4 and blue hour begins with civil twilight.
+TEST(LightBands, EndsAreTheCrossingsOfTheEdges) {
+  for (const InputFields& f : {Place(60, 25, 2, 2026, 12, 21), Place(51, 0, 0, 2026, 3, 20),
+                               Place(-34, 151, 10, 2026, 6, 21), Place(0, 0, 0, 2026, 12, 21)}) {
+    SCOPED_TRACE(testing::Message() << f.latitudeDegrees << " " << f.month);
+    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), f.year, f.month, f.day);
+    const double horizontal = HorizontalTrueOf(f);
+    for (const bool refracted : {false, true}) {
+      const double base = refracted ? horizontal : 0.0;
+      const BandPair& golden = refracted ? t.goldenHour.refracted : t.goldenHour.airless;
+      const BandPair& blue = refracted ? t.blueHour.refracted : t.blueHour.airless;
+      const TwilightPair& civil = refracted ? t.twilight[0].refracted : t.twilight[0].airless;
+      for (const BandSpan* s : {&golden.morning, &golden.evening, &blue.morning, &blue.evening}) {
+        ASSERT_TRUE(s->start && s->end);
+        EXPECT_FALSE(s->startCut || s->endCut);
+        EXPECT_LT(s->start->universal, s->end->universal);
+      }
+      EXPECT_NEAR(CentreAt(f, t, *golden.morning.start), base - 4.0, 1e-3);
+      EXPECT_NEAR(CentreAt(f, t, *golden.morning.end), base + 6.0, 1e-3);
+      EXPECT_NEAR(CentreAt(f, t, *golden.evening.start), base + 6.0, 1e-3);
+      EXPECT_NEAR(CentreAt(f, t, *golden.evening.end), base - 4.0, 1e-3);
+      EXPECT_NEAR(CentreAt(f, t, *blue.morning.start), base - 6.0, 1e-3);
+      EXPECT_EQ(blue.morning.end->universal, golden.morning.start->universal);
+      EXPECT_EQ(blue.evening.start->universal, golden.evening.end->universal);
+      EXPECT_EQ(blue.morning.start->universal, civil.morning->universal);
+      EXPECT_EQ(blue.evening.end->universal, civil.evening->universal);
+      // Morning before noon, evening after.
+      EXPECT_LT(golden.morning.end->universal, t.solarNoon.universal);
+      EXPECT_GT(golden.evening.start->universal, t.solarNoon.universal);
+    }
+    EXPECT_EQ(BandText(t.goldenHour.airless), MomentText(*t.goldenHour.airless.morning.start, true) + " \u2013 " +
+                                                  MomentText(*t.goldenHour.airless.morning.end, true) + ", " +
+                                                  MomentText(*t.goldenHour.airless.evening.start, true) + " \u2013 " +
+                                                  MomentText(*t.goldenHour.airless.evening.end, true));
+  }
+}
+
+// Where the sun turns inside a band, the band is cut at that culmination:
+// under the polar night at Tromso the sun never reaches +6 degrees and golden
+// hour runs from the morning's -4 degrees through noon to the evening's; in
+// midsummer at 70 north the sun never goes down to +6 and golden hour runs
+// from the lower culmination and into the next; at 88 north near the equinox
+// the sun stays between -4 and +6 all day and the whole day is golden hour,
+// without any blue hour.
+TEST(LightBands, CutWhereTheSunTurnsInsideTheBand) {
+  InputFields tromso = Place(69, 19, 1, 2024, 12, 21);
+  tromso.latitudeMinutes = 39;
+  {
+    const DayTable t = ComputeDayTable(ObservationOf(tromso), CClockChoice::Named("Europe/Oslo"), 2024, 12, 21);
+    ASSERT_LT(t.highestElevation * kRadToDeg, 6.0);
+    const BandPair& g = t.goldenHour.airless;
+    ASSERT_TRUE(g.morning.start && g.morning.end && g.evening.start && g.evening.end);
+    EXPECT_FALSE(g.morning.startCut);
+    EXPECT_TRUE(g.morning.endCut && g.evening.startCut);
+    EXPECT_FALSE(g.evening.endCut);
+    EXPECT_EQ(g.morning.end->universal, t.highestSun.universal);
+    EXPECT_EQ(g.evening.start->universal, t.highestSun.universal);
+    EXPECT_NEAR(CentreAt(tromso, t, *g.morning.start), -4.0, 1e-3);
+    EXPECT_EQ(BandText(g), MomentText(*g.morning.start, true) + " \u2013 " + MomentText(*g.evening.end, true));
+    // Blue hour is whole on both sides.
+    EXPECT_FALSE(t.blueHour.airless.morning.endCut || t.blueHour.airless.evening.startCut);
+  }
+  {
+    const InputFields f = Place(70, 25, 2, 2026, 6, 21);
+    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 6, 21);
+    ASSERT_GT(t.lowestElevation * kRadToDeg, -4.0);
+    const BandPair& g = t.goldenHour.airless;
+    ASSERT_TRUE(g.morning.start && g.evening.end);
+    EXPECT_TRUE(g.morning.startCut && g.evening.endCut);
+    EXPECT_FALSE(g.morning.endCut || g.evening.startCut);
+    EXPECT_EQ(g.morning.start->universal, t.lowestSun.universal);
+    EXPECT_NEAR(CentreAt(f, t, *g.morning.end), 6.0, 1e-3);
+    // The evening runs to the next lower culmination, about a day later.
+    EXPECT_NEAR(g.evening.end->universal - t.lowestSun.universal, 86400.0, 120.0);
+    EXPECT_NE(BandText(g).find('*'), std::string::npos);
+    EXPECT_EQ(BandText(t.blueHour.airless), "\u2014");
+    EXPECT_FALSE(t.blueHour.airless.morning.start || t.blueHour.airless.evening.end);
+  }
+  {
+    const InputFields f = Place(88, 0, 0, 2026, 3, 21);
+    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 3, 21);
+    ASSERT_GT(t.lowestElevation * kRadToDeg, -4.0);
+    ASSERT_LT(t.highestElevation * kRadToDeg, 6.0);
+    for (const BandPair* g : {&t.goldenHour.airless, &t.goldenHour.refracted}) {
+      EXPECT_TRUE(g->morning.startCut && g->morning.endCut && g->evening.startCut && g->evening.endCut);
+      EXPECT_EQ(BandText(*g), "all day");
+    }
+    EXPECT_EQ(BandText(t.blueHour.airless), "\u2014");
+  }
+  // At the pole the sun has no culminations: a band holds the whole day or
+  // none of it, by where the sun stands (+1.9 degrees on 25 March, -4.8 on 8
+  // March).
+  for (const auto& [day, golden, blue] : {std::tuple{25, "all day", "\u2014"}, std::tuple{8, "\u2014", "all day"}}) {
+    const InputFields f = Place(90, 0, 0, 2026, 3, day);
+    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 3, day);
+    EXPECT_EQ(BandText(t.goldenHour.airless), golden) << day;
+    EXPECT_EQ(BandText(t.blueHour.airless), blue) << day;
+  }
 }
 
 }  // namespace

@@ -2,15 +2,20 @@
 // table says what the report says, unusual days say so on the chart, the
 // exports fail with a message and lose nothing, and the year's table can be
 // cancelled while the window stays responsive.
+#include <QAccessible>
 #include <QAction>
+#include <QAreaSeries>
+#include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -27,12 +32,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 
 #include "ExampleSettings.h"
 #include "TestSupport.h"
 #include "report/Inputs.h"
+#include "sky/Csv.h"
 #include "sky/Zone.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dialog/DialogTemplate.h"
@@ -112,6 +119,11 @@ class DayYearWindowTest : public QObject {
   void yearCanBeCancelled();
   void yearChartMarksClockChanges_data();
   void yearChartMarksClockChanges();
+  void lightBandsInTheTableAndOnTheChart_data();
+  void lightBandsInTheTableAndOnTheChart();
+  void dateSteppingCrossesMonthsAndYears();
+  void dateSteppingByKeysAndToday();
+  void chartFilledAgainFreesItsBands();
 };
 
 void DayYearWindowTest::followsEveryAcceptedCalculate() {
@@ -408,6 +420,210 @@ void DayYearWindowTest::yearChartMarksClockChanges() {
   }
   QCOMPARE(marks, changes);
   QCOMPARE(named, changes > 0 ? 1 : 0);
+}
+
+namespace {
+
+// The spans of the chart's shaded bands of one name, in hours, in order.
+std::vector<std::pair<double, double>> BandSpans(CDayYearWindow& window, const QString& name) {
+  std::vector<std::pair<double, double>> spans;
+  for (QAbstractSeries* series : window.DayChartView()->chart()->series()) {
+    auto* area = qobject_cast<QAreaSeries*>(series);
+    if (area == nullptr || area->name() != name) continue;
+    const QList<QPointF> points = area->upperSeries()->points();
+    spans.emplace_back(points.front().x(), points.back().x());
+  }
+  std::sort(spans.begin(), spans.end());
+  return spans;
+}
+
+int SeriesNamed(CDayYearWindow& window, const QString& name) {
+  int n = 0;
+  for (QAbstractSeries* series : window.DayChartView()->chart()->series()) n += series->name() == name ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+void DayYearWindowTest::lightBandsInTheTableAndOnTheChart_data() {
+  QTest::addColumn<int>("latitude");
+  QTest::addColumn<int>("month");
+  QTest::addColumn<int>("spans");  // shaded golden spans on the chart
+  QTest::addColumn<bool>("wholeDay");
+  QTest::newRow("60 N in December") << 60 << 12 << 2 << false;
+  // The sun never reaches +6 degrees: one golden span through noon.
+  QTest::newRow("69 N in December") << 69 << 12 << 2 << false;
+  // The sun stays between -4 and +6 degrees: golden all day.
+  QTest::newRow("88 N at the equinox") << 88 << 3 << 2 << true;
+}
+
+// Golden and blue hour: the table's rows are the day table's bands, and the
+// chart shades the refracted spans from their start to their end.
+void DayYearWindowTest::lightBandsInTheTableAndOnTheChart() {
+  QFETCH(int, latitude);
+  QFETCH(int, month);
+  QFETCH(int, spans);
+  QFETCH(bool, wholeDay);
+  auto window = Window(Place(latitude, month, 21));
+  const DayTable& t = *window->Day();
+  const QString golden = QStringLiteral("Golden hour (\u22124\u00B0 to +6\u00B0)");
+  const QString blue = QStringLiteral("Blue hour (\u22126\u00B0 to \u22124\u00B0)");
+  QCOMPARE(Cell(window->DayTableWidget(), golden, 1), QString::fromStdString(BandText(t.goldenHour.airless)));
+  QCOMPARE(Cell(window->DayTableWidget(), golden, 2), QString::fromStdString(BandText(t.goldenHour.refracted)));
+  QCOMPARE(Cell(window->DayTableWidget(), blue, 2), QString::fromStdString(BandText(t.blueHour.refracted)));
+  const double start = static_cast<double>(CClockChoice::Program(*window->Fields()).DateStart(2026, month, 21));
+  auto hours = [start](const Moment& m) { return (m->universal - start) / 3600.0; };
+  // The chart's legend names them short; the table gives the degrees.
+  const auto shaded = BandSpans(*window, QStringLiteral("Golden hour"));
+  QCOMPARE(static_cast<int>(shaded.size()), spans);
+  if (wholeDay) {
+    QCOMPARE(shaded.front().first, 0.0);
+    QCOMPARE(shaded.back().second, 24.0);
+    QCOMPARE(shaded.front().second, shaded.back().first);  // they meet at the highest sun
+    QVERIFY(BandSpans(*window, QStringLiteral("Blue hour")).empty());
+    QCOMPARE(Cell(window->DayTableWidget(), golden, 2), QStringLiteral("all day"));
+    return;
+  }
+  QVERIFY(std::fabs(shaded.front().first - hours(t.goldenHour.refracted.morning.start)) < 1e-6);
+  QVERIFY(std::fabs(shaded.back().second - hours(t.goldenHour.refracted.evening.end)) < 1e-6);
+  const auto shadedBlue = BandSpans(*window, QStringLiteral("Blue hour"));
+  QCOMPARE(static_cast<int>(shadedBlue.size()), 2);
+  // Blue hour ends where golden hour begins, and begins again where it ends.
+  QVERIFY(std::fabs(shadedBlue.front().second - shaded.front().first) < 1e-6);
+  QVERIFY(std::fabs(shadedBlue.back().first - shaded.back().second) < 1e-6);
+  // One legend entry a band.
+  int legend = 0;
+  for (QLegendMarker* m : window->DayChartView()->chart()->legend()->markers()) {
+    legend += m->label() == QStringLiteral("Golden hour") && m->isVisible() ? 1 : 0;
+  }
+  QCOMPARE(legend, 1);
+  // The window's note says what the bands are.
+  bool said = false;
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    said = said || label->text().contains(QStringLiteral(
+                       "Golden hour is the sun's centre from \u22124\u00B0 to +6\u00B0 and blue hour from "
+                       "\u22126\u00B0 to \u22124\u00B0"));
+  }
+  QVERIFY(said);
+}
+
+// The day steps by days and weeks across the ends of months and years, and
+// in a leap year through 29 February; the main dialog's fields stay, and a
+// new year brings the year's table to it.
+void DayYearWindowTest::dateSteppingCrossesMonthsAndYears() {
+  QByteArray settings = kExampleSettings;
+  settings.replace(0, settings.indexOf('\n'), "2026 12 31");
+  QVERIFY(WriteText(m_folder->File("Tarvek.ini"), settings));
+  CMainDlg dialog;
+  dialog.SetMessageSink(&m_messages);
+  dialog.SetZone(NamedZoneRules("UTC"));
+  dialog.OnInitDialog();
+  dialog.DayYearAction()->trigger();
+  CDayYearWindow* window = dialog.DayYearWindow();
+  QSignalSpy done(window, &CDayYearWindow::yearDone);
+  QVERIFY(done.wait(60000));
+  QCOMPARE(window->ShownDate(), QDate(2026, 12, 31));
+  QCOMPARE(SeriesNamed(*window, QStringLiteral("Entered")), 1);
+
+  const QStringList names = {QStringLiteral("Previous week"), QStringLiteral("Previous day"), QStringLiteral("Today"),
+                             QStringLiteral("Next day"), QStringLiteral("Next week")};
+  for (int i = 0; i < 5; ++i) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(window->StepButton(i));
+    QVERIFY(a != nullptr);
+    QCOMPARE(a->text(QAccessible::Name), names[i]);
+    QVERIFY(!a->text(QAccessible::Description).isEmpty());
+  }
+
+  QTest::mouseClick(window->StepButton(3), Qt::LeftButton);  // next day
+  QCOMPARE(window->ShownDate(), QDate(2027, 1, 1));
+  QCOMPARE(window->Day()->year, 2027);
+  QCOMPARE(window->Day()->month, 1);
+  QCOMPARE(window->Day()->day, 1);
+  QCOMPARE(window->DayChartView()->chart()->title(), QStringLiteral("The sun on 1 January 2027"));
+  QCOMPARE(window->DateLabel()->text(), QStringLiteral("Friday 1 January 2027"));
+  QCOMPARE(SeriesNamed(*window, QStringLiteral("Entered")), 0);  // not the entered date
+  // The main dialog's fields and the window's copy of them stay.
+  QCOMPARE(dialog.UpDown(IDC_YEAR_SPIN)->GetPos(), 2026);
+  QCOMPARE(dialog.UpDown(IDC_DAY_SPIN)->GetPos(), 31);
+  QCOMPARE(window->Fields()->year, 2026);
+  // The year's table follows the new year.
+  QCOMPARE(window->YearField()->value(), 2027);
+  QVERIFY(done.wait(60000));
+  QCOMPARE(window->YearRows().front().year, 2027);
+
+  QTest::mouseClick(window->StepButton(1), Qt::LeftButton);  // previous day
+  QCOMPARE(window->ShownDate(), QDate(2026, 12, 31));
+  QCOMPARE(window->YearField()->value(), 2026);
+  QCOMPARE(SeriesNamed(*window, QStringLiteral("Entered")), 1);
+  QTest::mouseClick(window->StepButton(4), Qt::LeftButton);  // next week
+  QCOMPARE(window->ShownDate(), QDate(2027, 1, 7));
+  QTest::mouseClick(window->StepButton(0), Qt::LeftButton);  // previous week
+  QCOMPARE(window->ShownDate(), QDate(2026, 12, 31));
+
+  // February, in a leap year and in a common one.
+  const struct {
+    QDate from;
+    int days;
+    QDate to;
+  } steps[] = {{QDate(2028, 2, 28), 1, QDate(2028, 2, 29)},   {QDate(2028, 2, 29), 1, QDate(2028, 3, 1)},
+               {QDate(2027, 2, 28), 1, QDate(2027, 3, 1)},    {QDate(2028, 3, 1), -1, QDate(2028, 2, 29)},
+               {QDate(2024, 3, 1), -7, QDate(2024, 2, 23)},   {QDate(2100, 2, 28), 1, QDate(2100, 3, 1)},
+               {QDate(2100, 12, 31), 1, QDate(2100, 12, 31)}, {QDate(1900, 1, 3), -7, QDate(1900, 1, 1)}};
+  for (const auto& s : steps) {
+    window->ShowDate(s.from);
+    window->StepDays(s.days);
+    QCOMPARE(window->ShownDate(), s.to);
+    QCOMPARE(window->Day()->month, s.to.month());
+    QCOMPARE(window->Day()->day, s.to.day());
+  }
+  // A new Calculate brings the window back to the entered date.
+  dialog.OnCalculate();
+  QCOMPARE(window->ShownDate(), QDate(2026, 12, 31));
+}
+
+// Alt+Left and Alt+Right step a day, with Shift a week, from wherever the
+// focus is in the window; Today and Alt+Home show the computer's date.
+void DayYearWindowTest::dateSteppingByKeysAndToday() {
+  auto window = Window(Place(60, 12, 31));
+  window->SetToday([] { return QDate(2029, 2, 28); });
+  window->show();
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  window->DayTableWidget()->setFocus();
+  QWidget* focus = window->DayTableWidget();
+  QTest::keyClick(focus, Qt::Key_Right, Qt::AltModifier);
+  QCOMPARE(window->ShownDate(), QDate(2027, 1, 1));
+  QTest::keyClick(focus, Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
+  QCOMPARE(window->ShownDate(), QDate(2026, 12, 25));
+  QTest::keyClick(focus, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+  QTest::keyClick(focus, Qt::Key_Left, Qt::AltModifier);
+  QCOMPARE(window->ShownDate(), QDate(2026, 12, 31));
+  QTest::mouseClick(window->StepButton(2), Qt::LeftButton);
+  QCOMPARE(window->ShownDate(), QDate(2029, 2, 28));
+  QCOMPARE(window->Day()->year, 2029);
+  QCOMPARE(window->YearField()->value(), 2029);
+  QTest::keyClick(focus, Qt::Key_Right, Qt::AltModifier);
+  QCOMPARE(window->ShownDate(), QDate(2029, 3, 1));
+  window->SetToday([] { return QDate(2030, 7, 4); });
+  QTest::keyClick(focus, Qt::Key_Home, Qt::AltModifier);
+  QCOMPARE(window->ShownDate(), QDate(2030, 7, 4));
+  QCOMPARE(window->Day()->month, 7);
+}
+
+// Every step fills the day's chart again: the shaded bands of the day before
+// go, their edge lines too.
+void DayYearWindowTest::chartFilledAgainFreesItsBands() {
+  auto window = Window(Place(60, 12, 21));
+  std::vector<QPointer<QObject>> edges;
+  for (QAbstractSeries* series : window->DayChartView()->chart()->series()) {
+    if (auto* area = qobject_cast<QAreaSeries*>(series)) {
+      edges.emplace_back(area->upperSeries());
+      edges.emplace_back(area->lowerSeries());
+    }
+  }
+  QCOMPARE(edges.size(), std::size_t{12});  // two error bars, two golden and two blue spans
+  window->StepDays(1);
+  for (const QPointer<QObject>& edge : edges) QVERIFY(edge.isNull());
 }
 
 QTEST_MAIN(DayYearWindowTest)

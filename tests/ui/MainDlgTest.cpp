@@ -108,8 +108,11 @@ class MainDlgTest : public QObject {
     m_messages.Clear();
     m_viewed.clear();
     m_zone = NamedZoneRules("UTC");
+    CMainDlg::ForgetRememberedPlace();
   }
   void cleanup() { m_folder.reset(); }
+
+  void remembersThePickedPlace();
 
   void opensWithStartValues();
   void windowHasTemplateLayout();
@@ -1144,6 +1147,80 @@ void MainDlgTest::aboutOpensFromMenuAndSystemCommand() {
   dialog->OnSysCommand(0xF020);
   QCOMPARE(seen.size(), 2);
   QVERIFY(dialog->isVisible());
+}
+
+// The last picked place comes back at the next start, from the user's
+// configuration folder (here the test's own), while the settings file's
+// latitude and longitude are still the place's; the settings file keeps its
+// twelve lines and knows nothing of it.
+void MainDlgTest::remembersThePickedPlace() {
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  QVERIFY(!config.isEmpty());
+  QVERIFY2(CMainDlg::RememberedPlaceFile().startsWith(config + QLatin1Char('/')),
+           qPrintable(CMainDlg::RememberedPlaceFile()));
+  QVERIFY(WriteText(m_folder->File("Tarvek.ini"), kExampleSettings));  // 28 June 2003
+  const QString helsinki = QStringLiteral("Tarvek - Helsinki, Finland (Europe/Helsinki)");
+  {
+    auto dialog = Open();
+    PlacePick pick;
+    pick.isPlace = true;
+    pick.title = "Helsinki, Finland";
+    pick.name = "Helsinki";
+    pick.zone = "Europe/Helsinki";
+    pick.latitude = 60.16952;
+    pick.longitude = 24.93545;
+    dialog->ApplyPlace(pick);
+    QCOMPARE(dialog->windowTitle(), helsinki);
+    dialog->OnCalculate();
+    QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  }
+  const QByteArray saved = ReadText(m_folder->File("Tarvek.ini"));
+  QCOMPARE(saved.count('\n'), 12);
+  QVERIFY(!saved.contains("Helsinki"));
+  QVERIFY(ReadText(CMainDlg::RememberedPlaceFile()).contains("Europe/Helsinki"));
+
+  // The next start: the title and the place's clock, summer time in June.
+  {
+    auto dialog = Open();
+    QCOMPARE(dialog->windowTitle(), helsinki);
+    QCOMPARE(dialog->PlaceZone(), std::string("Europe/Helsinki"));
+    QCOMPARE(Text(*dialog, IDC_ZONE), QStringLiteral("2"));
+    QVERIFY(dialog->DaylightBox()->isChecked());
+    QCOMPARE(m_messages.Ids(), std::vector<int>{});
+    // Its clock follows the date, as a picked place's does.
+    dialog->UpDown(IDC_MONTH_SPIN)->SetPos(12);
+    QVERIFY(!dialog->DaylightBox()->isChecked());
+    QCOMPARE(dialog->PlaceZone(), std::string("Europe/Helsinki"));
+  }
+  // Opening the dialog saved nothing.
+  QCOMPARE(ReadText(m_folder->File("Tarvek.ini")), saved);
+
+  // Another latitude in the settings file: nothing comes back.
+  {
+    QByteArray other = saved;
+    const int line = other.indexOf('\n', other.indexOf('\n', other.indexOf('\n') + 1) + 1) + 1;  // the fourth line
+    other.replace(line, other.indexOf('\n', line) - line, "61 0 0");
+    QVERIFY(WriteText(m_folder->File("Tarvek.ini"), other));
+    auto dialog = Open();
+    QCOMPARE(dialog->UpDown(IDC_LATITUDE_DEGREES_SPIN)->GetPos(), 61);
+    QCOMPARE(dialog->windowTitle(), QString::fromUtf8(MainDialogTemplate().caption));
+    QVERIFY(dialog->PlaceZone().empty());
+  }
+
+  // Bare coordinates picked: no place is remembered any more.
+  QVERIFY(WriteText(m_folder->File("Tarvek.ini"), saved));
+  {
+    auto dialog = Open();
+    QCOMPARE(dialog->windowTitle(), helsinki);
+    PlacePick pick;
+    pick.latitude = 60.16952;
+    pick.longitude = 24.93545;
+    dialog->ApplyPlace(pick);
+  }
+  {
+    auto dialog = Open();
+    QCOMPARE(dialog->windowTitle(), QString::fromUtf8(MainDialogTemplate().caption));
+  }
 }
 
 QTEST_MAIN(MainDlgTest)

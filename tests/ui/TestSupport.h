@@ -18,6 +18,18 @@
 
 namespace tarvek::test {
 
+// No test reads or writes the user's own configuration folder: QSettings (the
+// remembered place) looks in a folder of the test program's own, named before
+// anything asks for it.
+inline QTemporaryDir& ConfigFolder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+inline const bool kOwnConfigFolder = [] {
+  qputenv("XDG_CONFIG_HOME", ConfigFolder().path().toLocal8Bit());
+  return true;
+}();
+
 // Records every message instead of showing it.
 class CRecorder : public IMessageSink {
  public:

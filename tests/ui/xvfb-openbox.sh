@@ -7,7 +7,7 @@ set -u
 work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+for _ in $(seq 400); do [[ -s $work/display ]] && break; sleep 0.05; done
 if [[ ! -s $work/display ]]; then
   echo "Xvfb did not start:" >&2
   cat "$work/xvfb.log" >&2
@@ -19,7 +19,7 @@ export DISPLAY=:$(head -n1 "$work/display")
 openbox >"$work/openbox.log" 2>&1 &
 wm=$!
 # The window manager is in charge once it has named itself on the root window.
-for _ in $(seq 100); do
+for _ in $(seq 400); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done

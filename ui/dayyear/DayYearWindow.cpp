@@ -30,6 +30,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QSvgGenerator>
@@ -140,6 +141,14 @@ QLineSeries* Line(const QString& name, const QColor& colour, qreal width, Qt::Pe
   return s;
 }
 
+// An area series owns neither of its edge lines, and the chart that owns the
+// area deletes only the area: once the area is on the chart, its edges become
+// its children and go with it when the chart is filled again.
+void OwnEdges(QAreaSeries* area) {
+  if (area->upperSeries() != nullptr) area->upperSeries()->setParent(area);
+  if (area->lowerSeries() != nullptr) area->lowerSeries()->setParent(area);
+}
+
 void HideFromLegend(QChart* chart, QAbstractSeries* series) {
   for (QLegendMarker* m : chart->legend()->markers(series)) m->setVisible(false);
 }
@@ -185,6 +194,7 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   zoneRow->addWidget(m_pZone);
   zoneRow->addWidget(m_pStatus, 1);
   top->addLayout(zoneRow);
+  top->addLayout(BuildDateRow());
 
   m_pTabs = new QTabWidget;
   auto* dayPage = new QWidget;
@@ -263,7 +273,7 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   m_pDayChart->legend()->setAlignment(Qt::AlignBottom);
   m_pDayView = new QChartView(m_pDayChart);
   m_pDayView->setRenderHint(QPainter::Antialiasing);
-  m_pDayView->setMinimumSize(360, 240);
+  m_pDayView->setMinimumSize(360, 200);
   connect(m_pDayChart, &QChart::plotAreaChanged, this, [this] { PlaceDayMarks(); });
 
   m_pDayTable = new QTableWidget(0, 3);
@@ -280,7 +290,11 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   auto* note = new QLabel(
       QStringLiteral("Times are local and truncated. Refracted sunrise and sunset carry their error bar: the "
                      "refraction at the horizon scatters by 0.175\u00B0, and the crossing is searched again for "
-                     "that much less and more."));
+                     "that much less and more. Golden hour is the sun's centre from \u22124\u00B0 to +6\u00B0 "
+                     "and blue hour from \u22126\u00B0 to \u22124\u00B0, as photographers' tools define them "
+                     "(with refraction from the true elevation seen at the horizontal, as the twilights); the "
+                     "chart shades them with refraction. An end marked * is cut at a culmination: the sun turns "
+                     "there inside the band."));
   note->setWordWrap(true);
 
   auto* left = new QWidget;
@@ -422,6 +436,7 @@ void CDayYearWindow::Follow(const InputFields& fields) {
     return;
   }
   m_fields = fields;
+  m_shownDate = QDate(fields.year, fields.month, fields.day);
   m_pZone->setItemText(0, QStringLiteral("The main dialog's zone (%1)").arg(Q(CClockChoice::Program(fields).Name())));
   if (!m_named) m_pZone->setCurrentIndex(0);
   ShowDay();
@@ -475,7 +490,8 @@ bool CDayYearWindow::ChooseZone(const QString& name) {
 void CDayYearWindow::ShowDay() {
   if (!m_fields) return;
   const CClockChoice clock = Clock();
-  const InputFields& f = *m_fields;
+  const InputFields f = ShownFields();
+  m_pDateLabel->setText(QLocale::c().toString(m_shownDate, QStringLiteral("dddd d MMMM yyyy")));
   const Observation observation = ObservationOf(f);
   m_day = ComputeDayTable(observation, clock, f.year, f.month, f.day);
   m_dayStart = clock.DateStart(f.year, f.month, f.day);
@@ -546,7 +562,7 @@ double CDayYearWindow::HoursOf(const ClockMoment& moment) const {
 
 void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
   const DayTable& t = *m_day;
-  const InputFields& f = *m_fields;
+  const InputFields f = ShownFields();
   QChart* chart = m_pDayChart;
   chart->removeAllSeries();
   for (QAbstractAxis* a : chart->axes()) {
@@ -627,8 +643,11 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
     band->setColor(QColor(0xE0, 0x7A, 0x10, 70));
     band->setBorderColor(QColor(0xE0, 0x7A, 0x10, 140));
     add(band, y, !bandNamed);
+    OwnEdges(band);
     bandNamed = true;
   }
+
+  AddLightBands(x, y, lo, hi);
 
   auto* horizonLine =
       Line(QStringLiteral("Horizon (%1\u00B0)").arg(horizon, 0, 'f', 2), QColor(0x2E, 0x7D, 0x32), 2.0, Qt::SolidLine);
@@ -674,6 +693,8 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
   // The events, each a vertical line with its time.
   // The moment entered in the main dialog, read on its own clock.
   const CClockChoice own = CClockChoice::Program(f);
+  // Only on the entered date itself: a stepped date has no entered moment.
+  const bool onEnteredDate = m_fields->year == f.year && m_fields->month == f.month && m_fields->day == f.day;
   const std::int64_t enteredReading = DaySeconds(f.year, f.month, f.day) + f.hour * 3600 + f.minute * 60 + f.second;
   ClockMoment entered;
   entered.universal = static_cast<double>(UniversalOfReading(own.Rules(), enteredReading));
@@ -683,10 +704,12 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
       (entered.universal + enteredOffset.secondsEast - static_cast<double>(DaySeconds(f.year, f.month, f.day))) /
       86400.0;
   const TwilightPair& tw = t.twilight[3].refracted;
-  const std::pair<Moment, QString> events[] = {
-      {tw.morning, QStringLiteral("Twilight starts")},     {t.refracted.sunrise, QStringLiteral("Sunrise")},
-      {Moment(t.solarNoon), QStringLiteral("Solar noon")}, {t.refracted.sunset, QStringLiteral("Sunset")},
-      {tw.evening, QStringLiteral("Twilight ends")},       {Moment(entered), QStringLiteral("Entered")}};
+  const std::pair<Moment, QString> events[] = {{tw.morning, QStringLiteral("Twilight starts")},
+                                               {t.refracted.sunrise, QStringLiteral("Sunrise")},
+                                               {Moment(t.solarNoon), QStringLiteral("Solar noon")},
+                                               {t.refracted.sunset, QStringLiteral("Sunset")},
+                                               {tw.evening, QStringLiteral("Twilight ends")},
+                                               {onEnteredDate ? Moment(entered) : Moment(), QStringLiteral("Entered")}};
   for (const auto& [moment, name] : events) {
     if (!moment) continue;
     const double h = HoursOf(*moment);
@@ -832,6 +855,14 @@ void CDayYearWindow::FillDayTable() {
     };
     row(names[i] + QStringLiteral(" (%1\u00B0)").arg(Q(Fixed(-r.depressionDegrees, 0))), span(r.airless),
         span(r.refracted));
+  }
+  for (const auto& [name, band] :
+       {std::pair{QStringLiteral("Golden hour"), &t.goldenHour}, std::pair{QStringLiteral("Blue hour"), &t.blueHour}}) {
+    row(name + QStringLiteral(" (%1\u00B0 to %2\u00B0)")
+                   .arg(Q(Fixed(band->lowDegrees, 0)).replace(QLatin1Char('-'), QChar(0x2212)),
+                        (band->highDegrees > 0.0 ? QStringLiteral("+") : QString()) +
+                            Q(Fixed(band->highDegrees, 0)).replace(QLatin1Char('-'), QChar(0x2212))),
+        Q(BandText(band->airless)), Q(BandText(band->refracted)));
   }
   row(QStringLiteral("Kind of day"), KindText(t.airlessKind), KindText(t.refractedKind));
   if (t.refracted.sunrise || t.refracted.sunset) {
@@ -1257,6 +1288,131 @@ void CDayYearWindow::SaveDayPicture(bool svg) {
     ExportDaySvg(path);
   else
     ExportDayPng(path);
+}
+
+QLayout* CDayYearWindow::BuildDateRow() {
+  auto* row = new QHBoxLayout;
+  auto* label = new QLabel(QStringLiteral("Date:"));
+  m_pDateLabel = new QLabel;
+  m_pDateLabel->setAccessibleName(QStringLiteral("Shown date"));
+  m_pDateLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  row->addWidget(label);
+  row->addWidget(m_pDateLabel);
+  // Previous week, previous day, today, next day, next week: Alt+Left and
+  // Alt+Right step a day, with Shift a week, Alt+Home comes back to today.
+  struct Step {
+    const char16_t* text;
+    const char16_t* name;
+    int days;  // 0: today
+    QKeySequence keys;
+  };
+  const Step steps[5] = {
+      {u"\u00AB Week", u"Previous week", -7, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left)},
+      {u"\u2039 Day", u"Previous day", -1, QKeySequence(Qt::ALT | Qt::Key_Left)},
+      {u"Today", u"Today", 0, QKeySequence(Qt::ALT | Qt::Key_Home)},
+      {u"Day \u203A", u"Next day", 1, QKeySequence(Qt::ALT | Qt::Key_Right)},
+      {u"Week \u00BB", u"Next week", 7, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right)},
+  };
+  for (int i = 0; i < 5; ++i) {
+    const Step& step = steps[i];
+    auto* button = new QPushButton(QString::fromUtf16(step.text));
+    const QString keys = step.keys.toString(QKeySequence::NativeText);
+    button->setAccessibleName(QString::fromUtf16(step.name));
+    button->setAccessibleDescription(
+        (step.days == 0 ? QStringLiteral("Shows the computer's date today")
+                        : QStringLiteral("Shows the date %1 %2")
+                              .arg(std::abs(step.days) == 7 ? QStringLiteral("a week") : QStringLiteral("a day"))
+                              .arg(step.days < 0 ? QStringLiteral("earlier") : QStringLiteral("later"))) +
+        QStringLiteral(" (%1)").arg(keys));
+    button->setToolTip(QString::fromUtf16(step.name) + QStringLiteral(" (%1)").arg(keys));
+    const int days = step.days;
+    const auto act = [this, days] {
+      if (days == 0)
+        ShowToday();
+      else
+        StepDays(days);
+    };
+    connect(button, &QPushButton::clicked, this, act);
+    auto* shortcut = new QShortcut(step.keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, act);
+    m_pStep[i] = button;
+    row->addWidget(button);
+  }
+  row->addStretch(1);
+  return row;
+}
+
+InputFields CDayYearWindow::ShownFields() const {
+  InputFields f = *m_fields;
+  if (m_shownDate.isValid()) {
+    f.year = m_shownDate.year();
+    f.month = m_shownDate.month();
+    f.day = m_shownDate.day();
+  }
+  return f;
+}
+
+void CDayYearWindow::ShowDate(const QDate& date) {
+  if (!m_fields || !date.isValid()) return;
+  const QDate shown = std::clamp(date, QDate(1900, 1, 1), QDate(2100, 12, 31));
+  const int before = m_shownDate.year();
+  m_shownDate = shown;
+  ShowDay();
+  // A new year on the day tab brings the year tab to it (its field starts the work).
+  if (shown.year() != before) m_pYear->setValue(shown.year());
+}
+
+void CDayYearWindow::StepDays(int days) {
+  if (m_shownDate.isValid()) ShowDate(m_shownDate.addDays(days));
+}
+
+void CDayYearWindow::ShowToday() { ShowDate(m_today()); }
+
+void CDayYearWindow::AddLightBands(QValueAxis* x, QValueAxis* y, double lo, double hi) {
+  const DayTable& t = *m_day;
+  const double span = t.lengthHours > 0.0 ? t.lengthHours : 24.0;
+  const struct {
+    const LightBand* band;
+    QString name;
+    QColor colour;
+  } bands[] = {
+      {&t.goldenHour, QStringLiteral("Golden hour"), QColor(0xF0, 0xA8, 0x18)},
+      {&t.blueHour, QStringLiteral("Blue hour"), QColor(0x30, 0x60, 0xC8)},
+  };
+  for (const auto& b : bands) {
+    bool named = false;
+    for (const BandSpan* s : {&b.band->refracted.morning, &b.band->refracted.evening}) {
+      if (!s->start || !s->end) continue;
+      double from = HoursOf(*s->start), to = HoursOf(*s->end);
+      // A span cut at a lower culmination goes on past it, into the night
+      // before or after: the sun's path is nearly the mirror of itself about
+      // a culmination, so the span before it is drawn as the mirror of the
+      // span after it, and the other way round.
+      const bool morning = s == &b.band->refracted.morning;
+      if (morning && s->startCut) from -= to - from;
+      if (!morning && s->endCut) to += to - from;
+      from = std::clamp(from, 0.0, span);
+      to = std::clamp(to, 0.0, span);
+      if (!(to > from)) continue;
+      auto* upper = new QLineSeries;
+      auto* lower = new QLineSeries;
+      upper->append({QPointF(from, hi), QPointF(to, hi)});
+      lower->append({QPointF(from, lo), QPointF(to, lo)});
+      auto* area = new QAreaSeries(upper, lower);
+      area->setName(b.name);
+      QColor fill = b.colour;
+      fill.setAlpha(55);
+      area->setColor(fill);
+      area->setBorderColor(Qt::transparent);
+      m_pDayChart->addSeries(area);
+      OwnEdges(area);
+      area->attachAxis(x);
+      area->attachAxis(y);
+      if (named) HideFromLegend(m_pDayChart, area);
+      named = true;
+    }
+  }
 }
 
 }  // namespace tarvek

@@ -4,6 +4,7 @@
 // after every accepted Calculate the main dialog hands it the inputs it used.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
 
@@ -26,12 +27,14 @@ class QGraphicsPixmapItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QLabel;
+class QLayout;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
+class QValueAxis;
 
 namespace tarvek {
 
@@ -89,6 +92,24 @@ class CDayYearWindow : public QWidget {
   QProgressBar* Progress() const { return m_pProgress; }
   QPushButton* CancelButton() const { return m_pCancel; }
 
+  // The date the day tab shows: the main dialog's date after each accepted
+  // Calculate, then wherever it is stepped to; null before the first.
+  QDate ShownDate() const { return m_shownDate; }
+  // Shows another date (kept within 1900-01-01 to 2100-12-31): the day's
+  // chart and table follow at once, the year's table when the year changes.
+  // The main dialog's fields stay as they are.
+  void ShowDate(const QDate& date);
+  // Steps the shown date by days (-7, -1, +1, +7 on the buttons).
+  void StepDays(int days);
+  // Shows the computer's date today.
+  void ShowToday();
+  // Where "today" comes from; the computer's date unless a test sets its own.
+  void SetToday(std::function<QDate()> today) { m_today = std::move(today); }
+  // The stepping buttons: previous week, previous day, today, next day, next
+  // week.
+  QPushButton* StepButton(int index) const { return m_pStep[index]; }
+  QLabel* DateLabel() const { return m_pDateLabel; }
+
   // How long the year may take before the progress bar and Cancel appear.
   static constexpr int kProgressDelayMs = 330;
 
@@ -109,6 +130,12 @@ class CDayYearWindow : public QWidget {
   void BuildDayTab(QWidget* page);
   // The charts' theme: dark on a dark palette, light on a light one.
   void FollowPalette();
+  // The shown date and its stepping buttons and shortcuts.
+  QLayout* BuildDateRow();
+  // The main dialog's fields on the shown date.
+  InputFields ShownFields() const;
+  // The golden and blue hour of the refracted sky as shaded bands.
+  void AddLightBands(QValueAxis* x, QValueAxis* y, double lo, double hi);
   void BuildYearTab(QWidget* page);
   void ShowDay();
   void FillDayChart(const std::vector<CurvePoint>& curve);
@@ -163,6 +190,11 @@ class CDayYearWindow : public QWidget {
   bool m_yearRunning = false;
 
   std::function<void(const QString&)> m_warn;
+
+  QDate m_shownDate;
+  QLabel* m_pDateLabel = nullptr;
+  QPushButton* m_pStep[5] = {};
+  std::function<QDate()> m_today = [] { return QDate::currentDate(); };
 };
 
 }  // namespace tarvek

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
@@ -395,6 +396,7 @@ bool CMainDlg::OnInitDialog() {
   }
 
   LoadSettings();
+  RestorePlace();
 
   Edit(IDC_YEAR)->setFocus(Qt::OtherFocusReason);
   return true;
@@ -689,6 +691,7 @@ void CMainDlg::ApplyPlace(const PlacePick& pick) {
   }
   m_bFillingPlace = false;
   ShowPlaceTitle();
+  RememberPlace();
   // The old place's results do not belong to the new one.
   m_pList->clear();
   if (m_pDayYear != nullptr) {
@@ -800,6 +803,70 @@ bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
 bool CMainDlg::LeaveField(FieldId id) {
   CBusy busy(*this);
   return id == kFieldZone ? OnKillFocusTimeZone() : CheckField(id);
+}
+
+namespace {
+
+// The user's configuration: $XDG_CONFIG_HOME/tarvek/tarvek.conf (most often
+// ~/.config/tarvek/tarvek.conf), the group "place".
+QSettings PlaceSettings() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tarvek"), QStringLiteral("tarvek"));
+}
+
+const QString kPlaceGroup = QStringLiteral("place");
+
+// Latitude and longitude as the fields hold them: "60 10 10 24 56 7".
+QString PlaceFieldsText(CMainDlg& dialog) {
+  QStringList parts;
+  for (int id : {IDC_LATITUDE_DEGREES_SPIN, IDC_LATITUDE_MINUTES_SPIN, IDC_LATITUDE_SECONDS_SPIN,
+                 IDC_LONGITUDE_DEGREES_SPIN, IDC_LONGITUDE_MINUTES_SPIN, IDC_LONGITUDE_SECONDS_SPIN}) {
+    parts << QString::number(dialog.UpDown(id)->GetPos());
+  }
+  return parts.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+QString CMainDlg::RememberedPlaceFile() { return PlaceSettings().fileName(); }
+
+void CMainDlg::ForgetRememberedPlace() {
+  QSettings settings = PlaceSettings();
+  settings.remove(kPlaceGroup);
+}
+
+void CMainDlg::RememberPlace() {
+  QSettings settings = PlaceSettings();
+  if (m_strPlaceName.isEmpty()) {
+    settings.remove(kPlaceGroup);
+    return;
+  }
+  settings.beginGroup(kPlaceGroup);
+  settings.setValue(QStringLiteral("name"), m_strPlaceName);
+  settings.setValue(QStringLiteral("zone"), QString::fromStdString(m_strPlaceZone));
+  settings.setValue(QStringLiteral("coordinates"), PlaceFieldsText(*this));
+  settings.endGroup();
+}
+
+void CMainDlg::RestorePlace() {
+  QSettings settings = PlaceSettings();
+  settings.beginGroup(kPlaceGroup);
+  const QString name = settings.value(QStringLiteral("name")).toString();
+  const std::string zone = settings.value(QStringLiteral("zone")).toString().toStdString();
+  const QString coordinates = settings.value(QStringLiteral("coordinates")).toString();
+  // Only for the place the fields still hold.
+  if (name.isEmpty() || coordinates != PlaceFieldsText(*this)) return;
+  m_bFillingPlace = true;
+  m_strPlaceName = name;
+  if (!zone.empty()) {
+    const ZoneLookup lookup = FindZone(zone);
+    if (lookup.rules) {
+      m_strPlaceZone = zone;
+      m_placeZone = *lookup.rules;
+      FollowZoneDate();
+    }
+  }
+  m_bFillingPlace = false;
+  ShowPlaceTitle();
 }
 
 }  // namespace tarvek

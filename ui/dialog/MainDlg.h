@@ -91,6 +91,13 @@ class CMainDlg : public QDialog, public CSunCalculation {
   // entered local time, minutes beyond the hour included. Editing GMT+ or the
   // box by hand returns to the dialog's own rule.
   const std::string& PlaceZone() const { return m_strPlaceZone; }
+  // The last picked place (its name, zone, latitude and longitude) is kept in
+  // the user's configuration folder through QSettings, never in the settings
+  // file; at start-up, after the settings file, its name and its zone's clock
+  // come back when the file's latitude and longitude are still the place's.
+  // The file it is kept in, and forgetting it.
+  static QString RememberedPlaceFile();
+  static void ForgetRememberedPlace();
   // View > Day and year: the window, made on first use with the fields as
   // they stand, then shown and raised; it follows every accepted Calculate.
   void OnDayYear();
@@ -172,6 +179,10 @@ class CMainDlg : public QDialog, public CSunCalculation {
   void DropPlaceZone();
   // Moves a window of the program beside the dialog, on the screen's room.
   void PlaceBeside(QWidget* window) const;
+  // The place just picked into the user's configuration, or none for bare
+  // coordinates; and back from there at start-up.
+  void RememberPlace();
+  void RestorePlace();
   template <typename... Args>
   void Message(int id, Args... args);
 
