@@ -755,7 +755,9 @@ TEST(RealClocks, AnyZoneAtAnyLongitude) {
                                  std::pair{&own.twilight[0].airless.morning, &far->twilight[0].airless.morning},
                                  std::pair{&own.twilight[3].refracted.evening, &far->twilight[3].refracted.evening}}) {
         ASSERT_EQ(a->has_value(), b->has_value());
-        if (*a) EXPECT_NEAR((*a)->universal, (*b)->universal, 0.05);
+        if (*a) {
+          EXPECT_NEAR((*a)->universal, (*b)->universal, 0.05);
+        }
       }
     }
   }
