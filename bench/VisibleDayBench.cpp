@@ -1,5 +1,5 @@
 // The sun over a skyline: a day's appearances and disappearances with their
-// error bars, and a year of them, over a valley's skyline as an elevation
+// error bars, and the year's table with them, over a valley's skyline as an elevation
 // model gives it (a point every 0.25 degree) and over a jagged ridge.
 #include <benchmark/benchmark.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "astro/Constants.h"
-#include "sky/SunDay.h"
+#include "sky/DayTable.h"
 #include "sky/VisibleDay.h"
 #include "sky/Zone.h"
 
@@ -53,12 +53,8 @@ BENCHMARK(BM_VisibleDayRidge)->Unit(benchmark::kMillisecond);
 
 void Year(benchmark::State& state, const CSkylineProfile& profile) {
   const CClockChoice clock = CClockChoice::Program(1, false, 47.0 * kDegToRad);
-  for (auto _ : state) {
-    CSunDayEngine engine(At47North(), clock);
-    CVisibleDayEngine visible(engine, {profile, std::nullopt});
-    const CivilDay first{2026, 1, 1};
-    for (int i = 0; i < 365; ++i) benchmark::DoNotOptimize(visible.Compute(engine.Compute(first.Shifted(i))));
-  }
+  const VisibleSkyline skyline{profile, std::nullopt};
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeYearTable(At47North(), clock, 2026, nullptr, {}, &skyline));
 }
 void BM_VisibleYearValley(benchmark::State& state) { Year(state, Valley()); }
 void BM_VisibleYearRidge(benchmark::State& state) { Year(state, Ridge()); }

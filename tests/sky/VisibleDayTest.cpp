@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "astro/Constants.h"
+#include "sky/Csv.h"
 #include "sky/DayTable.h"
 #include "sky/SunDay.h"
 #include "sky/VisibleDay.h"
@@ -236,6 +239,51 @@ TEST(VisibleDay, FlatSkylineIsTheDayTable) {
       }
     }
   }
+}
+
+// The tables with a skyline hold the day's visible events, and everything
+// else as without one; the year's CSV gains the visible columns.
+TEST(VisibleDay, TablesGainTheVisibleEvents) {
+  const Observation o = At(47.0, 8.0);
+  const CClockChoice clock = CClockChoice::Named("Europe/Zurich");
+  const VisibleSkyline skyline{Jagged(), std::nullopt};
+  const DayTable plain = ComputeDayTable(o, clock, 2026, 3, 21);
+  const DayTable with = ComputeDayTable(o, clock, 2026, 3, 21, &skyline);
+  EXPECT_EQ(plain.visible, nullptr);
+  ASSERT_NE(with.visible, nullptr);
+  EXPECT_EQ(with.refracted.sunrise->universal, plain.refracted.sunrise->universal);
+  EXPECT_EQ(with.sunsetSpread.scatterLower, plain.sunsetSpread.scatterLower);
+  EXPECT_EQ(with.twilight[3].refracted.evening->universal, plain.twilight[3].refracted.evening->universal);
+  const VisibleDay alone = ComputeVisibleDay(o, clock, skyline, 2026, 3, 21);
+  ASSERT_EQ(with.visible->refracted.events.size(), alone.refracted.events.size());
+  for (std::size_t i = 0; i < alone.refracted.events.size(); ++i) {
+    EXPECT_EQ(with.visible->refracted.events[i].moment.universal, alone.refracted.events[i].moment.universal);
+  }
+
+  const std::vector<YearRow> rows = ComputeYearTable(o, clock, 2026);
+  const std::vector<YearRow> visible = ComputeYearTable(o, clock, 2026, nullptr, {}, &skyline);
+  ASSERT_EQ(rows.size(), visible.size());
+  std::vector<YearRow> stripped = visible;
+  for (YearRow& r : stripped) r.visible = nullptr;
+  EXPECT_EQ(YearTableCsv(stripped, "Europe/Zurich"), YearTableCsv(rows, "Europe/Zurich"));
+  // The row of 21 March holds that day's events.
+  const YearRow& march = visible[31 + 28 + 20];
+  ASSERT_NE(march.visible, nullptr);
+  ASSERT_EQ(march.visible->refracted.events.size(), alone.refracted.events.size());
+  EXPECT_EQ(march.visible->refracted.Sunset()->moment.universal, alone.refracted.Sunset()->moment.universal);
+
+  const std::string csv = YearTableCsv(visible, "Europe/Zurich");
+  std::istringstream lines(csv);
+  std::string header, first;
+  std::getline(lines, header);
+  EXPECT_NE(header.find(",visible_sunrise (Europe/Zurich),"), std::string::npos);
+  for (int i = 0; i <= 31 + 28 + 20; ++i) std::getline(lines, first);
+  const std::string sunrise = IsoMoment(2026, 3, 21, alone.refracted.Sunrise()->moment);
+  EXPECT_EQ(sunrise.substr(0, 11), "2026-03-21T");
+  EXPECT_NE(first.find("," + sunrise + ","), std::string::npos) << first;
+  std::size_t appearances = 0;
+  for (const VisibleEvent& e : alone.refracted.events) appearances += e.appears ? 1 : 0;
+  EXPECT_EQ(first.substr(first.rfind(',') + 1), std::to_string(appearances) + "\r");
 }
 
 }  // namespace
