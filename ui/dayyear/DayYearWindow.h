@@ -16,6 +16,7 @@
 
 #include "report/Inputs.h"
 #include "sky/DayTable.h"
+#include "sky/VisibleDay.h"
 #include "sky/Zone.h"
 
 class QChart;
@@ -36,6 +37,7 @@ class QTimer;
 namespace tarvek {
 
 struct CurvePoint;
+class CSkyPage;
 
 class CDayYearWindow : public QWidget {
   Q_OBJECT
@@ -67,6 +69,13 @@ class CDayYearWindow : public QWidget {
   // work with it so that the progress and Cancel can be seen whatever the
   // machine's speed.
   void SetYearPace(std::function<void()> pace) { m_yearPace = std::move(pace); }
+
+  // The skyline the day and the year are seen over (its name for the status
+  // line), or none: the horizon angle. The day and the year are computed
+  // again.
+  void SetSkyline(std::optional<CSkylineProfile> profile, const QString& name = QString());
+  const std::optional<VisibleSkyline>& Skyline() const { return m_skyline; }
+  CSkyPage* SkyPage() const { return m_pSky; }
 
   // Where failures are said; a message box unless a test sets its own.
   void SetWarning(std::function<void(const QString&)> warn) { m_warn = std::move(warn); }
@@ -155,6 +164,9 @@ class CDayYearWindow : public QWidget {
   bool m_yearRunning = false;
 
   std::function<void(const QString&)> m_warn;
+
+  std::optional<VisibleSkyline> m_skyline;
+  CSkyPage* m_pSky = nullptr;
 };
 
 }  // namespace tarvek
