@@ -51,6 +51,18 @@ void BM_VisibleDayRidge(benchmark::State& state) { Day(state, Ridge()); }
 BENCHMARK(BM_VisibleDayValley)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisibleDayRidge)->Unit(benchmark::kMillisecond);
 
+// The slow sun of the north: at 69.65 N in February it skims along the
+// hills for hours.
+void BM_VisibleDayValleyNorth(benchmark::State& state) {
+  Observation o = At47North();
+  o.latitudeRad = 69.65 * kDegToRad;
+  o.longitudeRad = 18.96 * kDegToRad;
+  const CClockChoice clock = CClockChoice::Program(1, false, o.latitudeRad);
+  const CSkylineProfile valley = Valley();
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeVisibleDay(o, clock, {valley, std::nullopt}, 2026, 2, 20));
+}
+BENCHMARK(BM_VisibleDayValleyNorth)->Unit(benchmark::kMillisecond);
+
 void Year(benchmark::State& state, const CSkylineProfile& profile) {
   const CClockChoice clock = CClockChoice::Program(1, false, 47.0 * kDegToRad);
   const VisibleSkyline skyline{profile, std::nullopt};
