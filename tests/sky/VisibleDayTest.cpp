@@ -286,5 +286,69 @@ TEST(VisibleDay, TablesGainTheVisibleEvents) {
   EXPECT_EQ(first.substr(first.rfind(',') + 1), std::to_string(appearances) + "\r");
 }
 
+// Grazes shorter than the scan's step, away from the culminations: a straight
+// skyline touching the rim's path half an hour after noon, 1e-6 to 1e-5
+// degree below the rim's top there (seen for seconds), or above it (never
+// seen). The turn between two steps is searched and found.
+TEST(VisibleDay, GrazeShorterThanAStepIsFound) {
+  const CClockChoice clock = CClockChoice::Program(1, false, 65.0 * kDegToRad);
+  CSunDayEngine engine(At(65.0, 20.0), clock);
+  const SunDay day = engine.Compute({2026, 12, 10});
+  CSunCalculation& calc = engine.Calc();
+  engine.Frame(day);
+  const auto topAt = [&](double t) {
+    calc.m_dDayFraction = t;
+    calc.ComputeSunPosition();
+    return std::pair(calc.m_dAzimuth * kRadToDeg, (calc.m_dElevation + calc.m_refraction.GetSolarRadius()) * kRadToDeg);
+  };
+  const double touch = day.transit + 30.0 / 1440.0;
+  const auto [azimuth, top] = topAt(touch);
+  const auto before = topAt(touch - 1.0 / 1440.0);
+  const auto after = topAt(touch + 1.0 / 1440.0);
+  const double slope = (after.second - before.second) / (after.first - before.first);
+  for (const double below : {1e-6, 2e-6, 3e-6, 5e-6, 7e-6, 1e-5, -1e-5}) {
+    SCOPED_TRACE(below);
+    const double at = top - below;
+    const CSkylineProfile line({{azimuth - 20.0, at - 20.0 * slope}, {azimuth + 20.0, at + 20.0 * slope}});
+    CVisibleDayEngine visible(engine, {line, std::nullopt});
+    const VisibleDay v = visible.Compute(day);
+    std::vector<VisibleEvent> near;
+    for (const VisibleEvent& e : v.airless.events) {
+      if (std::fabs(e.moment.computed - touch) < 10.0 / 1440.0) near.push_back(e);
+    }
+    if (below < 0.0) {
+      EXPECT_TRUE(near.empty());
+      continue;
+    }
+    ASSERT_EQ(near.size(), 2U);
+    EXPECT_TRUE(near[0].appears);
+    const double shown = near[1].moment.computed - near[0].moment.computed;
+    EXPECT_GT(shown, 1.0 / 86400.0);
+    EXPECT_LT(shown, 0.5 / 1440.0);
+    EXPECT_NEAR(0.5 * (near[0].moment.computed + near[1].moment.computed), touch, 3.0 / 86400.0);
+  }
+}
+
+// Without air, an airless profile given beside the apparent one is the
+// skyline of the geometric top; the refracted sky keeps the apparent one.
+TEST(VisibleDay, AirlessProfileServesTheAirlessSky) {
+  std::vector<SkylinePoint> raised = Jagged().Points();
+  for (SkylinePoint& p : raised) p.elevationDeg += 1.0;
+  const CSkylineProfile airless(raised);
+  const CClockChoice clock = CClockChoice::Program(1, false, 47.0 * kDegToRad);
+  CSunDayEngine engine(At(47.0, 8.0), clock);
+  const SunDay day = engine.Compute({2026, 3, 21});
+  CVisibleDayEngine plain(engine, {Jagged(), std::nullopt});
+  CVisibleDayEngine both(engine, {Jagged(), airless});
+  const VisibleDay a = plain.Compute(day);
+  const VisibleDay b = both.Compute(day);
+  ASSERT_EQ(a.refracted.events.size(), b.refracted.events.size());
+  for (std::size_t i = 0; i < a.refracted.events.size(); ++i) {
+    EXPECT_EQ(a.refracted.events[i].moment.universal, b.refracted.events[i].moment.universal);
+  }
+  ExpectSameEvents(engine.Calc(), airless, false, b.airless, BruteForce(engine, day, airless, false), 0.02);
+  EXPECT_LT(b.airless.length, a.airless.length - 10.0 / 1440.0);
+}
+
 }  // namespace
 }  // namespace tarvek
