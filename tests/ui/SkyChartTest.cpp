@@ -81,7 +81,9 @@ class SkyChartTest : public QObject {
     // Hills of 4 degrees and more: the visible day is shorter than the one
     // over the horizon angle.
     QVERIFY(sky.length < window.Day()->refracted.dayLength - 30.0 / 1440.0);
-    QVERIFY(Cell(window.DayTableWidget(), "Visible sunrise over the skyline", 2).contains("azimuth"));
+    // The refracted visible sunrise carries its error bar.
+    const QString rise = Cell(window.DayTableWidget(), "Visible sunrise over the skyline", 2);
+    QVERIFY2(rise.contains("azimuth") && rise.contains(" min)"), qPrintable(rise));
     QVERIFY(window.StatusText().contains("valley.csv"));
 
     // The diagram: the chosen day and the 21st of every month, the visible

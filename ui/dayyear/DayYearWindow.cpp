@@ -721,12 +721,18 @@ void CDayYearWindow::FillDayTable() {
     // Over the skyline: the first appearance and the last disappearance, and
     // every appearance and disappearance between.
     const VisibleSky* skies[2] = {&t.visible->airless, &t.visible->refracted};
-    auto at = [](const VisibleEvent* e) {
-      return e ? Q(MomentText(e->moment, true)) + QStringLiteral(", azimuth ") + Degrees(e->azimuth)
-               : QStringLiteral("\u2014");
+    // The refracted moments with their error bars, as the sunrise above.
+    auto at = [](const VisibleEvent* e, bool spread) {
+      if (e == nullptr) return QStringLiteral("\u2014");
+      EventSpread s;
+      s.scatterLower = e->scatterLower;
+      s.scatterHigher = e->scatterHigher;
+      return (spread ? Q(SpreadText(e->moment, s)) : Q(MomentText(e->moment, true))) + QStringLiteral(", azimuth ") +
+             Degrees(e->azimuth);
     };
-    row(QStringLiteral("Visible sunrise over the skyline"), at(skies[0]->Sunrise()), at(skies[1]->Sunrise()));
-    row(QStringLiteral("Visible sunset over the skyline"), at(skies[0]->Sunset()), at(skies[1]->Sunset()));
+    row(QStringLiteral("Visible sunrise over the skyline"), at(skies[0]->Sunrise(), false),
+        at(skies[1]->Sunrise(), true));
+    row(QStringLiteral("Visible sunset over the skyline"), at(skies[0]->Sunset(), false), at(skies[1]->Sunset(), true));
     row(QStringLiteral("Visible day length"), Length(skies[0]->length), Length(skies[1]->length));
     auto list = [](const VisibleSky& sky) {
       QStringList items;
