@@ -350,5 +350,35 @@ TEST(VisibleDay, AirlessProfileServesTheAirlessSky) {
   EXPECT_LT(b.airless.length, a.airless.length - 10.0 / 1440.0);
 }
 
+// Days without a crossing: the midnight sun stays above a low skyline all day,
+// the polar night's sun below it, and near the pole (no culminations to find)
+// the day is the span between the turns the day engine finds, about 24
+// hours.
+TEST(VisibleDay, DaysWithoutACrossing) {
+  struct Case {
+    double latitude;
+    int month, day;
+    double skyline;
+    bool shown;
+  } cases[] = {{69.65, 6, 21, 0.0, true}, {69.65, 12, 21, 2.0, false}, {89.99, 6, 21, 5.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.latitude);
+    const CClockChoice clock = CClockChoice::Program(1, false, c.latitude * kDegToRad);
+    CSunDayEngine engine(At(c.latitude, 19.0), clock);
+    const SunDay day = engine.Compute({2026, c.month, c.day});
+    CVisibleDayEngine visible(engine, {CSkylineProfile({{0.0, c.skyline}, {180.0, c.skyline}}), std::nullopt});
+    const VisibleDay v = visible.Compute(day);
+    for (const VisibleSky* sky : {&v.airless, &v.refracted}) {
+      EXPECT_TRUE(sky->events.empty());
+      EXPECT_EQ(sky->shownAtStart, c.shown);
+      EXPECT_EQ(sky->Sunrise(), nullptr);
+      EXPECT_NEAR(sky->length, c.shown ? engine.NextLowestOf(day).moment - day.events.lowestSun : 0.0, 1e-12);
+      if (c.shown) {
+        EXPECT_NEAR(sky->length, 1.0, 0.05);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvek
