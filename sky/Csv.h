@@ -47,7 +47,12 @@ std::string BandText(const BandPair& band);
 // value that rounds to zero is written without a minus sign.
 std::string Fixed(double value, int decimals);
 
-// The year table with its header row; the time columns name the zone.
+// The year table with its header row; the time columns name the zone. Where
+// the rows hold visible events over a skyline, nine columns follow: the
+// visible sunrise without air and with refraction and the refracted one's
+// azimuth, the same for the visible sunset, the visible day's length in
+// minutes without air and with refraction, and how many times the rim appears
+// with refraction.
 std::string YearTableCsv(const std::vector<YearRow>& rows, const std::string& zoneName);
 // The day's curve of a date: local time with its offset (ISO 8601),
 // elevations in degrees, azimuth in degrees.

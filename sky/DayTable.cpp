@@ -8,6 +8,7 @@
 #include "astro/Constants.h"
 #include "astro/SunCalculation.h"
 #include "sky/SunDay.h"
+#include "sky/VisibleDay.h"
 
 namespace tarvek {
 
@@ -178,7 +179,8 @@ bool RiseAndSetOccur(const SkyEvents& sky) {
          sky.horizon == HorizonContact::kCrosses;
 }
 
-DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clock, int year, int month, int day) {
+DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clock, int year, int month, int day,
+                         const VisibleSkyline* skyline) {
   CSunDayEngine engine(observation, clock);
   DayTable t;
   t.year = year;
@@ -237,12 +239,20 @@ DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clo
   if (refracted.sunset) t.sunsetSpread = Spread(engine, d, false, engine.FrameOf(d, *refracted.sunset));
   t.goldenHour = MakeLightBand(engine, d, kGoldenLowDegrees, kGoldenHighDegrees);
   t.blueHour = MakeLightBand(engine, d, kBlueLowDegrees, kBlueHighDegrees);
+  if (skyline != nullptr) {
+    CVisibleDayEngine visible(engine, *skyline);
+    t.visible = std::make_shared<const VisibleDay>(visible.Compute(d));
+  }
   return t;
 }
 
 std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClockChoice& clock, int year,
-                                      const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress) {
+                                      const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress,
+                                      const VisibleSkyline* skyline) {
   CSunDayEngine engine(observation, clock);
+  // The skyline's traces serve the whole year.
+  std::optional<CVisibleDayEngine> visible;
+  if (skyline != nullptr) visible.emplace(engine, *skyline);
   // Hundreds of polar tests in one air: their steps come from a grid traced
   // once where the outcome is certain.
   engine.Calc().m_refraction.UseGrid(true);
@@ -293,6 +303,7 @@ std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClo
         r.dayLengthChange[s] = r.dayLength[s] - previousLength[s];
         previousLength[s] = r.dayLength[s];
       }
+      if (visible) r.visible = std::make_shared<const VisibleDay>(visible->Compute(d));
     }
     rows.push_back(r);
     if (progress) progress(i + 1, total);

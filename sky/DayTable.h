@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,10 @@
 #include "sky/Zone.h"
 
 namespace tarvek {
+
+// The sun over a skyline (VisibleDay.h).
+struct VisibleSkyline;
+struct VisibleDay;
 
 // The observed scatter of the refraction at the horizon: standard deviation
 // 0.175 degree over 379 observed sunrises and sunsets, in radians.
@@ -134,6 +139,9 @@ struct DayTable {
   TwilightRow twilight[4];
   EventSpread sunriseSpread, sunsetSpread;  // of the refracted sunrise and sunset
   LightBand goldenHour, blueHour;
+  // Where a skyline is given: the sun's appearances and disappearances over
+  // it, without air and with refraction; null without one.
+  std::shared_ptr<const VisibleDay> visible;
 };
 
 // Whether a sky's sunrise and sunset happen by the calculation's own test:
@@ -142,8 +150,11 @@ bool RiseAndSetOccur(const SkyEvents& sky);
 
 // The day table of a date (1900-01-01 to 2100-12-31) for an observation. The
 // clock decides the zone of each moment. Throws nothing; the observation is
-// expected to pass Calculate's checks.
-DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clock, int year, int month, int day);
+// expected to pass Calculate's checks. With a skyline, the table also holds
+// the sun's appearances and disappearances over it; every other value is the
+// same as without.
+DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clock, int year, int month, int day,
+                         const VisibleSkyline* skyline = nullptr);
 
 // One row of the year table.
 struct YearRow {
@@ -157,14 +168,18 @@ struct YearRow {
   double noonElevation = 0.0;
   double dayLength[2] = {0.0, 0.0};
   double dayLengthChange[2] = {0.0, 0.0};
+  // Where a skyline is given, the day's visible events; null without one.
+  std::shared_ptr<const VisibleDay> visible;
 };
 
 // Every day of a year (1900 to 2100), the air set once. progress(done, total)
 // is called after each day; a set cancel flag ends the work early with the
-// rows so far.
+// rows so far. With a skyline, each row also holds the day's visible events;
+// every other value is the same as without.
 std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClockChoice& clock, int year,
                                       const std::atomic<bool>* cancel = nullptr,
-                                      const std::function<void(int, int)>& progress = {});
+                                      const std::function<void(int, int)>& progress = {},
+                                      const VisibleSkyline* skyline = nullptr);
 
 // The picture of a year as almanacs draw it: for every day and every moment
 // of the shown clock, whether it is day (from the refracted sunrise to sunset,

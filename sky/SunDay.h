@@ -87,11 +87,13 @@ class CSunDayEngine {
   CSunCalculation& Calc() { return m_calc; }
   const CSunCalculation& Calc() const { return m_calc; }
 
- private:
-  // Points the calculation at a day's frame.
+  // Points the calculation at a day's frame: its moments are then day
+  // fractions of the frame.
   void Frame(const SunDay& day);
   // The lower culmination after noon, searched once a day when first needed.
   const SunDay::NextLowest& NextLowestOf(const SunDay& day);
+
+ private:
   CSunCalculation m_calc;
   CClockChoice m_clock;
 };

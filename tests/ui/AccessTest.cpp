@@ -275,13 +275,14 @@ class AccessTest : public QObject {
     window->ZoneBox()->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(window->ZoneBox()->hasFocus());
     QCOMPARE(window->Tabs()->currentIndex(), 0);
-    Press("ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier);
-    QTRY_COMPARE(window->Tabs()->currentIndex(), 1);
-    QVERIFY(window->ZoneBox()->hasFocus());
-    Press("ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier);
-    QTRY_COMPARE(window->Tabs()->currentIndex(), 0);
+    const int tabs = window->Tabs()->count();
+    for (int i = 1; i <= tabs; ++i) {
+      Press("ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier);
+      QTRY_COMPARE(window->Tabs()->currentIndex(), i % tabs);
+      QVERIFY(window->ZoneBox()->hasFocus());
+    }
     Press("ctrl+shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QTRY_COMPARE(window->Tabs()->currentIndex(), 1);
+    QTRY_COMPARE(window->Tabs()->currentIndex(), tabs - 1);
   }
 };
 

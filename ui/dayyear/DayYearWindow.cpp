@@ -55,6 +55,7 @@
 #include "sky/DayCurve.h"
 #include "ui/WindowKeys.h"
 #include "ui/WindowRoom.h"
+#include "ui/dayyear/SkyChart.h"
 
 namespace tarvek {
 
@@ -203,6 +204,10 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   BuildYearTab(yearPage);
   m_pTabs->addTab(dayPage, QStringLiteral("&Day"));
   m_pTabs->addTab(yearPage, QStringLiteral("&Year"));
+  m_pSky = new CSkyPage;
+  m_pSky->OnStatus([this](const QString& text, bool error) { SetStatus(text, error); });
+  m_pSky->OnSkyline([this](std::optional<CSkylineProfile> p, const QString& name) { SetSkyline(std::move(p), name); });
+  m_pTabs->addTab(m_pSky, QStringLiteral("S&ky"));
   top->addWidget(m_pTabs, 1);
   // Escape and Ctrl+W close the window; Ctrl+Tab and Ctrl+Shift+Tab change
   // the tab from anywhere in it, the zone box too.
@@ -324,6 +329,7 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
 
 namespace {
 QString WhereName(const InputFields& f, const QString& zone);  // with the exports below
+QString WhereText(const InputFields& f, const QString& zone);
 }  // namespace
 
 void CDayYearWindow::BuildYearTab(QWidget* page) {
@@ -414,6 +420,19 @@ void CDayYearWindow::BuildYearTab(QWidget* page) {
 
 QString CDayYearWindow::StatusText() const { return m_pStatus->text(); }
 
+void CDayYearWindow::SetSkyline(std::optional<CSkylineProfile> profile, const QString& name) {
+  if (profile) {
+    m_skyline = VisibleSkyline{std::move(*profile), std::nullopt};
+  } else {
+    m_skyline.reset();
+  }
+  ShowDay();
+  StartYear();
+  if (m_skyline && !name.isEmpty()) {
+    SetStatus(QStringLiteral("Skyline %1: %2 points.").arg(name).arg(m_skyline->apparent.Points().size()), false);
+  }
+}
+
 void CDayYearWindow::SetStatus(const QString& text, bool error) {
   m_pStatus->setText(text);
   m_pStatus->setStyleSheet(error ? QStringLiteral("color: #B00020") : QString());
@@ -493,10 +512,11 @@ void CDayYearWindow::ShowDay() {
   const InputFields f = ShownFields();
   m_pDateLabel->setText(QLocale::c().toString(m_shownDate, QStringLiteral("dddd d MMMM yyyy")));
   const Observation observation = ObservationOf(f);
-  m_day = ComputeDayTable(observation, clock, f.year, f.month, f.day);
+  m_day = ComputeDayTable(observation, clock, f.year, f.month, f.day, m_skyline ? &*m_skyline : nullptr);
   m_dayStart = clock.DateStart(f.year, f.month, f.day);
   FillDayChart(ComputeDayCurve(observation, clock, f.year, f.month, f.day));
   FillDayTable();
+  m_pSky->Show(observation, clock, *m_day, m_skyline ? &m_skyline->apparent : nullptr, WhereText(f, Q(clock.Name())));
   SetStatus(QStringLiteral("%1-%2-%3, %4 (UTC%5 h)%6")
                 .arg(f.year, 4, 10, QLatin1Char('0'))
                 .arg(f.month, 2, 10, QLatin1Char('0'))
@@ -845,6 +865,32 @@ void CDayYearWindow::FillDayTable() {
   row(QStringLiteral("Day length (change)"),
       Length(t.airless.dayLength) + QStringLiteral(" (") + Change(t.airlessLengthChange) + QLatin1Char(')'),
       Length(t.refracted.dayLength) + QStringLiteral(" (") + Change(t.refractedLengthChange) + QLatin1Char(')'));
+  if (t.visible) {
+    // Over the skyline: the first appearance and the last disappearance, and
+    // every appearance and disappearance between.
+    const VisibleSky* skies[2] = {&t.visible->airless, &t.visible->refracted};
+    // The refracted moments with their error bars, as the sunrise above.
+    auto at = [](const VisibleEvent* e, bool spread) {
+      if (e == nullptr) return QStringLiteral("\u2014");
+      EventSpread s;
+      s.scatterLower = e->scatterLower;
+      s.scatterHigher = e->scatterHigher;
+      return (spread ? Q(SpreadText(e->moment, s)) : Q(MomentText(e->moment, true))) + QStringLiteral(", azimuth ") +
+             Degrees(e->azimuth);
+    };
+    row(QStringLiteral("Visible sunrise over the skyline"), at(skies[0]->Sunrise(), false),
+        at(skies[1]->Sunrise(), true));
+    row(QStringLiteral("Visible sunset over the skyline"), at(skies[0]->Sunset(), false), at(skies[1]->Sunset(), true));
+    row(QStringLiteral("Visible day length"), Length(skies[0]->length), Length(skies[1]->length));
+    auto list = [](const VisibleSky& sky) {
+      QStringList items;
+      for (const VisibleEvent& e : sky.events) {
+        items << (e.appears ? QStringLiteral("\u2191 ") : QStringLiteral("\u2193 ")) + Q(MomentText(e.moment, false));
+      }
+      return items.isEmpty() ? QStringLiteral("\u2014") : items.join(QStringLiteral(", "));
+    };
+    row(QStringLiteral("Appears (\u2191) and disappears (\u2193)"), list(*skies[0]), list(*skies[1]));
+  }
   const QString names[4] = {QStringLiteral("Civil twilight"), QStringLiteral("Nautical twilight"),
                             QStringLiteral("Astronomical twilight"), QStringLiteral("Twilight limit")};
   for (int i = 0; i < 4; ++i) {
@@ -901,13 +947,17 @@ void CDayYearWindow::StartYear() {
   });
   const InputFields fields = *m_fields;
   const CClockChoice clock = Clock();
-  job->future = QtConcurrent::run([job, fields, clock, pace = m_yearPace] {
+  const auto skyline = m_skyline ? std::make_shared<const VisibleSkyline>(*m_skyline) : nullptr;
+  job->future = QtConcurrent::run([job, fields, clock, skyline, pace = m_yearPace] {
     const Observation observation = ObservationOf(fields);
-    job->rows = ComputeYearTable(observation, clock, job->year, &job->cancel, [&job, &pace](int done, int total) {
-      job->done = done;
-      job->total = total;
-      if (pace) pace();
-    });
+    job->rows = ComputeYearTable(
+        observation, clock, job->year, &job->cancel,
+        [&job, &pace](int done, int total) {
+          job->done = done;
+          job->total = total;
+          if (pace) pace();
+        },
+        skyline.get());
     job->bands = ComputeYearBands(observation, clock, job->rows, kRasterRows, &job->cancel);
   });
   watcher->setFuture(job->future);

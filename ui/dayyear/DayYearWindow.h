@@ -17,6 +17,7 @@
 
 #include "report/Inputs.h"
 #include "sky/DayTable.h"
+#include "sky/VisibleDay.h"
 #include "sky/Zone.h"
 
 class QChart;
@@ -39,6 +40,7 @@ class QValueAxis;
 namespace tarvek {
 
 struct CurvePoint;
+class CSkyPage;
 
 class CDayYearWindow : public QWidget {
   Q_OBJECT
@@ -70,6 +72,13 @@ class CDayYearWindow : public QWidget {
   // work with it so that the progress and Cancel can be seen whatever the
   // machine's speed.
   void SetYearPace(std::function<void()> pace) { m_yearPace = std::move(pace); }
+
+  // The skyline the day and the year are seen over (its name for the status
+  // line), or none: the horizon angle. The day and the year are computed
+  // again.
+  void SetSkyline(std::optional<CSkylineProfile> profile, const QString& name = QString());
+  const std::optional<VisibleSkyline>& Skyline() const { return m_skyline; }
+  CSkyPage* SkyPage() const { return m_pSky; }
 
   // Where failures are said; a message box unless a test sets its own.
   void SetWarning(std::function<void(const QString&)> warn) { m_warn = std::move(warn); }
@@ -195,6 +204,8 @@ class CDayYearWindow : public QWidget {
   QLabel* m_pDateLabel = nullptr;
   QPushButton* m_pStep[5] = {};
   std::function<QDate()> m_today = [] { return QDate::currentDate(); };
+  std::optional<VisibleSkyline> m_skyline;
+  CSkyPage* m_pSky = nullptr;
 };
 
 }  // namespace tarvek

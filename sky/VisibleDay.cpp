@@ -1,0 +1,365 @@
+#include "sky/VisibleDay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "astro/Constants.h"
+
+namespace tarvek {
+
+namespace {
+
+// The scan's longest step near the skyline (a minute) and its shortest (a
+// second), days.
+constexpr double kScanStep = 1.0 / 1440.0;
+constexpr double kLeastStep = 1.0 / 86400.0;
+// The fastest the sun's elevation changes, rad a day: the hour angle turns
+// once a day (2 pi, give or take the equation of time's drift), and the
+// declination moves by at most 0.4 degree a day.
+constexpr double kMaxElevationRate = 6.4;
+// How far the true elevation of a skyline may stand above its apparent one,
+// or below it by more than the refraction at the lowest point: the trace's
+// stairs and the interpolation's error, with room to spare, rad (10 arc
+// seconds).
+constexpr double kBoundMargin = 5e-5;
+// The grid of the refraction's curvature, rad (0.2 degree).
+constexpr double kGridStep = 0.2 * kDegToRad;
+// The golden section's ratio, for the searches of a graze.
+constexpr double kGolden = 0.6180339887498949;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+double ReduceDegrees(double azimuthDeg) {
+  double a = std::fmod(azimuthDeg, 360.0);
+  if (a < 0.0) a += 360.0;
+  return a >= 360.0 ? 0.0 : a;
+}
+
+// The difference of two azimuths (rad) in degrees, in (-180, 180].
+double AzimuthDifferenceDeg(double a, double b) {
+  double d = std::fmod((a - b) * kRadToDeg, 360.0);
+  if (d > 180.0) d -= 360.0;
+  if (d <= -180.0) d += 360.0;
+  return d;
+}
+
+// The smallest spacing between neighbouring points of a profile, degrees
+// (360 for a single point).
+double SmallestSpacingDeg(const CSkylineProfile& profile) {
+  const auto& p = profile.Points();
+  double least = 360.0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const double next = i + 1 < p.size() ? p[i + 1].azimuthDeg : p.front().azimuthDeg + 360.0;
+    if (p.size() > 1) least = std::min(least, next - p[i].azimuthDeg);
+  }
+  return least;
+}
+
+}  // namespace
+
+const VisibleEvent* VisibleSky::Sunrise() const {
+  for (const VisibleEvent& e : events) {
+    if (e.appears) return &e;
+  }
+  return nullptr;
+}
+
+const VisibleEvent* VisibleSky::Sunset() const {
+  for (auto it = events.rbegin(); it != events.rend(); ++it) {
+    if (!it->appears) return &*it;
+  }
+  return nullptr;
+}
+
+CVisibleDayEngine::CVisibleDayEngine(CSunDayEngine& engine, VisibleSkyline skyline)
+    : m_engine(engine), m_skyline(std::move(skyline)) {
+  const CRefraction& r = m_engine.Calc().m_refraction;
+  m_lowest = r.MinimalApparentElevation();
+  const auto& points = m_skyline.apparent.Points();
+  std::size_t low = 0, high = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    m_apparent.push_back(std::max(points[i].elevationDeg * kDegToRad, m_lowest));
+    if (m_apparent[i] < m_apparent[low]) low = i;
+    if (m_apparent[i] > m_apparent[high]) high = i;
+  }
+  m_vertexTrue.assign(points.size(), kNaN);
+  m_gridTrue.assign(static_cast<std::size_t>((kRightAngle - m_lowest) / kGridStep) + 4, kNaN);
+  m_trueLow = VertexTrue(low);
+  m_trueHigh = VertexTrue(high);
+  // The refraction falls as the elevation rises: none is larger than at the
+  // lowest point.
+  m_refractionBound = m_apparent[low] - m_trueLow;
+  const CSkylineProfile& airless = m_skyline.airless ? *m_skyline.airless : m_skyline.apparent;
+  m_airlessLow = std::numeric_limits<double>::infinity();
+  m_airlessHigh = -m_airlessLow;
+  for (const SkylinePoint& p : airless.Points()) {
+    m_airlessLow = std::min(m_airlessLow, p.elevationDeg * kDegToRad);
+    m_airlessHigh = std::max(m_airlessHigh, p.elevationDeg * kDegToRad);
+  }
+  m_azimuthStepDeg = std::max(std::min(SmallestSpacingDeg(m_skyline.apparent), SmallestSpacingDeg(airless)), 0.01);
+}
+
+CVisibleDayEngine::Segment CVisibleDayEngine::SegmentAt(double azimuthDeg) const {
+  const auto& p = m_skyline.apparent.Points();
+  if (p.size() == 1) return {0, 0, 0.0};
+  const double a = ReduceDegrees(azimuthDeg);
+  const auto after =
+      std::upper_bound(p.begin(), p.end(), a, [](double value, const SkylinePoint& q) { return value < q.azimuthDeg; });
+  // Between the last point and the first the profile wraps through north.
+  const std::size_t lower = after == p.begin() ? p.size() - 1 : static_cast<std::size_t>(after - p.begin()) - 1;
+  const std::size_t upper = after == p.end() ? 0 : static_cast<std::size_t>(after - p.begin());
+  double from = p[lower].azimuthDeg;
+  double to = p[upper].azimuthDeg;
+  if (after == p.begin()) from -= 360.0;
+  if (after == p.end()) to += 360.0;
+  if (a == from) return {lower, upper, 0.0};
+  return {lower, upper, (a - from) / (to - from)};
+}
+
+double CVisibleDayEngine::VertexTrue(std::size_t i) {
+  if (std::isnan(m_vertexTrue[i])) {
+    const double t = m_engine.Calc().m_refraction.TrueElevation(m_apparent[i]);
+    m_vertexTrue[i] = t == NO_RAY ? m_apparent[i] : t;
+  }
+  return m_vertexTrue[i];
+}
+
+double CVisibleDayEngine::GridNode(std::size_t j) {
+  if (std::isnan(m_gridTrue[j])) {
+    const CRefraction& r = m_engine.Calc().m_refraction;
+    const double at = m_lowest + static_cast<double>(j) * kGridStep;
+    double t = r.SmoothTrueElevation(at);
+    if (t == NO_RAY) t = r.TrueElevation(at);
+    m_gridTrue[j] = t == NO_RAY ? at : t;
+  }
+  return m_gridTrue[j];
+}
+
+double CVisibleDayEngine::GridTrue(double x) {
+  // Cubic through the four points around x (the three lowest at the bottom,
+  // the three highest at the top).
+  const double u = std::clamp((x - m_lowest) / kGridStep, 0.0, static_cast<double>(m_gridTrue.size() - 1));
+  const std::size_t last = m_gridTrue.size() - 1;
+  const std::size_t k = std::min(static_cast<std::size_t>(u), last - 2);
+  const std::size_t j0 = k == 0 ? 0 : k - 1;
+  const double s = u - static_cast<double>(j0);
+  const double y0 = GridNode(j0), y1 = GridNode(j0 + 1), y2 = GridNode(j0 + 2), y3 = GridNode(j0 + 3);
+  return -y0 * (s - 1.0) * (s - 2.0) * (s - 3.0) / 6.0 + y1 * s * (s - 2.0) * (s - 3.0) / 2.0 -
+         y2 * s * (s - 1.0) * (s - 3.0) / 2.0 + y3 * s * (s - 1.0) * (s - 2.0) / 6.0;
+}
+
+double CVisibleDayEngine::SkylineApparent(double azimuth) const {
+  const Segment s = SegmentAt(azimuth * kRadToDeg);
+  const double xl = m_apparent[s.lower];
+  return xl + s.fraction * (m_apparent[s.upper] - xl);
+}
+
+double CVisibleDayEngine::SkylineAirless(double azimuth) const {
+  const CSkylineProfile& airless = m_skyline.airless ? *m_skyline.airless : m_skyline.apparent;
+  return airless.ElevationDeg(azimuth * kRadToDeg) * kDegToRad;
+}
+
+double CVisibleDayEngine::SkylineTrue(double azimuth) {
+  const Segment s = SegmentAt(azimuth * kRadToDeg);
+  const double xl = m_apparent[s.lower];
+  const double xu = m_apparent[s.upper];
+  const double f = s.fraction;
+  const double tl = VertexTrue(s.lower);
+  const double tu = VertexTrue(s.upper);
+  const double chord = tl + f * (tu - tl);
+  // Within one interval of the grid the curvature's own figure is a straight
+  // line, and the correction nothing.
+  if (std::floor((xl - m_lowest) / kGridStep) == std::floor((xu - m_lowest) / kGridStep)) return chord;
+  const double x = xl + f * (xu - xl);
+  const double gl = GridTrue(xl);
+  return chord + (GridTrue(x) - (gl + f * (GridTrue(xu) - gl)));
+}
+
+CVisibleDayEngine::Position CVisibleDayEngine::At(double moment) {
+  CSunCalculation& calc = m_engine.Calc();
+  calc.m_dDayFraction = moment;
+  calc.ComputeSunPosition();
+  return {moment, calc.m_dElevation + calc.m_refraction.GetSolarRadius(), calc.m_dAzimuth};
+}
+
+CVisibleDayEngine::Probe CVisibleDayEngine::Evaluate(bool refracted, double shift, const Position& p, bool exact) {
+  if (!refracted) return {p.top - (SkylineAirless(p.azimuth) + shift), true};
+  if (!exact) {
+    // The true elevation of the skyline lies between its apparent one and
+    // that less the largest refraction: a top outside is decided.
+    const double s = SkylineApparent(p.azimuth) + shift;
+    if (p.top > s + kBoundMargin) return {p.top - s, false};
+    if (p.top < s - m_refractionBound - kBoundMargin) return {p.top - (s - m_refractionBound), false};
+  }
+  return {p.top - (SkylineTrue(p.azimuth) + shift), true};
+}
+
+double CVisibleDayEngine::Margin(bool refracted, double shift, double top) const {
+  const double lo = refracted ? m_trueLow - kBoundMargin : m_airlessLow;
+  const double hi = refracted ? m_trueHigh + kBoundMargin : m_airlessHigh;
+  if (top > hi + shift) return top - (hi + shift);
+  if (top < lo + shift) return lo + shift - top;
+  return 0.0;
+}
+
+std::vector<CVisibleDayEngine::Position> CVisibleDayEngine::Scan(bool refracted, double shift, double a, double b) {
+  std::vector<Position> out;
+  Position p = At(a);
+  out.push_back(p);
+  const bool forward = b > a;
+  while (forward ? p.moment < b : p.moment > b) {
+    // Far from every point of the skyline no crossing comes sooner than the
+    // sun's fastest climb or fall allows.
+    const double far = Margin(refracted, shift, p.top) / kMaxElevationRate;
+    double step = far >= kScanStep ? far : kScanStep;
+    Position q{};
+    for (;;) {
+      q = At(forward ? std::min(p.moment + step, b) : std::max(p.moment - step, b));
+      if (far >= kScanStep || step <= kLeastStep ||
+          std::fabs(AzimuthDifferenceDeg(q.azimuth, p.azimuth)) <= m_azimuthStepDeg) {
+        break;
+      }
+      step *= 0.5;
+    }
+    out.push_back(q);
+    p = q;
+  }
+  return out;
+}
+
+double CVisibleDayEngine::Refine(bool refracted, double shift, double a, double b) {
+  const bool shownAtA = Evaluate(refracted, shift, At(a), true).value > 0.0;
+  while (std::fabs(b - a) > kDaySearchTolerance) {
+    const double m = 0.5 * (a + b);
+    if ((Evaluate(refracted, shift, At(m), true).value > 0.0) == shownAtA) {
+      a = m;
+    } else {
+      b = m;
+    }
+  }
+  return 0.5 * (a + b);
+}
+
+void CVisibleDayEngine::FindEvents(bool refracted, double from, double to, std::vector<std::pair<double, bool>>& out) {
+  if (!(to > from)) return;
+  const std::vector<Position> p = Scan(refracted, 0.0, from, to);
+  std::vector<Probe> v;
+  v.reserve(p.size());
+  for (const Position& q : p) v.push_back(Evaluate(refracted, 0.0, q, false));
+  for (std::size_t k = 0; k + 1 < p.size(); ++k) {
+    if ((v[k].value > 0.0) != (v[k + 1].value > 0.0)) {
+      out.emplace_back(Refine(refracted, 0.0, p[k].moment, p[k + 1].moment), v[k + 1].value > 0.0);
+    }
+  }
+  // A graze: the rim comes towards the skyline and turns away between two
+  // steps, nearer than the steps around it could hide. The turn is searched
+  // by golden section; where it crosses, the rim shows (or hides) between.
+  for (std::size_t k = 1; k + 1 < p.size(); ++k) {
+    const double a = v[k - 1].value, m = v[k].value, c = v[k + 1].value;
+    if (!v[k].exact || (a > 0.0) != (m > 0.0) || (c > 0.0) != (m > 0.0)) continue;
+    if (!(std::fabs(m) < std::fabs(a) && std::fabs(m) <= std::fabs(c))) continue;
+    if (!(std::fabs(m) < std::fabs(m - a) + std::fabs(m - c))) continue;
+    const double sign = m > 0.0 ? -1.0 : 1.0;  // the turn sought: a maximum of the rim below, a minimum above
+    const auto f = [&](double t) { return sign * Evaluate(refracted, 0.0, At(t), true).value; };
+    double lo = p[k - 1].moment, hi = p[k + 1].moment;
+    double x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+    double f1 = f(x1), f2 = f(x2);
+    while (hi - lo > kDaySearchTolerance) {
+      if (f1 > f2) {
+        hi = x2;
+        x2 = x1;
+        f2 = f1;
+        x1 = hi - kGolden * (hi - lo);
+        f1 = f(x1);
+      } else {
+        lo = x1;
+        x1 = x2;
+        f1 = f2;
+        x2 = lo + kGolden * (hi - lo);
+        f2 = f(x2);
+      }
+    }
+    const double turn = 0.5 * (lo + hi);
+    if (f(turn) > 0.0) {
+      out.emplace_back(Refine(refracted, 0.0, p[k - 1].moment, turn), m < 0.0);
+      out.emplace_back(Refine(refracted, 0.0, turn, p[k + 1].moment), m > 0.0);
+    }
+  }
+}
+
+std::optional<double> CVisibleDayEngine::MovedChange(double moment, bool appears, double shift, double from,
+                                                     double to) {
+  // A higher skyline shows the rim later and hides it sooner; a lower one the
+  // other way round.
+  const bool wantShown = shift > 0.0;
+  const bool forward = appears == wantShown;
+  const std::vector<Position> p = Scan(true, shift, moment, forward ? to : from);
+  for (std::size_t k = 1; k < p.size(); ++k) {
+    if ((Evaluate(true, shift, p[k], false).value > 0.0) == wantShown) {
+      return (Refine(true, shift, p[k - 1].moment, p[k].moment) - moment) * 1440.0;
+    }
+  }
+  return std::nullopt;
+}
+
+VisibleSky CVisibleDayEngine::Sky(const SunDay& day, bool refracted, double from, double middle, double to) {
+  VisibleSky sky;
+  sky.shownAtStart = Evaluate(refracted, 0.0, At(from), true).value > 0.0;
+  std::vector<std::pair<double, bool>> moments;  // with whether the rim appears
+  if (middle > from && middle < to) {
+    FindEvents(refracted, from, middle, moments);
+    FindEvents(refracted, middle, to, moments);
+  } else {
+    FindEvents(refracted, from, to, moments);
+  }
+  std::sort(moments.begin(), moments.end());
+  bool shown = sky.shownAtStart;
+  double since = from;
+  for (const auto& [t, appears] : moments) {
+    if (appears == shown) continue;  // two brackets met at one crossing
+    VisibleEvent e;
+    const Position p = At(t);
+    e.appears = appears;
+    e.moment = m_engine.MomentOf(day, t);
+    e.azimuth = p.azimuth;
+    e.skyline = refracted ? SkylineApparent(p.azimuth) : SkylineAirless(p.azimuth);
+    if (refracted) {
+      e.scatterLower = MovedChange(t, e.appears, kHorizonRefractionScatter, from, to);
+      e.scatterHigher = MovedChange(t, e.appears, -kHorizonRefractionScatter, from, to);
+    }
+    if (e.appears) {
+      since = t;
+    } else {
+      sky.length += t - since;
+    }
+    shown = e.appears;
+    sky.events.push_back(e);
+  }
+  if (shown) sky.length += to - since;
+  return sky;
+}
+
+VisibleDay CVisibleDayEngine::Compute(const SunDay& day) {
+  VisibleDay out;
+  if (day.skipped) return out;
+  const CBorrowedMoment keep(m_engine.Calc(), CBorrowedMoment::kPosition);
+  const double to = m_engine.NextLowestOf(day).moment;
+  m_engine.Frame(day);
+  const double from = day.events.lowestSun;
+  const double middle = day.events.highestSun;
+  out.airless = Sky(day, false, from, middle, to);
+  out.refracted = Sky(day, true, from, middle, to);
+  return out;
+}
+
+VisibleDay ComputeVisibleDay(const Observation& observation, const CClockChoice& clock, const VisibleSkyline& skyline,
+                             int year, int month, int day) {
+  CSunDayEngine engine(observation, clock);
+  const SunDay d = engine.Compute(CivilDay{year, month, day});
+  CVisibleDayEngine visible(engine, skyline);
+  return visible.Compute(d);
+}
+
+}  // namespace tarvek

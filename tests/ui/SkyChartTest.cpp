@@ -1,0 +1,160 @@
+// The Day and year window's Sky tab: a skyline loaded from a file gives the
+// day's visible events in the day table and the diagram, a file that is no
+// skyline is said in the status line and changes nothing, and the diagram is
+// saved as PNG and SVG by the one safe save.
+#include <QComboBox>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+
+#include "TestSupport.h"
+#include "report/Inputs.h"
+#include "sky/VisibleDay.h"
+#include "ui/dayyear/DayYearWindow.h"
+#include "ui/dayyear/SkyChart.h"
+
+using namespace tarvek;
+using namespace tarvek::test;
+
+namespace {
+
+InputFields At47North() {
+  InputFields f;
+  f.year = 2026;
+  f.month = 3;
+  f.day = 21;
+  f.hour = 12;
+  f.zoneHoursEast = 1;
+  f.daylightSaving = false;
+  f.latitudeDegrees = 47;
+  f.longitudeDegrees = 8;
+  f.twilightDegrees = -10;
+  f.temperatureText = "0.00";
+  f.pressureText = "101.29";
+  return f;
+}
+
+// A valley: hills of 4 to 12 degrees all around, a notch in the south-east.
+QByteArray ValleyProfile() {
+  QByteArray text = "# azimuth, elevation\n";
+  for (int a = 0; a < 360; a += 5) {
+    double e = 8.0 + 4.0 * std::cos(2.0 * a * 3.141592654 / 180.0);
+    if (a == 130) e = 3.0;
+    text += QByteArray::number(a) + "," + QByteArray::number(e, 'f', 2) + "\n";
+  }
+  return text;
+}
+
+QString Cell(QTableWidget* table, const QString& row, int column) {
+  for (int r = 0; r < table->rowCount(); ++r) {
+    if (table->item(r, 0)->text() == row) return table->item(r, column)->text();
+  }
+  return QStringLiteral("<no row %1>").arg(row);
+}
+
+}  // namespace
+
+class SkyChartTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void skylineGivesTheVisibleEvents() {
+    CWorkingFolder folder;
+    QVERIFY(WriteText(folder.File("valley.csv"), ValleyProfile()));
+    CDayYearWindow window;
+    window.SetWarning([](const QString&) {});
+    window.Follow(At47North());
+    QVERIFY(window.Day() && !window.Day()->visible);
+    QCOMPARE(Cell(window.DayTableWidget(), "Visible sunrise over the skyline", 2),
+             QStringLiteral("<no row Visible sunrise over the skyline>"));
+    QCOMPARE(window.Tabs()->tabText(2), QStringLiteral("S&ky"));
+
+    QVERIFY(window.SkyPage()->LoadSkyline(folder.File("valley.csv")));
+    QVERIFY(window.Skyline().has_value());
+    QVERIFY(window.Day()->visible != nullptr);
+    const VisibleSky& sky = window.Day()->visible->refracted;
+    QVERIFY(sky.Sunrise() != nullptr && sky.Sunset() != nullptr);
+    // Hills of 4 degrees and more: the visible day is shorter than the one
+    // over the horizon angle.
+    QVERIFY(sky.length < window.Day()->refracted.dayLength - 30.0 / 1440.0);
+    // The refracted visible sunrise carries its error bar.
+    const QString rise = Cell(window.DayTableWidget(), "Visible sunrise over the skyline", 2);
+    QVERIFY2(rise.contains("azimuth") && rise.contains(" min)"), qPrintable(rise));
+    QVERIFY(window.StatusText().contains("valley.csv"));
+
+    // The diagram: the chosen day and the 21st of every month, the visible
+    // sunrise's direction, the skyline as loaded.
+    window.Tabs()->setCurrentIndex(2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const SkyPicture& p = window.SkyPage()->Chart()->Picture();
+    QCOMPARE(p.paths.size(), std::size_t{13});
+    QVERIFY(p.paths.back().chosen);
+    QVERIFY(p.measured);
+    QVERIFY(p.sunriseAzimuth.has_value());
+    QCOMPARE(*p.sunriseAzimuth, sky.Sunrise()->azimuth * 57.29577950560105);
+    QCOMPARE(p.skyline[130 * 4].y(), 3.0);
+    QVERIFY(!p.hours.empty());
+
+    // The year's table and its CSV follow the skyline.
+    QSignalSpy done(&window, &CDayYearWindow::yearDone);
+    if (window.YearRunning()) QVERIFY(done.wait(60000));
+    QVERIFY(!window.YearRows().empty() && window.YearRows().front().visible != nullptr);
+    QVERIFY(window.ExportYearCsv(folder.File("year.csv")));
+    QVERIFY(ReadText(folder.File("year.csv")).contains("visible_sunrise"));
+  }
+
+  void badSkylineSaysWhyAndKeepsTheOne() {
+    CWorkingFolder folder;
+    QVERIFY(WriteText(folder.File("valley.csv"), ValleyProfile()));
+    QVERIFY(WriteText(folder.File("bad.csv"), "0,12\n90,abc\n"));
+    CDayYearWindow window;
+    window.SetWarning([](const QString&) {});
+    window.Follow(At47North());
+    QVERIFY(window.SkyPage()->LoadSkyline(folder.File("valley.csv")));
+    for (const QString& name : {QStringLiteral("bad.csv"), QStringLiteral("missing.csv")}) {
+      QVERIFY(!window.SkyPage()->LoadSkyline(folder.File(name)));
+      QVERIFY2(window.StatusText().startsWith("The skyline could not be loaded: "), qPrintable(window.StatusText()));
+      QVERIFY(window.StatusText().contains(name));
+      QVERIFY(window.Skyline().has_value());
+      QCOMPARE(window.Skyline()->apparent.Points().size(), std::size_t{72});
+    }
+  }
+
+  void exportsBothViews() {
+    CWorkingFolder folder;
+    QVERIFY(WriteText(folder.File("valley.csv"), ValleyProfile()));
+    CDayYearWindow window;
+    window.SetWarning([](const QString&) {});
+    window.Follow(At47North());
+    QVERIFY(window.SkyPage()->LoadSkyline(folder.File("valley.csv")));
+    CSkyPage* page = window.SkyPage();
+    QVERIFY(page->ExportPng(folder.File("sky.png")));
+    page->ViewBox()->setCurrentIndex(1);
+    QCOMPARE(page->Chart()->GetView(), CSkyChart::View::kDome);
+    QVERIFY(page->ExportPng(folder.File("dome.png")));
+    QVERIFY(page->ExportSvg(folder.File("dome.svg")));
+    const QImage sky(folder.File("sky.png"));
+    const QImage dome(folder.File("dome.png"));
+    QCOMPARE(sky.size(), QSize(1200, 720));
+    QVERIFY(sky != dome);
+    // The ground's colour fills the bottom of the sky view, the dome's corner
+    // stays white.
+    QVERIFY(sky.pixelColor(600, 640).green() < 140);
+    QCOMPARE(dome.pixelColor(5, 700), QColor(Qt::white));
+    const QByteArray svg = ReadText(folder.File("dome.svg"));
+    QVERIFY(svg.contains("<svg") && svg.contains("21st of every month"));
+    // A failed save says why and leaves the old file whole.
+    const QByteArray before = ReadText(folder.File("dome.svg"));
+    QVERIFY(!page->ExportSvg(folder.File("no-such-folder/dome.svg")));
+    QVERIFY(window.StatusText().startsWith("The sun path diagram could not be saved"));
+    QCOMPARE(ReadText(folder.File("dome.svg")), before);
+  }
+};
+
+QTEST_MAIN(SkyChartTest)
+#include "SkyChartTest.moc"

@@ -1,0 +1,144 @@
+// The sun path diagram of the Day and year window's "Sky" tab: the sky as the
+// observer sees it (azimuth across, apparent elevation up) or the dome seen
+// from above (north up, east right, the zenith in the middle), with the
+// skyline filled in, the sun's path on the chosen day with the clock's hours,
+// the paths on the 21st of every month (the solstices among them), the
+// visible sunrise and sunset directions and the lowest visible direction.
+#pragma once
+
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "astro/Observation.h"
+#include "sky/DayTable.h"
+#include "sky/Zone.h"
+#include "terrain/SkylineProfile.h"
+
+class QComboBox;
+class QLabel;
+class QPainter;
+
+namespace tarvek {
+
+// One path of the sun: (azimuth, apparent elevation of the centre) in
+// degrees, a point every five minutes; a point below the lowest visible
+// direction has a NaN elevation and breaks the line.
+struct SkyPath {
+  QString label;
+  std::vector<QPointF> points;
+  bool chosen = false;    // the chosen date's
+  bool solstice = false;  // 21 June or 21 December
+};
+
+struct SkyHour {
+  QPointF at;  // azimuth, apparent elevation, degrees
+  QString label;
+};
+
+// Everything the diagram draws, in degrees.
+struct SkyPicture {
+  std::vector<QPointF> skyline;  // (azimuth, apparent elevation) around the horizon, by increasing azimuth
+  bool measured = false;         // a skyline profile, not the horizon angle
+  double lowest = 0.0;           // the lowest visible direction
+  double latitude = 0.0;
+  std::vector<SkyPath> paths;
+  std::vector<SkyHour> hours;
+  std::optional<double> sunriseAzimuth, sunsetAzimuth;
+  QString sunriseText, sunsetText;
+  std::vector<QPointF> appearances, disappearances;  // the chosen day's, over the skyline
+  QString title, caption;
+};
+
+// The paths of the 21st of every month of the year.
+std::vector<SkyPath> MonthPaths(const Observation& observation, const CClockChoice& clock, int year);
+// The chosen date's path with the clock's hours.
+SkyPath DayPath(const Observation& observation, const CClockChoice& clock, int year, int month, int day,
+                std::vector<SkyHour>* hours);
+
+class CSkyChart : public QWidget {
+ public:
+  enum class View { kSky, kDome };
+  explicit CSkyChart(QWidget* parent = nullptr);
+
+  void SetPicture(SkyPicture picture);
+  const SkyPicture& Picture() const { return m_picture; }
+  void SetView(View view);
+  View GetView() const { return m_view; }
+  // Draws the diagram into the rectangle: the widget, a PNG and an SVG alike.
+  void Paint(QPainter& painter, const QRectF& area) const;
+
+  QSize sizeHint() const override { return {900, 520}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void PaintSky(QPainter& painter, const QRectF& area) const;
+  void PaintDome(QPainter& painter, const QRectF& area) const;
+
+  SkyPicture m_picture;
+  View m_view = View::kSky;
+};
+
+// The "Sky" tab: the diagram, the choice of view, a button to load a skyline
+// file and the exports.
+class CSkyPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CSkyPage(QWidget* parent = nullptr);
+
+  // The chosen date, its day table (with the visible events where a skyline
+  // is set) and the skyline; where names the place under an export. The
+  // month paths are computed again only when the place, the air, the clock
+  // or the year change, and only while the tab is seen (or exported).
+  void Show(const Observation& observation, const CClockChoice& clock, const DayTable& day,
+            const CSkylineProfile* skyline, const QString& where);
+
+  // Reads a skyline file and hands it on; a file that cannot be a skyline is
+  // said in the status line and changes nothing.
+  bool LoadSkyline(const QString& path);
+  // Called with a loaded skyline (or none, to go back to the horizon angle).
+  void OnSkyline(std::function<void(std::optional<CSkylineProfile>, const QString&)> hook) {
+    m_onSkyline = std::move(hook);
+  }
+  // Where the status and the failures are said.
+  void OnStatus(std::function<void(const QString&, bool)> hook) { m_onStatus = std::move(hook); }
+
+  bool ExportPng(const QString& path);
+  bool ExportSvg(const QString& path);
+
+  CSkyChart* Chart() { return m_pChart; }
+  QComboBox* ViewBox() const { return m_pView; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Rebuild();
+  void Say(const QString& text, bool error);
+  void Save(bool svg);
+
+  struct Inputs {
+    Observation observation;
+    std::optional<CClockChoice> clock;
+    DayTable day;
+    std::optional<CSkylineProfile> skyline;
+    QString where;
+  };
+  std::optional<Inputs> m_inputs;
+  bool m_dirty = false;
+  QString m_monthKey;
+  std::vector<SkyPath> m_months;
+  CSkyChart* m_pChart = nullptr;
+  QComboBox* m_pView = nullptr;
+  std::function<void(std::optional<CSkylineProfile>, const QString&)> m_onSkyline;
+  std::function<void(const QString&, bool)> m_onStatus;
+};
+
+}  // namespace tarvek
