@@ -2,6 +2,7 @@
 
 #include <date/date.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/Constants.h"
@@ -19,6 +20,14 @@ constexpr double kOwnWindowsTo = 0.72;
 // by some three orders of magnitude (the hour angle's rate changes by a few
 // parts in ten thousand over a day), from minutes to below a millisecond.
 constexpr int kTransitSteps = 2;
+// The next lower culmination's elevation is estimated from elevations this
+// far (days) either side of a day after the lower culmination before noon.
+// Near a culmination the elevation is a parabola in time to a few parts in a
+// million of a radian over such a step, far within the margin by which a
+// target must lie below the estimate to be taken as not passed without the
+// search (1e-4 rad, 0.006 degree).
+constexpr double kEstimateStep = 0.02;
+constexpr double kEstimateMargin = 1e-4;
 
 // The hour angle brought into (-pi, pi].
 double Reduced(double h) {
@@ -132,8 +141,34 @@ bool CSunDayEngine::Happens(const SunDay& day, double target, bool morning) {
   if (!(target < e.highestElevation)) return false;
   if (morning) return e.lowestElevation < target;
   // The sun stands no higher at its next lower culmination than a day after
-  // the one before noon, so a target above that is passed.
-  return day.lowestPlusDay < target || NextLowestOf(day).elevation < target;
+  // the one before noon, so a target above that is passed. A target far
+  // below the lowest elevation a parabola through three elevations about that
+  // moment gives is not; only a target near it needs the search.
+  if (day.lowestPlusDay < target) return true;
+  if (!day.nextLowest) {
+    if (!day.nextLowestEstimate) day.nextLowestEstimate = EstimateNextLowest(day);
+    if (*day.nextLowestEstimate - target > kEstimateMargin) return false;
+  }
+  return NextLowestOf(day).elevation < target;
+}
+
+double CSunDayEngine::EstimateNextLowest(const SunDay& day) {
+  Frame(day);
+  const double middle = day.events.lowestSun + 1.0;
+  const auto elevationAt = [this](double moment) {
+    m_calc.m_dDayFraction = moment;
+    m_calc.ComputeSunPosition();
+    return m_calc.m_dElevation;
+  };
+  const double before = elevationAt(middle - kEstimateStep);
+  const double after = elevationAt(middle + kEstimateStep);
+  const double curvature = before - 2.0 * day.lowestPlusDay + after;
+  // Only a turn close by is estimated; elsewhere (near the poles, where the
+  // sun's lowest point wanders far) the estimate says nothing.
+  if (!(curvature > 0.0)) return -kPi;
+  const double offset = kEstimateStep * (before - after) / (2.0 * curvature);
+  if (!(std::fabs(offset) <= kEstimateStep)) return -kPi;
+  return std::min({elevationAt(middle + offset), before, after, day.lowestPlusDay});
 }
 
 ClockMoment CSunDayEngine::MomentOf(const SunDay& day, double frameMoment) const {

@@ -47,7 +47,8 @@ struct SunDay {
     double moment = 0.0, elevation = 0.0;
   };
   mutable std::optional<NextLowest> nextLowest;
-  double transit = 0.0, transitElevation = 0.0;  // hour angle zero
+  mutable std::optional<double> nextLowestEstimate;  // the same estimated, before any search
+  double transit = 0.0, transitElevation = 0.0;      // hour angle zero
   double horizontalTrue = 0.0;
 };
 
@@ -92,6 +93,9 @@ class CSunDayEngine {
   void Frame(const SunDay& day);
   // The lower culmination after noon, searched once a day when first needed.
   const SunDay::NextLowest& NextLowestOf(const SunDay& day);
+  // The lowest elevation of the next lower culmination from a parabola
+  // through three elevations, or -pi where no turn lies close by.
+  double EstimateNextLowest(const SunDay& day);
 
  private:
   CSunCalculation m_calc;

@@ -49,11 +49,13 @@ TEST(PlacesCli, OptionsGiveTheReportOfTheSameFields) {
   } cases[] = {
       {{"--place", "Helsinki", "--date", "2026-06-21", "--time", "12:00:00"},
        "2026 6 21\n12 0 0\n2\n60 10 10\n24 56 8\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n1\n",
-       "Place: Helsinki, Finland\t60.16952 24.93545\tEurope/Helsinki"},
+       "Place: Helsinki, Finland\t60.16952 24.93545\tEurope/Helsinki",
+       {}},
       {{"--lat", "-33.8688", "--lon", "151.2093", "--date", "2026-12-16", "--time", "05:30", "--zone", "10", "--dst",
         "1"},
        "2026 12 16\n5 30 0\n10\n-33 -52 -8\n151 12 33\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n1\n",
-       nullptr},
+       nullptr,
+       {}},
       // Kolkata: the place's own clock, +5:30, as --tz names it.
       {{"--place", "kolkata", "--date", "2026-03-01", "--time", "06:00:00"},
        "2026 3 1\n6 0 0\n5\n22 33 45\n88 21 47\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n0\n",
