@@ -64,7 +64,10 @@ const int kRegistered = [] {
       benchmark::RegisterBenchmark(("WholeCalculation/" + std::string(formName) + "/" + name).c_str(), WholeCalculation,
                                    fields, form)
           ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+          ->UseRealTime()
+          // Processor time of every thread: the fast form searches beside a
+          // second one.
+          ->MeasureProcessCPUTime();
     }
   }
   return 0;
