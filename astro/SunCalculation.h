@@ -174,6 +174,12 @@ class CSunCalculation {
   std::int32_t m_nDayNumber = 0;          // days from 2000-01-01
   std::int32_t m_nZoneCorrection = 0;     // hours, local clock to UT, summer time included
 
+  // Elevation of the sun's centre at another moment of the same date: the
+  // position without the azimuth, which no search needs. Sets m_dDayFraction
+  // to the moment; m_dDays to m_dElevation then describe it, the azimuth is
+  // left as it was.
+  double ElevationAt(double dayFraction);
+
  private:
   // How the searches over the day work, the calculation's own switch beside
   // the refraction's: the fast form takes elevations its searches have
@@ -181,9 +187,6 @@ class CSunCalculation {
   // the plain form computes every elevation it asks for, one search after the
   // other. Both give the same bits.
   TraceForm m_searchForm = TraceForm::kFast;
-  // Elevation of the sun's centre at another moment of the same date: the
-  // position without the azimuth, which no search needs.
-  double ElevationAt(double dayFraction);
   // ComputeSunPosition, with or without its last member, the azimuth.
   void ComputePosition(bool withAzimuth);
   // The sine and cosine of the latitude they were taken of: the searches of a

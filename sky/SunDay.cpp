@@ -86,14 +86,9 @@ SunDay CSunDayEngine::Compute(const CivilDay& date) {
   Frame(day);
   day.horizontalTrue = HorizontalTrueElevation(m_calc.m_refraction);
   if (day.skipped) return day;
-  const auto elevationAt = [this](double moment) {
-    m_calc.m_dDayFraction = moment;
-    m_calc.ComputeSunPosition();
-    return m_calc.m_dElevation;
-  };
+  const auto elevationAt = [this](double moment) { return m_calc.ElevationAt(moment); };
   const auto hourAngleAt = [this](double moment) {
-    m_calc.m_dDayFraction = moment;
-    m_calc.ComputeSunPosition();
+    m_calc.ElevationAt(moment);
     return Reduced(m_calc.m_dHourAngle);
   };
 
@@ -125,9 +120,7 @@ const SunDay::NextLowest& CSunDayEngine::NextLowestOf(const SunDay& day) {
     SunDay::NextLowest next;
     next.moment = m_calc.FindElevationExtremum(kMidnightWindowStart + day.moved + 1.0,
                                                kMidnightWindowEnd + day.moved + 1.0, kDaySearchTolerance);
-    m_calc.m_dDayFraction = next.moment;
-    m_calc.ComputeSunPosition();
-    next.elevation = m_calc.m_dElevation;
+    next.elevation = m_calc.ElevationAt(next.moment);
     // At the poles the search finds no turn: the day after serves.
     if (next.moment == kNoEvent) next = {day.events.lowestSun + 1.0, day.lowestPlusDay};
     day.nextLowest = next;
@@ -155,11 +148,7 @@ bool CSunDayEngine::Happens(const SunDay& day, double target, bool morning) {
 double CSunDayEngine::EstimateNextLowest(const SunDay& day) {
   Frame(day);
   const double middle = day.events.lowestSun + 1.0;
-  const auto elevationAt = [this](double moment) {
-    m_calc.m_dDayFraction = moment;
-    m_calc.ComputeSunPosition();
-    return m_calc.m_dElevation;
-  };
+  const auto elevationAt = [this](double moment) { return m_calc.ElevationAt(moment); };
   const double before = elevationAt(middle - kEstimateStep);
   const double after = elevationAt(middle + kEstimateStep);
   const double curvature = before - 2.0 * day.lowestPlusDay + after;
