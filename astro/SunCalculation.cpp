@@ -482,7 +482,7 @@ CalculationResults CSunCalculation::ComputeResults() {
 
 double HorizontalTrueElevation(const CRefraction& refraction) {
   const double horizontal = refraction.TrueElevation(0.0);
-  return horizontal == NO_RAY ? refraction.TrueElevation(refraction.MinimalApparentElevation()) : horizontal;
+  return IsNoRay(horizontal) ? refraction.TrueElevation(refraction.MinimalApparentElevation()) : horizontal;
 }
 
 }  // namespace tarvek

@@ -71,20 +71,20 @@ HorizonParts SplitLowestHorizon(double a) {
 std::optional<HorizonParts> LowestAcceptedHorizon(const CSunCalculation& calc) {
   const CRefraction& r = calc.m_refraction;
   const double a = r.MinimalApparentElevation();
-  if (a == NO_RAY || !std::isfinite(a)) return std::nullopt;
+  if (IsNoRay(a) || !std::isfinite(a)) return std::nullopt;
   const HorizonParts first = SplitLowestHorizon(a);
   long long seconds = first.degrees * 3600LL + first.minutes * 60LL + first.seconds;
   // A minute of arc above the search's answer is far beyond its error.
   for (int step = 0; step < 60; ++step, ++seconds) {
     const HorizonParts parts{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
                              static_cast<int>(seconds % 60)};
-    if (r.TrueElevation(DmsToRadians(parts.degrees, parts.minutes, parts.seconds)) != NO_RAY) return parts;
+    if (!IsNoRay(r.TrueElevation(DmsToRadians(parts.degrees, parts.minutes, parts.seconds)))) return parts;
   }
   return first;
 }
 
 bool CheckHorizonAngles(const CSunCalculation& calc, IMessageSink& messages) {
-  if (calc.m_refraction.TrueElevation(calc.m_dHorizonAngle) == NO_RAY) {
+  if (IsNoRay(calc.m_refraction.TrueElevation(calc.m_dHorizonAngle))) {
     const double lowest = calc.m_refraction.MinimalApparentElevation() * kRadToDeg;
     std::int32_t degrees = DegreesOf(lowest);
     std::int32_t minutes = ArcMinutesOf(lowest);

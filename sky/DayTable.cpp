@@ -46,7 +46,7 @@ std::optional<double> AirChange(const CSunDayEngine& engine, const SunDay& day, 
   r.SetTemperature(temperatureK);
   r.SetPressure(pressureKPa);
   const double horizonTrue = r.TrueElevation(other.Calc().m_dHorizonAngle);
-  if (horizonTrue == NO_RAY) return std::nullopt;
+  if (IsNoRay(horizonTrue)) return std::nullopt;
   return MovedBy(other, day, horizonTrue - r.GetSolarRadius(), rising, nominal);
 }
 
