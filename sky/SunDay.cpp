@@ -83,6 +83,9 @@ SunDay CSunDayEngine::Compute(const CivilDay& date) {
   day.skipped = end <= start;
   day.frameMidnight =
       DaySeconds(date.year, date.month, date.day) + static_cast<std::int64_t>(day.clock.zoneCorrection) * 3600;
+  day.steady = m_clock.At(day.frameMidnight - 86400).secondsEast == day.clock.offsetSeconds &&
+               m_clock.At(day.frameMidnight + 2 * 86400).secondsEast == day.clock.offsetSeconds &&
+               m_clock.At(day.frameMidnight + 43200).secondsEast == day.clock.offsetSeconds && end - start == 86400;
   Frame(day);
   day.horizontalTrue = HorizontalTrueElevation(m_calc.m_refraction);
   if (day.skipped) return day;
@@ -165,7 +168,11 @@ ClockMoment CSunDayEngine::MomentOf(const SunDay& day, double frameMoment) const
   m.computed = frameMoment;
   m.universal = static_cast<double>(day.frameMidnight) + frameMoment * 86400.0;
   const auto at = static_cast<std::int64_t>(std::floor(m.universal));
-  const ZoneOffset o = m_clock.At(at);
+  // On a day the clock keeps its offset throughout, a moment within it is
+  // read in that offset without asking the clock.
+  const bool within = at >= day.frameMidnight - 86400 && at < day.frameMidnight + 2 * 86400;
+  const ZoneOffset o =
+      day.steady && within ? ZoneOffset{day.clock.offsetSeconds, day.clock.summerTime} : m_clock.At(at);
   m.offsetSeconds = o.secondsEast;
   m.summerTime = o.summerTime;
   // The reading from the date's 00:00: the frame's moment, the frame's own
@@ -174,7 +181,7 @@ ClockMoment CSunDayEngine::MomentOf(const SunDay& day, double frameMoment) const
   const long long shift =
       static_cast<long long>(o.secondsEast) + static_cast<long long>(day.clock.zoneCorrection) * 3600;
   m.shown = frameMoment + static_cast<double>(shift) / 86400.0;
-  m.repeated = ReadingComesTwice(m_clock.Rules(), at);
+  m.repeated = !(day.steady && within) && ReadingComesTwice(m_clock.Rules(), at);
   return m;
 }
 

@@ -36,10 +36,13 @@ struct SunDay {
   bool skipped = false;            // the clock skips the whole date
   double lengthHours = 24.0;       // from the date's first reading to the next date's
   std::int64_t frameMidnight = 0;  // the frame's 00:00, seconds since 1970 UT
-  DayEvents events;                // the calculation's day, with its kinds and culminations
-  bool culminationsFound = true;   // false at the poles, where the sun's elevation only rises or falls
-  double moved = 0.0;              // how far the culmination windows were moved to follow the sun, days
-  double lowestPlusDay = 0.0;      // the elevation a day after the lower culmination before noon
+  // The clock keeps its noon offset from a day before the frame's midnight to
+  // two days after: every moment of the day is read in it, none comes twice.
+  bool steady = false;
+  DayEvents events;               // the calculation's day, with its kinds and culminations
+  bool culminationsFound = true;  // false at the poles, where the sun's elevation only rises or falls
+  double moved = 0.0;             // how far the culmination windows were moved to follow the sun, days
+  double lowestPlusDay = 0.0;     // the elevation a day after the lower culmination before noon
   // The lower culmination after noon, searched only where an evening event
   // needs it: the sun stands no higher there than a day after the lower
   // culmination before noon, so a target above that elevation is passed.
