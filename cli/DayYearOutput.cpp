@@ -15,12 +15,15 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "astro/Constants.h"
 #include "cli/CommandLine.h"
 #include "cli/OptionValues.h"
 #include "report/DayKindNames.h"
 #include "report/Inputs.h"
+#include "sky/Columns.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
@@ -198,36 +201,30 @@ nlohmann::ordered_json Named(const DayYearRequest& r, const nlohmann::ordered_js
   return named;
 }
 
-nlohmann::ordered_json JsonMoment(const YearRow& r, const Moment& m) {
-  return m ? nlohmann::ordered_json(IsoMoment(r.year, r.month, r.day, *m)) : nlohmann::ordered_json(nullptr);
+nlohmann::ordered_json JsonValue(const CellValue& value) {
+  return std::visit(
+      [](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return nlohmann::ordered_json(nullptr);
+        } else {
+          return nlohmann::ordered_json(v);
+        }
+      },
+      value);
 }
 
+// A row as one object, its members the year's columns with the zone after
+// the date.
 void PrintYearJson(const std::vector<YearRow>& rows, const std::string& zone, const DayYearRequest& request,
                    std::ostream& out) {
+  const std::vector<YearColumn>& columns = YearColumns(HasVisibleEvents(rows));
   for (const YearRow& r : rows) {
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", r.year, r.month, r.day);
     nlohmann::ordered_json j;
-    j["date"] = date;
-    j["zone"] = zone;
-    j["utc_offset_h"] = r.clock.offsetHours + 0.0;  // no "-0.0"
-    j["summer_time"] = r.clock.summerTime;
-    j["kind_airless"] = DayKindName(r.airlessKind);
-    j["kind"] = DayKindName(r.refractedKind);
-    j["horizon"] = HorizonContactName(r.refractedHorizon);
-    j["twilight_start_airless"] = JsonMoment(r, r.twilightStart[0]);
-    j["twilight_start"] = JsonMoment(r, r.twilightStart[1]);
-    j["sunrise_airless"] = JsonMoment(r, r.sunrise[0]);
-    j["sunrise"] = JsonMoment(r, r.sunrise[1]);
-    j["solar_noon"] = JsonMoment(r, r.skipped ? Moment() : Moment(r.solarNoon));
-    j["noon_elevation_deg"] = r.noonElevation * kRadToDeg;
-    j["sunset_airless"] = JsonMoment(r, r.sunset[0]);
-    j["sunset"] = JsonMoment(r, r.sunset[1]);
-    j["twilight_end_airless"] = JsonMoment(r, r.twilightEnd[0]);
-    j["twilight_end"] = JsonMoment(r, r.twilightEnd[1]);
-    j["day_length_airless_min"] = r.dayLength[0] * 1440.0;
-    j["day_length_min"] = r.dayLength[1] * 1440.0;
-    j["day_length_change_s"] = r.dayLengthChange[1] * 86400.0;
+    for (const YearColumn& c : columns) {
+      j[c.key] = JsonValue(c.cell(r).value);
+      if (c.key == "date") j["zone"] = zone;
+    }
     out << Dumped(request.named ? Named(request, j) : j) << '\n';
   }
 }

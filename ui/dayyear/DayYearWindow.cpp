@@ -51,6 +51,7 @@
 #include "report/FileSave.h"
 #include "report/Messages.h"
 #include "report/Report.h"
+#include "sky/Columns.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "ui/WindowKeys.h"
@@ -989,29 +990,22 @@ void CDayYearWindow::YearFinished(const std::shared_ptr<YearJob>& job) {
 }
 
 void CDayYearWindow::FillYearTable() {
+  // The year's columns, as the CSV and the JSON have them.
+  const std::vector<YearColumn>& columns = YearColumns(HasVisibleEvents(m_yearRows));
+  const std::string zone = m_yearZone.toStdString();
   QTableWidget* table = m_pYearTable;
   table->setUpdatesEnabled(false);
-  table->clearContents();
+  table->clear();
+  table->setColumnCount(static_cast<int>(columns.size()));
+  QStringList headers;
+  for (const YearColumn& c : columns) headers << Q(c.Header(zone));
+  table->setHorizontalHeaderLabels(headers);
   table->setRowCount(static_cast<int>(m_yearRows.size()));
   for (int r = 0; r < table->rowCount(); ++r) {
     const YearRow& y = m_yearRows[static_cast<std::size_t>(r)];
-    const QString cells[13] = {QStringLiteral("%1-%2-%3")
-                                   .arg(y.year, 4, 10, QLatin1Char('0'))
-                                   .arg(y.month, 2, 10, QLatin1Char('0'))
-                                   .arg(y.day, 2, 10, QLatin1Char('0')),
-                               Time(y.twilightStart[0], true),
-                               Time(y.twilightStart[1], true),
-                               Time(y.sunrise[0], true),
-                               Time(y.sunrise[1], true),
-                               y.skipped ? QStringLiteral("\u2014") : Q(MomentText(y.solarNoon, true)),
-                               Time(y.sunset[0], true),
-                               Time(y.sunset[1], true),
-                               Time(y.twilightEnd[0], true),
-                               Time(y.twilightEnd[1], true),
-                               Length(y.dayLength[0]),
-                               Length(y.dayLength[1]),
-                               KindText(y.refractedKind)};
-    for (int c = 0; c < 13; ++c) table->setItem(r, c, new QTableWidgetItem(cells[c]));
+    for (int c = 0; c < table->columnCount(); ++c) {
+      table->setItem(r, c, new QTableWidgetItem(Q(columns[static_cast<std::size_t>(c)].cell(y).text)));
+    }
   }
   table->resizeColumnsToContents();
   table->setUpdatesEnabled(true);
