@@ -15,12 +15,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
-#include "astro/Constants.h"
 #include "cli/CommandLine.h"
 #include "cli/OptionValues.h"
-#include "report/DayKindNames.h"
 #include "report/Inputs.h"
+#include "sky/Columns.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
@@ -30,32 +31,6 @@ namespace tarvek {
 
 namespace {
 
-std::string Cell(const Moment& m) { return m ? MomentText(*m, true) : "\u2014"; }
-std::string Degrees(double rad) { return Fixed(rad * kRadToDeg, 2) + "\u00B0"; }
-std::string Azimuth(const std::optional<double>& a) { return a ? "az " + Degrees(*a) : ""; }
-
-std::string Length(double days) {
-  const long long s = static_cast<long long>(days * 86400.0);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-  return buf;
-}
-
-// A signed number with its decimals; what rounds to zero has no sign ("0.0",
-// never "\u22120.0").
-std::string Signed(double value, int decimals) {
-  std::string digits = Fixed(std::fabs(value), decimals);
-  if (digits.find_first_not_of("0.") == std::string::npos) return digits;
-  return (value < 0.0 ? "\u2212" : "+") + digits;
-}
-
-std::string Change(double days) { return Signed(days * 86400.0, 0) + " s"; }
-
-std::string Minutes(const std::optional<double>& m) {
-  if (!m) return "not reached";
-  return Signed(*m, 1) + " min";
-}
-
 // The length of a text in characters.
 std::size_t Characters(const std::string& text) {
   std::size_t n = 0;
@@ -63,6 +38,12 @@ std::size_t Characters(const std::string& text) {
   return n;
 }
 
+std::string Padded(const std::string& text, std::size_t width) {
+  return text + std::string(width > Characters(text) ? width - Characters(text) : 0, ' ');
+}
+
+// The day's rows in three columns: the label, without air, with refraction;
+// a row of one value has it after its label.
 void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
   char head[200];
   std::snprintf(head, sizeof head, "%04d-%02d-%02d, %s (%s)%s\n", t.year, t.month, t.day, zone.c_str(),
@@ -74,62 +55,40 @@ void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
   }
   if (t.lengthHours != 24.0)
     out << "The clock changes on this date, which lasts " << Fixed(t.lengthHours, 0) << " hours.\n";
-  if (const std::string note = SolarTimeNote(t); !note.empty()) out << note << '\n';
-  out << "Times are local and truncated; refracted times to the minute with their error bars.\n\n";
-  out << "Solar noon         " << MomentText(t.solarNoon, true) << "  elevation " << Degrees(t.noonElevation) << '\n';
-  if (std::fabs(t.highestSun.universal - t.solarNoon.universal) >= 1.0) {
-    out << "Highest sun        " << MomentText(t.highestSun, true) << "  elevation " << Degrees(t.highestElevation)
-        << '\n';
+  out << "Times are local and truncated; refracted times to the minute with their error bars (minutes, + later).\n\n";
+  const std::vector<DayRow> rows = DayRows(t);
+  std::size_t label = 0, airless = 0;
+  for (const DayRow& r : rows) {
+    label = std::max(label, Characters(r.label));
+    if (!r.whole) airless = std::max(airless, Characters(r.airless));
   }
-  out << "Lowest sun         " << MomentText(t.lowestSun, true) << "  elevation " << Degrees(t.lowestElevation)
-      << "\n\n";
-  out << "                   without air                with refraction\n";
-  out << "Sunrise            " << Cell(t.airless.sunrise) << "  " << Azimuth(t.airless.sunriseAzimuth) << "     "
-      << SpreadText(t.refracted.sunrise, t.sunriseSpread) << "  " << Azimuth(t.refracted.sunriseAzimuth) << '\n';
-  out << "Sunset             " << Cell(t.airless.sunset) << "  " << Azimuth(t.airless.sunsetAzimuth) << "     "
-      << SpreadText(t.refracted.sunset, t.sunsetSpread) << "  " << Azimuth(t.refracted.sunsetAzimuth) << '\n';
-  out << "Day length         " << Length(t.airless.dayLength) << " (" << Change(t.airlessLengthChange) << ")"
-      << "       " << Length(t.refracted.dayLength) << " (" << Change(t.refractedLengthChange) << ")\n";
-  const char* names[4] = {"Civil", "Nautical", "Astronomical", "Twilight limit"};
-  for (int i = 0; i < 4; ++i) {
-    const TwilightRow& r = t.twilight[i];
-    std::string name = std::string(names[i]) + " (" + Fixed(-r.depressionDegrees, 0) + "\u00B0)";
-    // 21 characters, and a blank after the longest name.
-    name += std::string(std::max<std::size_t>(21, Characters(name) + 1) - Characters(name), ' ');
-    out << name << Cell(r.airless.morning) << " \u2013 " << Cell(r.airless.evening) << "    "
-        << Cell(r.refracted.morning) << " \u2013 " << Cell(r.refracted.evening) << '\n';
+  label += 2;
+  airless += 4;
+  out << Padded("", label) << Padded("without air", airless) << "with refraction\n";
+  for (const DayRow& r : rows) {
+    std::string line = Padded(r.label, label) + (r.whole ? r.airless : Padded(r.airless, airless) + r.refracted);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << '\n';
   }
-  for (const auto& [name, band] : {std::pair{"Golden hour (\u22124\u00B0 to +6\u00B0) ", &t.goldenHour},
-                                   std::pair{"Blue hour (\u22126\u00B0 to \u22124\u00B0)   ", &t.blueHour}}) {
-    out << name << "without air      " << BandText(band->airless) << '\n'
-        << "                         with refraction  " << BandText(band->refracted) << '\n';
-  }
-  out << "  (the sun's centre between the elevations; * the sun turns inside the band)\n";
-  out << "\nKind of day        " << DayKindName(t.airlessKind) << "                  " << DayKindName(t.refractedKind)
-      << " (horizon " << HorizonContactName(t.events.refracted.horizon) << ")\n";
-  if (t.refracted.sunrise) {
-    out << "\nError bars of the refracted moments (minutes, + later):\n";
-    for (const auto& [name, s] : {std::pair{"Sunrise", &t.sunriseSpread}, std::pair{"Sunset ", &t.sunsetSpread}}) {
-      out << "  " << name << "  refraction at the horizon 0.175\u00B0 less " << Minutes(s->scatterLower) << ", more "
-          << Minutes(s->scatterHigher) << "; temperature +10 " << Minutes(s->warmer) << ", \u221210 "
-          << Minutes(s->colder) << "; pressure +2 kPa " << Minutes(s->higherPressure) << ", \u22122 kPa "
-          << Minutes(s->lowerPressure) << '\n';
-    }
-  }
+  out << "(light bands: the sun's centre between the elevations; * the sun turns inside the band)\n";
 }
 
-// The day's table as one object: the same rows as the text, moments as local
-// date and time, angles in degrees, lengths in minutes and changes in seconds.
+nlohmann::ordered_json JsonValue(const CellValue& value) {
+  return std::visit(
+      [](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return nlohmann::ordered_json(nullptr);
+        } else {
+          return nlohmann::ordered_json(v);
+        }
+      },
+      value);
+}
+
+// The day's table as one object: the clock of the date, then the members of
+// its rows; a key "a/b" is member b of object a.
 nlohmann::ordered_json DayJson(const DayTable& t, const std::string& zone) {
-  const auto moment = [&](const Moment& m) {
-    return m ? nlohmann::ordered_json(IsoMoment(t.year, t.month, t.day, *m)) : nlohmann::ordered_json(nullptr);
-  };
-  const auto degrees = [](const std::optional<double>& a) {
-    return a ? nlohmann::ordered_json(*a * kRadToDeg) : nlohmann::ordered_json(nullptr);
-  };
-  const auto minutes = [](const std::optional<double>& m) {
-    return m ? nlohmann::ordered_json(*m) : nlohmann::ordered_json(nullptr);
-  };
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.year, t.month, t.day);
   nlohmann::ordered_json j;
@@ -139,48 +98,8 @@ nlohmann::ordered_json DayJson(const DayTable& t, const std::string& zone) {
   j["summer_time"] = t.clock.summerTime;
   j["skipped"] = t.skipped;
   j["length_h"] = t.lengthHours;
-  j["kind_airless"] = DayKindName(t.airlessKind);
-  j["kind"] = DayKindName(t.refractedKind);
-  j["horizon"] = HorizonContactName(t.events.refracted.horizon);
-  j["solar_noon"] = t.skipped ? nlohmann::ordered_json(nullptr) : moment(t.solarNoon);
-  j["noon_elevation_deg"] = t.noonElevation * kRadToDeg;
-  j["highest_sun"] = t.skipped ? nlohmann::ordered_json(nullptr) : moment(t.highestSun);
-  j["highest_elevation_deg"] = t.highestElevation * kRadToDeg;
-  j["lowest_sun"] = t.skipped ? nlohmann::ordered_json(nullptr) : moment(t.lowestSun);
-  j["lowest_elevation_deg"] = t.lowestElevation * kRadToDeg;
-  j["sunrise_airless"] = moment(t.airless.sunrise);
-  j["sunrise_azimuth_airless_deg"] = degrees(t.airless.sunriseAzimuth);
-  j["sunrise"] = moment(t.refracted.sunrise);
-  j["sunrise_azimuth_deg"] = degrees(t.refracted.sunriseAzimuth);
-  j["sunset_airless"] = moment(t.airless.sunset);
-  j["sunset_azimuth_airless_deg"] = degrees(t.airless.sunsetAzimuth);
-  j["sunset"] = moment(t.refracted.sunset);
-  j["sunset_azimuth_deg"] = degrees(t.refracted.sunsetAzimuth);
-  j["day_length_airless_min"] = t.airless.dayLength * 1440.0;
-  j["day_length_min"] = t.refracted.dayLength * 1440.0;
-  j["day_length_change_airless_s"] = t.airlessLengthChange * 86400.0;
-  j["day_length_change_s"] = t.refractedLengthChange * 86400.0;
-  const char* names[4] = {"civil", "nautical", "astronomical", "limit"};
-  for (int i = 0; i < 4; ++i) {
-    const TwilightRow& r = t.twilight[i];
-    nlohmann::ordered_json row;
-    row["depression_deg"] = r.depressionDegrees;
-    row["morning_airless"] = moment(r.airless.morning);
-    row["evening_airless"] = moment(r.airless.evening);
-    row["morning"] = moment(r.refracted.morning);
-    row["evening"] = moment(r.refracted.evening);
-    j["twilight"][names[i]] = row;
-  }
-  for (const auto& [key, s] :
-       {std::pair{"sunrise_spread_min", &t.sunriseSpread}, std::pair{"sunset_spread_min", &t.sunsetSpread}}) {
-    nlohmann::ordered_json spread;
-    spread["scatter_lower"] = minutes(s->scatterLower);
-    spread["scatter_higher"] = minutes(s->scatterHigher);
-    spread["warmer"] = minutes(s->warmer);
-    spread["colder"] = minutes(s->colder);
-    spread["higher_pressure"] = minutes(s->higherPressure);
-    spread["lower_pressure"] = minutes(s->lowerPressure);
-    j[key] = spread;
+  for (const DayRow& r : DayRows(t)) {
+    for (const auto& [key, value] : r.json) j[nlohmann::ordered_json::json_pointer("/" + key)] = JsonValue(value);
   }
   return j;
 }
@@ -198,41 +117,38 @@ nlohmann::ordered_json Named(const DayYearRequest& r, const nlohmann::ordered_js
   return named;
 }
 
-nlohmann::ordered_json JsonMoment(const YearRow& r, const Moment& m) {
-  return m ? nlohmann::ordered_json(IsoMoment(r.year, r.month, r.day, *m)) : nlohmann::ordered_json(nullptr);
-}
-
+// A row as one object, its members the year's columns with the zone after
+// the date.
 void PrintYearJson(const std::vector<YearRow>& rows, const std::string& zone, const DayYearRequest& request,
                    std::ostream& out) {
+  const std::vector<YearColumn>& columns = YearColumns(HasVisibleEvents(rows));
   for (const YearRow& r : rows) {
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", r.year, r.month, r.day);
     nlohmann::ordered_json j;
-    j["date"] = date;
-    j["zone"] = zone;
-    j["utc_offset_h"] = r.clock.offsetHours + 0.0;  // no "-0.0"
-    j["summer_time"] = r.clock.summerTime;
-    j["kind_airless"] = DayKindName(r.airlessKind);
-    j["kind"] = DayKindName(r.refractedKind);
-    j["horizon"] = HorizonContactName(r.refractedHorizon);
-    j["twilight_start_airless"] = JsonMoment(r, r.twilightStart[0]);
-    j["twilight_start"] = JsonMoment(r, r.twilightStart[1]);
-    j["sunrise_airless"] = JsonMoment(r, r.sunrise[0]);
-    j["sunrise"] = JsonMoment(r, r.sunrise[1]);
-    j["solar_noon"] = JsonMoment(r, r.skipped ? Moment() : Moment(r.solarNoon));
-    j["noon_elevation_deg"] = r.noonElevation * kRadToDeg;
-    j["sunset_airless"] = JsonMoment(r, r.sunset[0]);
-    j["sunset"] = JsonMoment(r, r.sunset[1]);
-    j["twilight_end_airless"] = JsonMoment(r, r.twilightEnd[0]);
-    j["twilight_end"] = JsonMoment(r, r.twilightEnd[1]);
-    j["day_length_airless_min"] = r.dayLength[0] * 1440.0;
-    j["day_length_min"] = r.dayLength[1] * 1440.0;
-    j["day_length_change_s"] = r.dayLengthChange[1] * 86400.0;
+    for (const YearColumn& c : columns) {
+      j[c.key] = JsonValue(c.cell(r).value);
+      if (c.key == "date") j["zone"] = zone;
+    }
     out << Dumped(request.named ? Named(request, j) : j) << '\n';
   }
 }
 
 }  // namespace
+
+std::string YearJsonLines(const std::vector<YearRow>& rows, const std::string& zoneName) {
+  std::ostringstream out;
+  PrintYearJson(rows, zoneName, DayYearRequest{}, out);
+  return out.str();
+}
+
+std::string DayText(const DayTable& table, const std::string& zoneName) {
+  std::ostringstream out;
+  PrintDay(table, zoneName, out);
+  return out.str();
+}
+
+std::string DayJsonText(const DayTable& table, const std::string& zoneName) {
+  return Dumped(DayJson(table, zoneName)) + '\n';
+}
 
 // The clock, then the computations in it. A named zone is read from the
 // system's zone files on its first use, so a zone file that cannot be read

@@ -7,10 +7,12 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/App.h"
 #include "report/Fields.h"
 #include "report/Inputs.h"
+#include "sky/DayTable.h"
 
 namespace tarvek {
 
@@ -27,6 +29,13 @@ struct DayYearRequest {
 // around it within the year field's bounds (1900 to 2100).
 inline int FirstTableYear() { return static_cast<int>(Field(kFieldYear).lower) + 1; }
 inline int LastTableYear() { return static_cast<int>(Field(kFieldYear).upper) - 1; }
+
+// The forms of a table already computed, as the command line writes them:
+// the year's JSON Lines (without "file"), the day's text and the day's JSON
+// object (one line, without "file").
+std::string YearJsonLines(const std::vector<YearRow>& rows, const std::string& zoneName);
+std::string DayText(const DayTable& table, const std::string& zoneName);
+std::string DayJsonText(const DayTable& table, const std::string& zoneName);
 
 // Appends the output for the inputs (which have passed Calculate's checks) to
 // text. Returns 0, or 2 after a zone that cannot be used, with its message in

@@ -8,8 +8,7 @@
 #include <cstdlib>
 
 #include "astro/Constants.h"
-#include "report/DayKindNames.h"
-#include "sky/VisibleDay.h"
+#include "sky/Columns.h"
 
 namespace tarvek {
 
@@ -158,85 +157,15 @@ std::string BandText(const BandPair& band) {
   return SpanText(m) + ", " + SpanText(e);
 }
 
-namespace {
-
-std::string TimeCell(const YearRow& r, const Moment& m) {
-  return m ? IsoMoment(r.year, r.month, r.day, *m) : std::string();
-}
-
-}  // namespace
-
 std::string YearTableCsv(const std::vector<YearRow>& rows, const std::string& zoneName) {
-  const std::string z = " (" + zoneName + ")";
-  // The visible events' columns come only where a skyline was given.
-  const bool visible = std::any_of(rows.begin(), rows.end(), [](const YearRow& r) { return r.visible != nullptr; });
-  std::vector<std::string> header = {"date",
-                                     "utc_offset_h",
-                                     "summer_time",
-                                     "kind_airless",
-                                     "kind",
-                                     "horizon",
-                                     "twilight_start_airless" + z,
-                                     "twilight_start" + z,
-                                     "sunrise_airless" + z,
-                                     "sunrise" + z,
-                                     "solar_noon" + z,
-                                     "noon_elevation_deg",
-                                     "sunset_airless" + z,
-                                     "sunset" + z,
-                                     "twilight_end_airless" + z,
-                                     "twilight_end" + z,
-                                     "day_length_airless_min",
-                                     "day_length_min",
-                                     "day_length_change_s"};
-  if (visible) {
-    header.insert(header.end(), {"visible_sunrise_airless" + z, "visible_sunrise" + z, "visible_sunrise_azimuth_deg",
-                                 "visible_sunset_airless" + z, "visible_sunset" + z, "visible_sunset_azimuth_deg",
-                                 "visible_length_airless_min", "visible_length_min", "appearances"});
-  }
-  std::string csv = CsvLine(header);
+  const std::vector<YearColumn>& columns = YearColumns(HasVisibleEvents(rows));
+  std::vector<std::string> fields;
+  fields.reserve(columns.size());
+  for (const YearColumn& c : columns) fields.push_back(c.CsvHeader(zoneName));
+  std::string csv = CsvLine(fields);
   for (const YearRow& r : rows) {
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", r.year, r.month, r.day);
-    std::vector<std::string> fields;
-    if (r.skipped) {
-      fields = {date, Fixed(r.clock.offsetHours, 2), r.clock.summerTime ? "1" : "0"};
-      fields.resize(header.size());
-      csv += CsvLine(fields);
-      continue;
-    }
-    fields = {date,
-              Fixed(r.clock.offsetHours, 2),
-              r.clock.summerTime ? "1" : "0",
-              std::string(DayKindName(r.airlessKind)),
-              std::string(DayKindName(r.refractedKind)),
-              std::string(HorizonContactName(r.refractedHorizon)),
-              TimeCell(r, r.twilightStart[0]),
-              TimeCell(r, r.twilightStart[1]),
-              TimeCell(r, r.sunrise[0]),
-              TimeCell(r, r.sunrise[1]),
-              TimeCell(r, r.solarNoon),
-              Fixed(r.noonElevation * kRadToDeg, 3),
-              TimeCell(r, r.sunset[0]),
-              TimeCell(r, r.sunset[1]),
-              TimeCell(r, r.twilightEnd[0]),
-              TimeCell(r, r.twilightEnd[1]),
-              Fixed(r.dayLength[0] * 1440.0, 2),
-              Fixed(r.dayLength[1] * 1440.0, 2),
-              Fixed(r.dayLengthChange[1] * 86400.0, 1)};
-    if (r.visible) {
-      const VisibleSky& air = r.visible->airless;
-      const VisibleSky& refr = r.visible->refracted;
-      const auto cell = [&r](const VisibleEvent* e) { return e ? IsoMoment(r.year, r.month, r.day, e->moment) : ""; };
-      const auto azimuth = [](const VisibleEvent* e) { return e ? Fixed(e->azimuth * kRadToDeg, 2) : ""; };
-      std::size_t appearances = 0;
-      for (const VisibleEvent& e : refr.events) appearances += e.appears ? 1 : 0;
-      fields.insert(fields.end(),
-                    {cell(air.Sunrise()), cell(refr.Sunrise()), azimuth(refr.Sunrise()), cell(air.Sunset()),
-                     cell(refr.Sunset()), azimuth(refr.Sunset()), Fixed(air.length * 1440.0, 2),
-                     Fixed(refr.length * 1440.0, 2), std::to_string(appearances)});
-    }
-    fields.resize(header.size());
+    fields.clear();
+    for (const YearColumn& c : columns) fields.push_back(c.cell(r).text);
     csv += CsvLine(fields);
   }
   return csv;

@@ -467,20 +467,26 @@ class DayYearCommandLine : public testing::Test {
 TEST_F(DayYearCommandLine, Outputs) {
   std::string out, err;
   ASSERT_EQ(Run({"--day"}, out, err), 0) << err;
-  EXPECT_NE(out.find("Sunrise            09:29:07"), std::string::npos) << out;
-  EXPECT_NE(out.find("09:21 (\u22122.2/+2.2 min)"), std::string::npos) << out;
+  // A row's line: its label, the value without air, the value with refraction.
+  const auto lineOf = [&out](const std::string& label) {
+    std::istringstream lines(out);
+    for (std::string l; std::getline(lines, l);) {
+      if (l.rfind(label + "  ", 0) == 0) return l;
+    }
+    return std::string("<no line ") + label + ">";
+  };
+  EXPECT_NE(lineOf("Sunrise").find("09:29:07"), std::string::npos) << out;
+  EXPECT_NE(lineOf("Sunrise").find("09:21 (\u22122.2/+2.2 min)"), std::string::npos) << out;
 
-  // The light bands as the day table has them, each sky on its own line.
+  // The light bands as the day table has them, both skies on the band's line.
   {
     const InputFields f = FieldsFromSettings(ReadSettingsFile(m_file).values);
     const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 12, 21);
-    EXPECT_NE(out.find("Golden hour (\u22124\u00B0 to +6\u00B0) without air      " + BandText(t.goldenHour.airless) +
-                       "\n                         with refraction  " + BandText(t.goldenHour.refracted) + "\n"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(out.find("Blue hour (\u22126\u00B0 to \u22124\u00B0)   without air      " + BandText(t.blueHour.airless)),
-              std::string::npos)
-        << out;
+    const std::string golden = lineOf("Golden hour (\u22124\u00B0 to +6\u00B0)");
+    EXPECT_NE(golden.find(BandText(t.goldenHour.airless) + "    "), std::string::npos) << out;
+    EXPECT_EQ(golden.substr(golden.size() - BandText(t.goldenHour.refracted).size()), BandText(t.goldenHour.refracted));
+    const std::string blue = lineOf("Blue hour (\u22126\u00B0 to \u22124\u00B0)");
+    EXPECT_NE(blue.find(BandText(t.blueHour.airless) + "    "), std::string::npos) << out;
   }
 
   ASSERT_EQ(Run({"--year", "2026", "--json"}, out, err), 0) << err;

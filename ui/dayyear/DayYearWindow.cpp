@@ -51,6 +51,7 @@
 #include "report/FileSave.h"
 #include "report/Messages.h"
 #include "report/Report.h"
+#include "sky/Columns.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "ui/WindowKeys.h"
@@ -82,11 +83,6 @@ QString Time(const Moment& m, bool seconds) { return m ? Q(MomentText(*m, second
 QString Length(double days) {
   const long long s = static_cast<long long>(days * 86400.0);
   return QString::asprintf("%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-}
-
-QString Change(double days) {
-  return (days < 0.0 ? QStringLiteral("\u2212") : QStringLiteral("+")) + Q(Fixed(std::fabs(days) * 86400.0, 0)) +
-         QStringLiteral(" s");
 }
 
 QString KindText(DayKind kind) {
@@ -835,96 +831,20 @@ void CDayYearWindow::FillDayTable() {
   table->clearContents();
   table->clearSpans();
   table->setRowCount(0);
-  auto row = [table](const QString& name, const QString& airless, const QString& refracted) {
+  auto row = [table](const QString& name, const QString& airless, const QString& refracted, bool whole) {
     const int r = table->rowCount();
     table->insertRow(r);
     table->setItem(r, 0, new QTableWidgetItem(name));
     table->setItem(r, 1, new QTableWidgetItem(airless));
     table->setItem(r, 2, new QTableWidgetItem(refracted));
-    if (refracted.isNull()) table->setSpan(r, 1, 1, 2);
+    if (whole) table->setSpan(r, 1, 1, 2);
   };
   if (t.skipped) {
-    row(QStringLiteral("This date"), QStringLiteral("The clock skips this date: it does not happen here."), QString());
-    table->resizeRowsToContents();
-    return;
+    row(QStringLiteral("This date"), QStringLiteral("The clock skips this date: it does not happen here."), QString(),
+        true);
   }
-  if (const std::string note = SolarTimeNote(t); !note.empty()) row(QStringLiteral("Solar time"), Q(note), QString());
-  row(QStringLiteral("Solar noon (sun on the meridian)"),
-      Q(MomentText(t.solarNoon, true)) + QStringLiteral(", elevation ") + Degrees(t.noonElevation), QString());
-  if (std::fabs(t.highestSun.universal - t.solarNoon.universal) >= 1.0) {
-    row(QStringLiteral("Highest sun"),
-        Q(MomentText(t.highestSun, true)) + QStringLiteral(", elevation ") + Degrees(t.highestElevation), QString());
-  }
-  row(QStringLiteral("Lowest sun"),
-      Q(MomentText(t.lowestSun, true)) + QStringLiteral(", elevation ") + Degrees(t.lowestElevation), QString());
-  row(QStringLiteral("Sunrise"), Time(t.airless.sunrise, true), Q(SpreadText(t.refracted.sunrise, t.sunriseSpread)));
-  auto azimuth = [](const std::optional<double>& a) { return a ? Degrees(*a) : QStringLiteral("\u2014"); };
-  row(QStringLiteral("Sunrise azimuth"), azimuth(t.airless.sunriseAzimuth), azimuth(t.refracted.sunriseAzimuth));
-  row(QStringLiteral("Sunset"), Time(t.airless.sunset, true), Q(SpreadText(t.refracted.sunset, t.sunsetSpread)));
-  row(QStringLiteral("Sunset azimuth"), azimuth(t.airless.sunsetAzimuth), azimuth(t.refracted.sunsetAzimuth));
-  row(QStringLiteral("Day length (change)"),
-      Length(t.airless.dayLength) + QStringLiteral(" (") + Change(t.airlessLengthChange) + QLatin1Char(')'),
-      Length(t.refracted.dayLength) + QStringLiteral(" (") + Change(t.refractedLengthChange) + QLatin1Char(')'));
-  if (t.visible) {
-    // Over the skyline: the first appearance and the last disappearance, and
-    // every appearance and disappearance between.
-    const VisibleSky* skies[2] = {&t.visible->airless, &t.visible->refracted};
-    // The refracted moments with their error bars, as the sunrise above.
-    auto at = [](const VisibleEvent* e, bool spread) {
-      if (e == nullptr) return QStringLiteral("\u2014");
-      EventSpread s;
-      s.scatterLower = e->scatterLower;
-      s.scatterHigher = e->scatterHigher;
-      return (spread ? Q(SpreadText(e->moment, s)) : Q(MomentText(e->moment, true))) + QStringLiteral(", azimuth ") +
-             Degrees(e->azimuth);
-    };
-    row(QStringLiteral("Visible sunrise over the skyline"), at(skies[0]->Sunrise(), false),
-        at(skies[1]->Sunrise(), true));
-    row(QStringLiteral("Visible sunset over the skyline"), at(skies[0]->Sunset(), false), at(skies[1]->Sunset(), true));
-    row(QStringLiteral("Visible day length"), Length(skies[0]->length), Length(skies[1]->length));
-    auto list = [](const VisibleSky& sky) {
-      QStringList items;
-      for (const VisibleEvent& e : sky.events) {
-        items << (e.appears ? QStringLiteral("\u2191 ") : QStringLiteral("\u2193 ")) + Q(MomentText(e.moment, false));
-      }
-      return items.isEmpty() ? QStringLiteral("\u2014") : items.join(QStringLiteral(", "));
-    };
-    row(QStringLiteral("Appears (\u2191) and disappears (\u2193)"), list(*skies[0]), list(*skies[1]));
-  }
-  const QString names[4] = {QStringLiteral("Civil twilight"), QStringLiteral("Nautical twilight"),
-                            QStringLiteral("Astronomical twilight"), QStringLiteral("Twilight limit")};
-  for (int i = 0; i < 4; ++i) {
-    const TwilightRow& r = t.twilight[i];
-    auto span = [](const TwilightPair& p) {
-      if (!p.morning && !p.evening) return QStringLiteral("\u2014");
-      return Time(p.morning, true) + QStringLiteral(" \u2013 ") + Time(p.evening, true);
-    };
-    row(names[i] + QStringLiteral(" (%1\u00B0)").arg(Q(Fixed(-r.depressionDegrees, 0))), span(r.airless),
-        span(r.refracted));
-  }
-  for (const auto& [name, band] :
-       {std::pair{QStringLiteral("Golden hour"), &t.goldenHour}, std::pair{QStringLiteral("Blue hour"), &t.blueHour}}) {
-    row(name + QStringLiteral(" (%1\u00B0 to %2\u00B0)")
-                   .arg(Q(Fixed(band->lowDegrees, 0)).replace(QLatin1Char('-'), QChar(0x2212)),
-                        (band->highDegrees > 0.0 ? QStringLiteral("+") : QString()) +
-                            Q(Fixed(band->highDegrees, 0)).replace(QLatin1Char('-'), QChar(0x2212))),
-        Q(BandText(band->airless)), Q(BandText(band->refracted)));
-  }
-  row(QStringLiteral("Kind of day"), KindText(t.airlessKind), KindText(t.refractedKind));
-  if (t.refracted.sunrise || t.refracted.sunset) {
-    auto minutes = [](const std::optional<double>& m) {
-      return m ? (*m < 0.0 ? QStringLiteral("\u2212") : QStringLiteral("+")) + Q(Fixed(std::fabs(*m), 1)) +
-                     QStringLiteral(" min")
-               : QStringLiteral("not reached");
-    };
-    for (const auto& [name, s] : {std::pair{QStringLiteral("Sunrise"), &t.sunriseSpread},
-                                  std::pair{QStringLiteral("Sunset"), &t.sunsetSpread}}) {
-      row(name + QStringLiteral(": temperature \u00B110\u00B0"), QString(),
-          minutes(s->warmer) + QStringLiteral(" / ") + minutes(s->colder));
-      row(name + QStringLiteral(": pressure \u00B12 kPa"), QString(),
-          minutes(s->higherPressure) + QStringLiteral(" / ") + minutes(s->lowerPressure));
-    }
-  }
+  // The day's rows, as the command line's text and JSON have them.
+  for (const DayRow& r : DayRows(t)) row(Q(r.label), Q(r.airless), Q(r.refracted), r.whole);
   table->resizeRowsToContents();
 }
 
@@ -989,29 +909,22 @@ void CDayYearWindow::YearFinished(const std::shared_ptr<YearJob>& job) {
 }
 
 void CDayYearWindow::FillYearTable() {
+  // The year's columns, as the CSV and the JSON have them.
+  const std::vector<YearColumn>& columns = YearColumns(HasVisibleEvents(m_yearRows));
+  const std::string zone = m_yearZone.toStdString();
   QTableWidget* table = m_pYearTable;
   table->setUpdatesEnabled(false);
-  table->clearContents();
+  table->clear();
+  table->setColumnCount(static_cast<int>(columns.size()));
+  QStringList headers;
+  for (const YearColumn& c : columns) headers << Q(c.Header(zone));
+  table->setHorizontalHeaderLabels(headers);
   table->setRowCount(static_cast<int>(m_yearRows.size()));
   for (int r = 0; r < table->rowCount(); ++r) {
     const YearRow& y = m_yearRows[static_cast<std::size_t>(r)];
-    const QString cells[13] = {QStringLiteral("%1-%2-%3")
-                                   .arg(y.year, 4, 10, QLatin1Char('0'))
-                                   .arg(y.month, 2, 10, QLatin1Char('0'))
-                                   .arg(y.day, 2, 10, QLatin1Char('0')),
-                               Time(y.twilightStart[0], true),
-                               Time(y.twilightStart[1], true),
-                               Time(y.sunrise[0], true),
-                               Time(y.sunrise[1], true),
-                               y.skipped ? QStringLiteral("\u2014") : Q(MomentText(y.solarNoon, true)),
-                               Time(y.sunset[0], true),
-                               Time(y.sunset[1], true),
-                               Time(y.twilightEnd[0], true),
-                               Time(y.twilightEnd[1], true),
-                               Length(y.dayLength[0]),
-                               Length(y.dayLength[1]),
-                               KindText(y.refractedKind)};
-    for (int c = 0; c < 13; ++c) table->setItem(r, c, new QTableWidgetItem(cells[c]));
+    for (int c = 0; c < table->columnCount(); ++c) {
+      table->setItem(r, c, new QTableWidgetItem(Q(columns[static_cast<std::size_t>(c)].cell(y).text)));
+    }
   }
   table->resizeColumnsToContents();
   table->setUpdatesEnabled(true);
