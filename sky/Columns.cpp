@@ -215,12 +215,18 @@ std::vector<DayRow> DayRows(const DayTable& t) {
   const double elevations[3] = {t.noonElevation, t.highestElevation, t.lowestElevation};
   const char* elevationKeys[3] = {"noon_elevation_deg", "highest_elevation_deg", "lowest_elevation_deg"};
   for (int i = 0; i < 3; ++i) {
-    rows.push_back(
-        {culminations[i].first,
-         MomentText(*moments[i], true) + ", elevation " + Degrees(elevations[i]),
-         "",
-         true,
-         {{culminations[i].second, moment(*moments[i])}, {elevationKeys[i], number(elevations[i], kRadToDeg)}}});
+    DayRow row{culminations[i].first,
+               MomentText(*moments[i], true) + ", elevation " + Degrees(elevations[i]),
+               "",
+               true,
+               {{culminations[i].second, moment(*moments[i])}, {elevationKeys[i], number(elevations[i], kRadToDeg)}}};
+    // The highest sun is a row of its own only where it lies a second or
+    // more off the meridian; its values stay in the JSON beside solar noon.
+    if (i == 1 && std::fabs(t.highestSun.universal - t.solarNoon.universal) < 1.0) {
+      rows.back().json.insert(rows.back().json.end(), row.json.begin(), row.json.end());
+      continue;
+    }
+    rows.push_back(std::move(row));
   }
   for (const bool rise : {true, false}) {
     const std::string name = rise ? "sunrise" : "sunset";

@@ -16,6 +16,7 @@
 #include "report/Calculate.h"
 #include "report/DayKindNames.h"
 #include "report/SettingsFile.h"
+#include "sky/Columns.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
@@ -788,6 +789,30 @@ TEST(LightBands, CutWhereTheSunTurnsInsideTheBand) {
     const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 3, day);
     EXPECT_EQ(BandText(t.goldenHour.airless), golden) << day;
     EXPECT_EQ(BandText(t.blueHour.airless), blue) << day;
+  }
+}
+
+}  // namespace
+}  // namespace tarvek
+
+namespace tarvek {
+namespace {
+
+// The highest sun is a row of its own only where it lies a second or more
+// off the meridian (at 45 N: some 16 s at the equinox, none at the solstice);
+// the JSON keeps its values either way.
+TEST(DayRows, HighestSunOnlyWhereItLeavesTheMeridian) {
+  for (const auto& [month, day, own] : {std::tuple{3, 20, true}, std::tuple{6, 21, false}}) {
+    const InputFields f = Place(45, 0, 0, 2026, month, day);
+    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, month, day);
+    const auto rows = DayRows(t);
+    bool row = false, key = false;
+    for (const DayRow& r : rows) {
+      row = row || r.label == "Highest sun";
+      for (const auto& [name, value] : r.json) key = key || name == "highest_sun";
+    }
+    EXPECT_EQ(row, own) << month;
+    EXPECT_TRUE(key) << month;
   }
 }
 
