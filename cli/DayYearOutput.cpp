@@ -19,11 +19,14 @@
 #include "astro/Constants.h"
 #include "cli/CommandLine.h"
 #include "cli/OptionValues.h"
+#include "cli/SkyChartSvg.h"
 #include "report/DayKindNames.h"
+#include "report/FileSave.h"
 #include "report/Inputs.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
+#include "sky/VisibleDay.h"
 #include "sky/Zone.h"
 
 namespace tarvek {
@@ -61,6 +64,39 @@ std::size_t Characters(const std::string& text) {
   std::size_t n = 0;
   for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
   return n;
+}
+
+// The rim's appearances and disappearances over the skyline.
+void PrintVisible(const VisibleDay& v, std::ostream& out) {
+  out << "\nOver the skyline    without air                with refraction\n";
+  const auto cell = [](const VisibleEvent* e) {
+    if (e == nullptr) return std::string("\u2014") + std::string(18, ' ');
+    const std::string c = MomentText(e->moment, true) + "  " + Azimuth(e->azimuth);
+    const std::size_t n = Characters(c);
+    return c + std::string(n < 27 ? 27 - n : 1, ' ');
+  };
+  const auto row = [&](const char* name, const VisibleEvent* airless, const VisibleEvent* refracted) {
+    std::string line = name + cell(airless) + cell(refracted);
+    line.erase(line.find_last_not_of(' ') + 1);
+    out << line << '\n';
+  };
+  row("Visible sunrise    ", v.airless.Sunrise(), v.refracted.Sunrise());
+  row("Visible sunset     ", v.airless.Sunset(), v.refracted.Sunset());
+  out << "Visible day        " << Length(v.airless.length) << "                    " << Length(v.refracted.length)
+      << '\n';
+  for (const auto& [name, sky] : {std::pair{"without air", &v.airless}, std::pair{"with refraction", &v.refracted}}) {
+    out << "Appearances and disappearances " << name << (sky->shownAtStart ? " (seen at the day's start)" : "")
+        << (sky->events.empty() ? ": none\n" : ":\n");
+    for (const VisibleEvent& e : sky->events) {
+      out << "  " << (e.appears ? "appears    " : "disappears ") << MomentText(e.moment, true) << "  "
+          << Azimuth(e.azimuth) << "  skyline " << Degrees(e.skyline);
+      if (sky == &v.refracted) {
+        out << "  (" << Minutes(e.scatterLower) << " / " << Minutes(e.scatterHigher) << ")";
+      }
+      out << '\n';
+    }
+  }
+  out << "  (the sun's top rim over the skyline; error bars: the refraction at the horizon 0.175\u00B0 less / more)\n";
 }
 
 void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
@@ -105,6 +141,7 @@ void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
         << "                         with refraction  " << BandText(band->refracted) << '\n';
   }
   out << "  (the sun's centre between the elevations; * the sun turns inside the band)\n";
+  if (t.visible) PrintVisible(*t.visible, out);
   out << "\nKind of day        " << DayKindName(t.airlessKind) << "                  " << DayKindName(t.refractedKind)
       << " (horizon " << HorizonContactName(t.events.refracted.horizon) << ")\n";
   if (t.refracted.sunrise) {
@@ -116,6 +153,58 @@ void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
           << Minutes(s->lowerPressure) << '\n';
     }
   }
+}
+
+// The visible events as one object.
+nlohmann::ordered_json VisibleJson(const VisibleDay& v, int year, int month, int day) {
+  nlohmann::ordered_json j;
+  for (const auto& [key, sky] : {std::pair{"airless", &v.airless}, std::pair{"refracted", &v.refracted}}) {
+    const auto moment = [&](const VisibleEvent* e) {
+      return e ? nlohmann::ordered_json(IsoMoment(year, month, day, e->moment)) : nlohmann::ordered_json(nullptr);
+    };
+    nlohmann::ordered_json s;
+    s["sunrise"] = moment(sky->Sunrise());
+    s["sunset"] = moment(sky->Sunset());
+    s["length_min"] = sky->length * 1440.0;
+    s["shown_at_start"] = sky->shownAtStart;
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (const VisibleEvent& e : sky->events) {
+      nlohmann::ordered_json ev;
+      ev["appears"] = e.appears;
+      ev["moment"] = IsoMoment(year, month, day, e.moment);
+      ev["azimuth_deg"] = e.azimuth * kRadToDeg;
+      ev["skyline_deg"] = e.skyline * kRadToDeg;
+      if (sky == &v.refracted) {
+        ev["scatter_lower_min"] = e.scatterLower ? nlohmann::ordered_json(*e.scatterLower) : nullptr;
+        ev["scatter_higher_min"] = e.scatterHigher ? nlohmann::ordered_json(*e.scatterHigher) : nullptr;
+      }
+      events.push_back(ev);
+    }
+    s["events"] = events;
+    j[key] = s;
+  }
+  return j;
+}
+
+// The day's curve with the apparent skyline at the sun's azimuth of each
+// minute as a last column.
+std::string CurveWithSkyline(const std::string& csv, const std::vector<CurvePoint>& curve,
+                             const CSkylineProfile& profile) {
+  std::string out;
+  std::size_t at = 0;
+  std::size_t row = 0;
+  while (at < csv.size()) {
+    const std::size_t end = csv.find("\r\n", at);
+    const std::string line = csv.substr(at, end - at);
+    at = end == std::string::npos ? csv.size() : end + 2;
+    if (row == 0) {
+      out += line + ",skyline_deg\r\n";
+    } else {
+      out += line + "," + Fixed(profile.ElevationDeg(curve[row - 1].azimuth * kRadToDeg), 4) + "\r\n";
+    }
+    ++row;
+  }
+  return out;
 }
 
 // The day's table as one object: the same rows as the text, moments as local
@@ -182,6 +271,7 @@ nlohmann::ordered_json DayJson(const DayTable& t, const std::string& zone) {
     spread["lower_pressure"] = minutes(s->lowerPressure);
     j[key] = spread;
   }
+  if (t.visible) j["visible"] = VisibleJson(*t.visible, t.year, t.month, t.day);
   return j;
 }
 
@@ -228,6 +318,27 @@ void PrintYearJson(const std::vector<YearRow>& rows, const std::string& zone, co
     j["day_length_airless_min"] = r.dayLength[0] * 1440.0;
     j["day_length_min"] = r.dayLength[1] * 1440.0;
     j["day_length_change_s"] = r.dayLengthChange[1] * 86400.0;
+    if (r.visible) {
+      const VisibleSky& air = r.visible->airless;
+      const VisibleSky& refr = r.visible->refracted;
+      const auto moment = [&r](const VisibleEvent* e) {
+        return e ? nlohmann::ordered_json(IsoMoment(r.year, r.month, r.day, e->moment)) : nullptr;
+      };
+      const auto azimuth = [](const VisibleEvent* e) {
+        return e ? nlohmann::ordered_json(e->azimuth * kRadToDeg) : nullptr;
+      };
+      int appearances = 0;
+      for (const VisibleEvent& e : refr.events) appearances += e.appears ? 1 : 0;
+      j["visible_sunrise_airless"] = moment(air.Sunrise());
+      j["visible_sunrise"] = moment(refr.Sunrise());
+      j["visible_sunrise_azimuth_deg"] = azimuth(refr.Sunrise());
+      j["visible_sunset_airless"] = moment(air.Sunset());
+      j["visible_sunset"] = moment(refr.Sunset());
+      j["visible_sunset_azimuth_deg"] = azimuth(refr.Sunset());
+      j["visible_length_airless_min"] = air.length * 1440.0;
+      j["visible_length_min"] = refr.length * 1440.0;
+      j["appearances"] = appearances;
+    }
     out << Dumped(request.named ? Named(request, j) : j) << '\n';
   }
 }
@@ -248,22 +359,35 @@ int WriteDayYear(const InputFields& fields, const DayYearRequest& r, std::string
   }
   const Observation observation = ObservationOf(fields);
   std::ostringstream out;
+  std::optional<DayTable> chosen;  // the entered date's, for the diagram
   if (r.mode == CliMode::kYear) {
-    const auto rows = ComputeYearTable(observation, *clock, r.year);
+    const auto rows = ComputeYearTable(observation, *clock, r.year, nullptr, {}, r.skyline);
     if (r.json) {
       PrintYearJson(rows, clock->Name(), r, out);
     } else {
       out << YearTableCsv(rows, clock->Name());
     }
   } else if (r.mode == CliMode::kDayCurve) {
-    out << DayCurveCsv(ComputeDayCurve(observation, *clock, fields.year, fields.month, fields.day), fields.year,
-                       fields.month, fields.day, clock->Name());
+    const auto curve = ComputeDayCurve(observation, *clock, fields.year, fields.month, fields.day);
+    const std::string csv = DayCurveCsv(curve, fields.year, fields.month, fields.day, clock->Name());
+    out << (r.skyline ? CurveWithSkyline(csv, curve, r.skyline->apparent) : csv);
   } else {
-    const DayTable table = ComputeDayTable(observation, *clock, fields.year, fields.month, fields.day);
+    const DayTable& table =
+        chosen.emplace(ComputeDayTable(observation, *clock, fields.year, fields.month, fields.day, r.skyline));
     if (r.json) {
       out << Dumped(Named(r, DayJson(table, clock->Name()))) << '\n';
     } else {
       PrintDay(table, clock->Name(), out);
+    }
+  }
+  if (r.skyChart) {
+    if (!chosen) chosen.emplace(ComputeDayTable(observation, *clock, fields.year, fields.month, fields.day, r.skyline));
+    const std::string svg =
+        SkyChartSvg(observation, *clock, *chosen, r.skyline ? &r.skyline->apparent : nullptr, clock->Name());
+    const FileSaveResult saved = SaveFile(*r.skyChart, svg);
+    if (!saved.saved) {
+      err << "tarvek-cli: --sky-chart: cannot write " << ShownName(*r.skyChart) << ": " << saved.reason << '\n';
+      return kExitBadInput;
     }
   }
   text += out.str();

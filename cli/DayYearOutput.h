@@ -14,6 +14,8 @@
 
 namespace tarvek {
 
+struct VisibleSkyline;
+
 struct DayYearRequest {
   CliMode mode = CliMode::kDay;  // kDay, kDayCurve or kYear
   bool json = false;
@@ -21,6 +23,8 @@ struct DayYearRequest {
   std::optional<std::string> zoneName;  // --tz; none: the settings' GMT+ and summer-time rule
   bool named = false;                   // JSON carries a "file" key (the day always, a year's rows with several files)
   std::optional<std::string> file;      // its value; none: null, no file was read
+  const VisibleSkyline* skyline = nullptr;  // the sun's visible events over it; none: the horizon angle alone
+  std::optional<std::string> skyChart;      // where the sun path diagram is written as SVG
 };
 
 // The first and last year of the year's table: each day needs the days
@@ -29,8 +33,9 @@ inline int FirstTableYear() { return static_cast<int>(Field(kFieldYear).lower) +
 inline int LastTableYear() { return static_cast<int>(Field(kFieldYear).upper) - 1; }
 
 // Appends the output for the inputs (which have passed Calculate's checks) to
-// text. Returns 0, or 2 after a zone that cannot be used, with its message in
-// err.
+// text, and writes the sun path diagram where asked. Returns 0, or 2 after a
+// zone that cannot be used or a diagram that cannot be written, with its
+// message in err.
 int WriteDayYear(const InputFields& fields, const DayYearRequest& request, std::string& text, std::ostream& err);
 
 }  // namespace tarvek
