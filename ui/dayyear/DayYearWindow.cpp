@@ -1138,9 +1138,9 @@ void CDayYearWindow::FillYearChart() {
   };
   if (std::any_of(m_yearRows.begin(), m_yearRows.end(), [](const YearRow& r) { return r.visible != nullptr; })) {
     lines([&](const YearRow& r) { return visible(r, true); }, QStringLiteral("Visible sunrise"),
-          QColor(0xF6, 0xD3, 0x2D));
+          QColor(0x79, 0x55, 0x48));
     lines([&](const YearRow& r) { return visible(r, false); }, QStringLiteral("Visible sunset"),
-          QColor(0x5B, 0x2C, 0x6F));
+          QColor(0x4B, 0x5E, 0x3A));
   }
   const QDate today = QDate::currentDate();
   if (today.year() == m_shownYear) {
