@@ -68,10 +68,9 @@ std::size_t Characters(const std::string& text) {
 
 // The rim's appearances and disappearances over the skyline.
 void PrintVisible(const VisibleDay& v, std::ostream& out) {
-  out << "\nOver the skyline    without air                with refraction\n";
+  out << "\nOver the skyline   without air                with refraction\n";
   const auto cell = [](const VisibleEvent* e) {
-    if (e == nullptr) return std::string("\u2014") + std::string(18, ' ');
-    const std::string c = MomentText(e->moment, true) + "  " + Azimuth(e->azimuth);
+    const std::string c = e == nullptr ? "\u2014" : MomentText(e->moment, true) + "  " + Azimuth(e->azimuth);
     const std::size_t n = Characters(c);
     return c + std::string(n < 27 ? 27 - n : 1, ' ');
   };
@@ -82,7 +81,9 @@ void PrintVisible(const VisibleDay& v, std::ostream& out) {
   };
   row("Visible sunrise    ", v.airless.Sunrise(), v.refracted.Sunrise());
   row("Visible sunset     ", v.airless.Sunset(), v.refracted.Sunset());
-  out << "Visible day        " << Length(v.airless.length) << "                    " << Length(v.refracted.length)
+  const std::string airlessLength = Length(v.airless.length);
+  out << "Visible day        " << airlessLength
+      << std::string(airlessLength.size() < 27 ? 27 - airlessLength.size() : 1, ' ') << Length(v.refracted.length)
       << '\n';
   for (const auto& [name, sky] : {std::pair{"without air", &v.airless}, std::pair{"with refraction", &v.refracted}}) {
     out << "Appearances and disappearances " << name << (sky->shownAtStart ? " (seen at the day's start)" : "")

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -154,6 +155,31 @@ TEST(SkylineCli, EveryOutputGainsTheVisibleEvents) {
   for (const std::string& line : Lines(dayPlain.out)) {
     EXPECT_NE(day.out.find(line + "\n"), std::string::npos) << line;
   }
+  // The visible rows in the header's columns, also where the sun does not rise.
+  const auto columnsAligned = [](const std::string& text) {
+    const auto lines = Lines(text);
+    const auto head = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.rfind("Over the skyline", 0) == 0; });
+    if (head == lines.end() || head + 3 >= lines.end()) return false;
+    const std::size_t airless = head->find("without air"), refracted = head->find("with refraction");
+    for (auto row = head + 1; row != head + 4; ++row) {
+      // One character a code point (the dash and the degree sign are more
+      // bytes than one).
+      std::string line;
+      for (const char c : *row) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) line += c;
+      }
+      if (line.size() <= refracted || line[airless] == ' ' || line[airless - 1] != ' ' || line[refracted] == ' ' ||
+          line[refracted - 1] != ' ') {
+        return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(columnsAligned(day.out)) << day.out;
+  const CliRun polar = RunCli({settings, "--day", "--lat", "89.9", "--skyline", jagged});
+  EXPECT_NE(polar.out.find("Visible sunrise    \u2014"), std::string::npos) << polar.out;
+  EXPECT_TRUE(columnsAligned(polar.out)) << polar.out;
   // Its JSON: as many appearances as the text shows, in the order of time,
   // each over the profile's own elevation at its azimuth.
   const CliRun dayJson = RunCli(With({settings, "--day", "--json"}, sky));
