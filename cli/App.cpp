@@ -131,6 +131,33 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
       ->type_name("NAME");
   for (CLI::Option* o : {day, curve, year, csv}) o->group(group);
   app->get_option("--tz")->group(group);
+
+  const char* skyGroup = "Over a skyline (with --day, --day-curve or --year)";
+  auto* skyline = app->add_option("--skyline", r.skyline,
+                                  "a skyline profile: a plain CSV or text file (azimuth from north through east, "
+                                  "apparent elevation, optionally distance in km) or a PVGIS horizon file (CSV or "
+                                  "JSON); the day and the year gain the sun's visible appearances and "
+                                  "disappearances over it, the day's curve the skyline's elevation");
+  skyline->type_name("FILE");
+  auto* dem = app->add_option("--dem", r.dem,
+                              "elevation model tiles (SRTM .hgt, GeoTIFF in latitude and longitude): the skyline "
+                              "around the place, 0.25 degree steps within 50 km, seen through the same air, the "
+                              "observer at the settings' height above sea level");
+  dem->type_name("FILE");
+  auto* skylineOut = app->add_option("--skyline-out", r.skylineOut,
+                                     "writes the skyline computed from --dem in the plain form with its distances");
+  skylineOut->type_name("FILE");
+  auto* skyChart = app->add_option("--sky-chart", r.skyChart,
+                                   "writes the sun path diagram as SVG: the skyline (or the horizon angle), the "
+                                   "day's path with the clock's hours, the paths on the 21st of every month, "
+                                   "sunrise and sunset directions and the lowest visible direction");
+  skyChart->type_name("FILE.svg");
+  for (CLI::Option* o : {skyline, dem, skylineOut, skyChart}) {
+    o->group(skyGroup);
+    if (o != dem) o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  skyline->excludes(dem);
+  skylineOut->needs(dem);
   day->excludes(curve)->excludes(year);
   curve->excludes(year)->excludes(json);
   csv->needs(year)->excludes(json);
@@ -145,7 +172,7 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   app->get_option("--zone")->type_name("HOURS");
   app->get_option("--dst")->type_name("0|1");
   auto* list = app->get_option("--place-list");
-  for (CLI::Option* o : {day, curve, year, json, cp1252}) list->excludes(o);
+  for (CLI::Option* o : {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart}) list->excludes(o);
   return app;
 }
 

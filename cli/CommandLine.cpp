@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -19,13 +20,20 @@
 #include "cli/DayYearOutput.h"
 #include "cli/OptionValues.h"
 #include "cli/Overrides.h"
+#include "numeric/Angles.h"
 #include "report/Calculate.h"
 #include "report/DayKindNames.h"
 #include "report/Fields.h"
+#include "report/FileSave.h"
 #include "report/Messages.h"
 #include "report/Report.h"
 #include "report/Text.h"
 #include "report/ZoneClock.h"
+#include "sky/Csv.h"
+#include "sky/VisibleDay.h"
+#include "terrain/ElevationModel.h"
+#include "terrain/Skyline.h"
+#include "terrain/SkylineProfile.h"
 #include "zones/Zones.h"
 
 namespace tarvek {
@@ -183,6 +191,23 @@ class CRun {
     return true;
   }
 
+  // The skyline's files: the profile of --skyline, or the tiles of --dem,
+  // read once for every settings file; false after the message.
+  bool ReadSkyline() {
+    try {
+      if (m_request.skyline) {
+        m_profile.emplace(ReadSkylineProfile(*m_request.skyline));
+      } else if (!m_request.dem.empty()) {
+        m_model.emplace(m_request.dem);
+      }
+    } catch (const CSkylineError& e) {
+      m_err << "tarvek-cli: " << (m_request.skyline ? "--skyline" : "--dem") << ": " << ShownValue(e.what(), 400)
+            << '\n';
+      return false;
+    }
+    return true;
+  }
+
   int PlaceList() {
     SettingsValues values = StartValues();
     CErrorSink messages(m_err, false, "");
@@ -297,7 +322,15 @@ class CRun {
       }
       return kExitOk;
     }
+    std::optional<VisibleSkyline> skyline;
+    if (m_profile) {
+      skyline = VisibleSkyline{*m_profile, std::nullopt};
+    } else if (m_model) {
+      if (const int exit = SkylineFromModel(calc, skyline); exit != kExitOk) return exit;
+    }
     DayYearRequest request;
+    request.skyline = skyline ? &*skyline : nullptr;
+    request.skyChart = m_request.skyChart;
     request.mode = m_mode;
     request.json = json;
     request.year = m_year;
@@ -307,8 +340,49 @@ class CRun {
     return WriteDayYear(fields, request, text, m_err);
   }
 
+  // The skyline of the tiles around the place, the eye at the settings'
+  // height above sea level, through the settings' air; written out where
+  // --skyline-out asks.
+  int SkylineFromModel(const CSunCalculation& calc, std::optional<VisibleSkyline>& skyline) {
+    const double latitude = calc.m_dLatitude * kRadToDeg;
+    const double longitude = calc.m_dLongitude * kRadToDeg;
+    const double ground = m_model->HeightKm(latitude, longitude);
+    const double eye = calc.m_refraction.GetObserverHeight();
+    if (std::isnan(ground)) {
+      m_err << "tarvek-cli: --dem: no tile holds the place " << Fixed(latitude, 6) << ", " << Fixed(longitude, 6)
+            << '\n';
+      return kExitBadInput;
+    }
+    if (eye < ground) {
+      m_err << "tarvek-cli: --dem: the observer's height " << Fixed(eye * 1000.0, 2)
+            << " m (above sea level) lies below the terrain here, " << Fixed(ground * 1000.0, 2)
+            << " m; the settings' observer height (line 7) is the eye's height above sea level\n";
+      return kExitBadInput;
+    }
+    try {
+      const Skyline computed = ComputeSkyline(*m_model, latitude, longitude, eye - ground, calc.m_refraction);
+      skyline = VisibleSkyline{SkylineProfileOf(computed), SkylineProfileOf(computed, true)};
+    } catch (const CSkylineError& e) {
+      m_err << "tarvek-cli: --dem: " << ShownValue(e.what(), 400) << '\n';
+      return kExitBadInput;
+    }
+    if (m_request.skylineOut) {
+      std::ostringstream profile;
+      WriteSkylineProfile(skyline->apparent, profile);
+      const FileSaveResult saved = SaveFile(*m_request.skylineOut, profile.str());
+      if (!saved.saved) {
+        m_err << "tarvek-cli: --skyline-out: cannot write " << ShownName(*m_request.skylineOut) << ": " << saved.reason
+              << '\n';
+        return kExitBadInput;
+      }
+    }
+    return kExitOk;
+  }
+
   const CliRequest& m_request;
   const CliOverrides& m_overrides;
+  std::optional<CSkylineProfile> m_profile;
+  std::optional<CElevationModel> m_model;
   CliMode m_mode;
   std::istream& m_in;
   std::ostream& m_out;
@@ -339,10 +413,20 @@ int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     err << "tarvek-cli: --tz names the clock of an output; --place-list writes none.\n";
     return kExitBadInput;
   }
+  const bool skylineAsked = request.skyline || !request.dem.empty() || request.skylineOut || request.skyChart;
+  if (skylineAsked && mode == CliMode::kReport) {
+    err << "tarvek-cli: --skyline, --dem, --skyline-out and --sky-chart go with --day, --day-curve or --year; the "
+           "report keeps its one horizon angle.\n";
+    return kExitBadInput;
+  }
+  if ((request.skylineOut || request.skyChart) && request.files.size() > 1) {
+    err << "tarvek-cli: --skyline-out and --sky-chart write one file: give one settings file.\n";
+    return kExitBadInput;
+  }
   const std::optional<CliOverrides> overrides = ReadOverrides(request.overrides, err);
   if (!overrides) return kExitBadInput;
   CRun run(request, *overrides, in, out, err);
-  if (!run.ReadYear()) return kExitBadInput;
+  if (!run.ReadYear() || !run.ReadSkyline()) return kExitBadInput;
   return mode == CliMode::kPlaceList ? run.PlaceList() : run.Files();
 }
 
@@ -360,7 +444,7 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   } catch (const std::bad_alloc&) {
     err << "tarvek-cli: stopped: not enough memory\n";
   } catch (const std::exception& e) {
-    err << "tarvek-cli: stopped by a failure of the system: " << ShownValue(e.what()) << '\n';
+    err << "tarvek-cli: stopped by a failure of the system: " << ShownValue(e.what(), 400) << '\n';
   } catch (...) {
     err << "tarvek-cli: stopped by a failure of the system\n";
   }

@@ -20,11 +20,15 @@
 
 #include "cli/CommandLine.h"
 #include "cli/OptionValues.h"
+#include "cli/SkyChartSvg.h"
+#include "report/DayKindNames.h"
+#include "report/FileSave.h"
 #include "report/Inputs.h"
 #include "sky/Columns.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
+#include "sky/VisibleDay.h"
 #include "sky/Zone.h"
 
 namespace tarvek {
@@ -44,6 +48,7 @@ std::string Padded(const std::string& text, std::size_t width) {
 
 // The day's rows in three columns: the label, without air, with refraction;
 // a row of one value has it after its label.
+
 void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
   char head[200];
   std::snprintf(head, sizeof head, "%04d-%02d-%02d, %s (%s)%s\n", t.year, t.month, t.day, zone.c_str(),
@@ -71,6 +76,58 @@ void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
     out << line << '\n';
   }
   out << "(light bands: the sun's centre between the elevations; * the sun turns inside the band)\n";
+}
+
+// The visible events as one object.
+nlohmann::ordered_json VisibleJson(const VisibleDay& v, int year, int month, int day) {
+  nlohmann::ordered_json j;
+  for (const auto& [key, sky] : {std::pair{"airless", &v.airless}, std::pair{"refracted", &v.refracted}}) {
+    const auto moment = [&](const VisibleEvent* e) {
+      return e ? nlohmann::ordered_json(IsoMoment(year, month, day, e->moment)) : nlohmann::ordered_json(nullptr);
+    };
+    nlohmann::ordered_json s;
+    s["sunrise"] = moment(sky->Sunrise());
+    s["sunset"] = moment(sky->Sunset());
+    s["length_min"] = sky->length * 1440.0;
+    s["shown_at_start"] = sky->shownAtStart;
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (const VisibleEvent& e : sky->events) {
+      nlohmann::ordered_json ev;
+      ev["appears"] = e.appears;
+      ev["moment"] = IsoMoment(year, month, day, e.moment);
+      ev["azimuth_deg"] = e.azimuth * kRadToDeg;
+      ev["skyline_deg"] = e.skyline * kRadToDeg;
+      if (sky == &v.refracted) {
+        ev["scatter_lower_min"] = e.scatterLower ? nlohmann::ordered_json(*e.scatterLower) : nullptr;
+        ev["scatter_higher_min"] = e.scatterHigher ? nlohmann::ordered_json(*e.scatterHigher) : nullptr;
+      }
+      events.push_back(ev);
+    }
+    s["events"] = events;
+    j[key] = s;
+  }
+  return j;
+}
+
+// The day's curve with the apparent skyline at the sun's azimuth of each
+// minute as a last column.
+std::string CurveWithSkyline(const std::string& csv, const std::vector<CurvePoint>& curve,
+                             const CSkylineProfile& profile) {
+  std::string out;
+  std::size_t at = 0;
+  std::size_t row = 0;
+  while (at < csv.size()) {
+    const std::size_t end = csv.find("\r\n", at);
+    const std::string line = csv.substr(at, end - at);
+    at = end == std::string::npos ? csv.size() : end + 2;
+    if (row == 0) {
+      out += line + ",skyline_deg\r\n";
+    } else {
+      out += line + "," + Fixed(profile.ElevationDeg(curve[row - 1].azimuth * kRadToDeg), 4) + "\r\n";
+    }
+    ++row;
+  }
+  return out;
 }
 
 nlohmann::ordered_json JsonValue(const CellValue& value) {
@@ -101,6 +158,7 @@ nlohmann::ordered_json DayJson(const DayTable& t, const std::string& zone) {
   for (const DayRow& r : DayRows(t)) {
     for (const auto& [key, value] : r.json) j[nlohmann::ordered_json::json_pointer("/" + key)] = JsonValue(value);
   }
+  if (t.visible) j["visible"] = VisibleJson(*t.visible, t.year, t.month, t.day);
   return j;
 }
 
@@ -164,22 +222,35 @@ int WriteDayYear(const InputFields& fields, const DayYearRequest& r, std::string
   }
   const Observation observation = ObservationOf(fields);
   std::ostringstream out;
+  std::optional<DayTable> chosen;  // the entered date's, for the diagram
   if (r.mode == CliMode::kYear) {
-    const auto rows = ComputeYearTable(observation, *clock, r.year);
+    const auto rows = ComputeYearTable(observation, *clock, r.year, nullptr, {}, r.skyline);
     if (r.json) {
       PrintYearJson(rows, clock->Name(), r, out);
     } else {
       out << YearTableCsv(rows, clock->Name());
     }
   } else if (r.mode == CliMode::kDayCurve) {
-    out << DayCurveCsv(ComputeDayCurve(observation, *clock, fields.year, fields.month, fields.day), fields.year,
-                       fields.month, fields.day, clock->Name());
+    const auto curve = ComputeDayCurve(observation, *clock, fields.year, fields.month, fields.day);
+    const std::string csv = DayCurveCsv(curve, fields.year, fields.month, fields.day, clock->Name());
+    out << (r.skyline ? CurveWithSkyline(csv, curve, r.skyline->apparent) : csv);
   } else {
-    const DayTable table = ComputeDayTable(observation, *clock, fields.year, fields.month, fields.day);
+    const DayTable& table =
+        chosen.emplace(ComputeDayTable(observation, *clock, fields.year, fields.month, fields.day, r.skyline));
     if (r.json) {
       out << Dumped(Named(r, DayJson(table, clock->Name()))) << '\n';
     } else {
       PrintDay(table, clock->Name(), out);
+    }
+  }
+  if (r.skyChart) {
+    if (!chosen) chosen.emplace(ComputeDayTable(observation, *clock, fields.year, fields.month, fields.day, r.skyline));
+    const std::string svg =
+        SkyChartSvg(observation, *clock, *chosen, r.skyline ? &r.skyline->apparent : nullptr, clock->Name());
+    const FileSaveResult saved = SaveFile(*r.skyChart, svg);
+    if (!saved.saved) {
+      err << "tarvek-cli: --sky-chart: cannot write " << ShownName(*r.skyChart) << ": " << saved.reason << '\n';
+      return kExitBadInput;
     }
   }
   text += out.str();

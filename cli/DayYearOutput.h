@@ -16,6 +16,8 @@
 
 namespace tarvek {
 
+struct VisibleSkyline;
+
 struct DayYearRequest {
   CliMode mode = CliMode::kDay;  // kDay, kDayCurve or kYear
   bool json = false;
@@ -23,6 +25,8 @@ struct DayYearRequest {
   std::optional<std::string> zoneName;  // --tz; none: the settings' GMT+ and summer-time rule
   bool named = false;                   // JSON carries a "file" key (the day always, a year's rows with several files)
   std::optional<std::string> file;      // its value; none: null, no file was read
+  const VisibleSkyline* skyline = nullptr;  // the sun's visible events over it; none: the horizon angle alone
+  std::optional<std::string> skyChart;      // where the sun path diagram is written as SVG
 };
 
 // The first and last year of the year's table: each day needs the days
@@ -38,8 +42,9 @@ std::string DayText(const DayTable& table, const std::string& zoneName);
 std::string DayJsonText(const DayTable& table, const std::string& zoneName);
 
 // Appends the output for the inputs (which have passed Calculate's checks) to
-// text. Returns 0, or 2 after a zone that cannot be used, with its message in
-// err.
+// text, and writes the sun path diagram where asked. Returns 0, or 2 after a
+// zone that cannot be used or a diagram that cannot be written, with its
+// message in err.
 int WriteDayYear(const InputFields& fields, const DayYearRequest& request, std::string& text, std::ostream& err);
 
 }  // namespace tarvek

@@ -19,7 +19,7 @@ declare -A allowed=(
   [places]="numeric zones places"
   [terrain]="numeric atmosphere terrain"
   [sky]="numeric zones atmosphere astro report terrain sky"
-  [cli]="numeric zones atmosphere astro report places sky cli"
+  [cli]="numeric zones atmosphere astro report places terrain sky cli"
 )
 status=0
 for layer in "${!allowed[@]}"; do

@@ -2,14 +2,21 @@
 // day's visible events in the day table and the diagram, a file that is no
 // skyline is said in the status line and changes nothing, and the diagram is
 // saved as PNG and SVG by the one safe save.
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QImage>
+#include <QLineSeries>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "TestSupport.h"
 #include "report/Inputs.h"
@@ -123,6 +130,66 @@ class SkyChartTest : public QObject {
       QVERIFY(window.Skyline().has_value());
       QCOMPARE(window.Skyline()->apparent.Points().size(), std::size_t{72});
     }
+  }
+
+  // The day chart marks the visible sunrise and sunset and shades the times
+  // the sun is up but behind the skyline; the year chart draws the visible
+  // sunrise and sunset.
+  void chartsShowTheVisibleEvents() {
+    CWorkingFolder folder;
+    QVERIFY(WriteText(folder.File("valley.csv"), ValleyProfile()));
+    CDayYearWindow window;
+    window.SetWarning([](const QString&) {});
+    window.Follow(At47North());
+    QSignalSpy done(&window, &CDayYearWindow::yearDone);
+    if (window.YearRunning()) QVERIFY(done.wait(60000));
+    const auto named = [](QChart* chart, const QString& name) {
+      std::vector<QAbstractSeries*> found;
+      for (QAbstractSeries* s : chart->series()) {
+        if (s->name() == name) found.push_back(s);
+      }
+      return found;
+    };
+    QChart* day = window.DayChartView()->chart();
+    QVERIFY(named(day, "Behind the skyline").empty());
+    QVERIFY(named(day, "Visible sunrise").empty());
+    QVERIFY(named(window.YearChart(), "Visible sunrise").empty());
+
+    QVERIFY(window.SkyPage()->LoadSkyline(folder.File("valley.csv")));
+    if (window.YearRunning()) QVERIFY(done.wait(60000));
+    const DayTable& t = *window.Day();
+    const VisibleSky& sky = t.visible->refracted;
+    for (const auto& [name, event] :
+         {std::pair{"Visible sunrise", sky.Sunrise()}, std::pair{"Visible sunset", sky.Sunset()}}) {
+      const auto lines = named(day, name);
+      QCOMPARE(lines.size(), std::size_t{1});
+      const QList<QPointF> points = static_cast<QLineSeries*>(lines.front())->points();
+      QCOMPARE(points.size(), 2);
+      QVERIFY2(std::fabs(points.front().x() - event->moment.shown * 24.0) < 1e-6, name);
+    }
+    // Every hill stands above the horizon angle: the sun is hidden for the
+    // day's length less the visible day's, from the sunrise on and up to the
+    // sunset.
+    double hidden = 0.0, first = 24.0, last = 0.0;
+    for (QAbstractSeries* s : named(day, "Behind the skyline")) {
+      const QList<QPointF> edge = static_cast<QAreaSeries*>(s)->upperSeries()->points();
+      hidden += edge.back().x() - edge.front().x();
+      first = std::min(first, edge.front().x());
+      last = std::max(last, edge.back().x());
+    }
+    QVERIFY(hidden > 0.5);
+    QVERIFY(std::fabs(hidden - (t.refracted.dayLength - sky.length) * 24.0) < 1e-6);
+    QVERIFY(std::fabs(first - t.refracted.sunrise->shown * 24.0) < 1e-6);
+    QVERIFY(std::fabs(last - t.refracted.sunset->shown * 24.0) < 1e-6);
+
+    const auto rises = named(window.YearChart(), "Visible sunrise");
+    QVERIFY(!rises.empty());
+    QVERIFY(!named(window.YearChart(), "Visible sunset").empty());
+    const YearRow& first1 = window.YearRows().front();
+    QVERIFY(first1.visible && first1.visible->refracted.Sunrise());
+    const QPointF p = static_cast<QLineSeries*>(rises.front())->points().front();
+    QCOMPARE(p.x(), 0.5);
+    QVERIFY(std::fabs(p.y() - first1.visible->refracted.Sunrise()->moment.shown * 24.0) < 1e-9);
   }
 
   void exportsBothViews() {

@@ -54,6 +54,7 @@
 #include "sky/Columns.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
+#include "sky/VisibleDay.h"
 #include "ui/WindowKeys.h"
 #include "ui/WindowRoom.h"
 #include "ui/dayyear/SkyChart.h"
@@ -665,6 +666,51 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
 
   AddLightBands(x, y, lo, hi);
 
+  // Over a skyline, the times the sun stands above the horizon angle (with
+  // refraction) but its rim is hidden behind the skyline, shaded.
+  if (t.visible) {
+    const VisibleSky& sky = t.visible->refracted;
+    const double dayStart = HoursOf(t.lowestSun);
+    // Where the sun is up over the horizon angle: from sunrise to sunset, all
+    // day in a polar day, never in a polar night.
+    double upFrom = dayStart, upTo = dayStart + 24.0;
+    if (t.refracted.sunrise && t.refracted.sunset) {
+      upFrom = HoursOf(*t.refracted.sunrise);
+      upTo = HoursOf(*t.refracted.sunset);
+    } else if (t.refractedKind != DayKind::kPolarDay) {
+      upTo = upFrom;
+    }
+    std::vector<std::pair<double, double>> hidden;
+    bool shown = sky.shownAtStart;
+    double from = dayStart;
+    for (const VisibleEvent& e : sky.events) {
+      const double h = HoursOf(e.moment);
+      if (!shown) hidden.emplace_back(from, h);
+      shown = e.appears;
+      from = h;
+    }
+    if (!shown) hidden.emplace_back(from, dayStart + 24.0);
+    bool hiddenNamed = false;
+    for (const auto& [a0, b0] : hidden) {
+      const double a = std::clamp(std::max(a0, upFrom), 0.0, span);
+      const double b = std::clamp(std::min(b0, upTo), 0.0, span);
+      if (!(b > a)) continue;
+      auto* upper = new QLineSeries;
+      auto* lower = new QLineSeries;
+      upper->append({QPointF(a, hi), QPointF(b, hi)});
+      lower->append({QPointF(a, lo), QPointF(b, lo)});
+      auto* band = new QAreaSeries(upper, lower);
+      upper->setParent(band);
+      lower->setParent(band);
+      band->setName(QStringLiteral("Behind the skyline"));
+      band->setColor(QColor(0x4B, 0x5E, 0x3A, 80));
+      band->setBorderColor(QColor(0x4B, 0x5E, 0x3A, 140));
+      add(band, y, !hiddenNamed);
+      OwnEdges(band);
+      hiddenNamed = true;
+    }
+  }
+
   auto* horizonLine =
       Line(QStringLiteral("Horizon (%1\u00B0)").arg(horizon, 0, 'f', 2), QColor(0x2E, 0x7D, 0x32), 2.0, Qt::SolidLine);
   horizonLine->append({QPointF(0.0, horizon), QPointF(span, horizon)});
@@ -720,12 +766,20 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
       (entered.universal + enteredOffset.secondsEast - static_cast<double>(DaySeconds(f.year, f.month, f.day))) /
       86400.0;
   const TwilightPair& tw = t.twilight[3].refracted;
+  // Over a skyline, the visible sunrise and sunset too.
+  const auto visible = [&t](bool sunrise) {
+    if (!t.visible) return Moment();
+    const VisibleEvent* e = sunrise ? t.visible->refracted.Sunrise() : t.visible->refracted.Sunset();
+    return e ? Moment(e->moment) : Moment();
+  };
   const std::pair<Moment, QString> events[] = {{tw.morning, QStringLiteral("Twilight starts")},
                                                {t.refracted.sunrise, QStringLiteral("Sunrise")},
                                                {Moment(t.solarNoon), QStringLiteral("Solar noon")},
                                                {t.refracted.sunset, QStringLiteral("Sunset")},
                                                {tw.evening, QStringLiteral("Twilight ends")},
-                                               {onEnteredDate ? Moment(entered) : Moment(), QStringLiteral("Entered")}};
+                                               {onEnteredDate ? Moment(entered) : Moment(), QStringLiteral("Entered")},
+                                               {visible(true), QStringLiteral("Visible sunrise")},
+                                               {visible(false), QStringLiteral("Visible sunset")}};
   for (const auto& [moment, name] : events) {
     if (!moment) continue;
     const double h = HoursOf(*moment);
@@ -734,8 +788,12 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
     if (h < 0.0) text = QStringLiteral("\u2190 ") + text;
     if (h > t.lengthHours) text = QStringLiteral("\u2192 ") + text;
     const bool isEntered = &name == &events[5].second;
-    auto* v = Line(name, isEntered ? QColor(0xC0, 0x00, 0xC0) : QColor(0x60, 0x60, 0x60), 1.0,
-                   isEntered ? Qt::SolidLine : Qt::DashDotLine);
+    const bool isVisible = &name == &events[6].second || &name == &events[7].second;
+    auto* v = Line(name,
+                   isEntered   ? QColor(0xC0, 0x00, 0xC0)
+                   : isVisible ? QColor(0x4B, 0x5E, 0x3A)
+                               : QColor(0x60, 0x60, 0x60),
+                   isVisible ? 1.5 : 1.0, isEntered || isVisible ? Qt::SolidLine : Qt::DashDotLine);
     v->append({QPointF(at, lo), QPointF(at, hi)});
     add(v, y, false);
     m_marks.push_back({at, text});
@@ -985,6 +1043,18 @@ void CDayYearWindow::FillYearChart() {
   lines([](const YearRow& r) { return r.sunset[1]; }, QStringLiteral("Sunset"), QColor(0x90, 0x20, 0x60));
   lines([](const YearRow& r) { return r.skipped ? Moment() : Moment(r.solarNoon); }, QStringLiteral("Solar noon"),
         QColor(0xC0, 0x00, 0x00));
+  // Over a skyline, the visible sunrise and sunset.
+  const auto visible = [](const YearRow& r, bool sunrise) {
+    if (!r.visible) return Moment();
+    const VisibleEvent* e = sunrise ? r.visible->refracted.Sunrise() : r.visible->refracted.Sunset();
+    return e ? Moment(e->moment) : Moment();
+  };
+  if (std::any_of(m_yearRows.begin(), m_yearRows.end(), [](const YearRow& r) { return r.visible != nullptr; })) {
+    lines([&](const YearRow& r) { return visible(r, true); }, QStringLiteral("Visible sunrise"),
+          QColor(0x79, 0x55, 0x48));
+    lines([&](const YearRow& r) { return visible(r, false); }, QStringLiteral("Visible sunset"),
+          QColor(0x4B, 0x5E, 0x3A));
+  }
   const QDate today = QDate::currentDate();
   if (today.year() == m_shownYear) {
     auto* mark = Line(QStringLiteral("Today"), QColor(0x00, 0xA0, 0x40), 2.0, Qt::SolidLine);
