@@ -114,6 +114,8 @@ class HelpFilesTest : public QObject {
                             << "Places and time zones";
     QTest::newRow("day and year") << "dayyear.htm"
                                   << "The Day and year window";
+    QTest::newRow("skyline") << "skyline.htm"
+                             << "The skyline and the Sky tab";
     QTest::newRow("report") << "report.htm"
                             << "Reading the report";
     QTest::newRow("refraction") << "refraction.htm"
