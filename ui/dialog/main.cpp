@@ -52,8 +52,9 @@ int Screenshot(const QString& fileName, QSize size) {
 
 struct CommandLine {
   QCommandLineOption screenshot{QStringLiteral("screenshot"),
-                                QStringLiteral("Load the settings of the working folder, press Calculate, save a "
-                                               "picture of the dialog as <file> (PNG) and end."),
+                                QStringLiteral("Load the settings of the working folder, press Calculate (which "
+                                               "saves Tarvek.ini, as every Calculate does), save a picture of the "
+                                               "dialog as <file> (PNG) and end."),
                                 QStringLiteral("file")};
   QCommandLineOption screenshotSize{QStringLiteral("screenshot-size"),
                                     QStringLiteral("With --screenshot: make the window <width>x<height> pixels "
