@@ -147,6 +147,22 @@ void OwnEdges(QAreaSeries* area) {
   if (area->lowerSeries() != nullptr) area->lowerSeries()->setParent(area);
 }
 
+// A shaded band across the chart's height from hour a to hour b, which owns
+// its edge lines.
+QAreaSeries* HoursBand(double a, double b, double lo, double hi, const QString& name, const QColor& fill,
+                       const QColor& border) {
+  auto* upper = new QLineSeries;
+  auto* lower = new QLineSeries;
+  upper->append({QPointF(a, hi), QPointF(b, hi)});
+  lower->append({QPointF(a, lo), QPointF(b, lo)});
+  auto* band = new QAreaSeries(upper, lower);
+  OwnEdges(band);
+  band->setName(name);
+  band->setColor(fill);
+  band->setBorderColor(border);
+  return band;
+}
+
 void HideFromLegend(QChart* chart, QAbstractSeries* series) {
   for (QLegendMarker* m : chart->legend()->markers(series)) m->setVisible(false);
 }
@@ -647,20 +663,11 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
     if (!moment) continue;
     const double a = HoursOf(*moment) + spread->Earliest() / 60.0;
     const double b = HoursOf(*moment) + spread->Latest() / 60.0;
-    auto* upper = new QLineSeries;
-    auto* lower = new QLineSeries;
-    upper->append({QPointF(a, hi), QPointF(b, hi)});
-    lower->append({QPointF(a, lo), QPointF(b, lo)});
-    auto* band = new QAreaSeries(upper, lower);
     // An area series does not own its lines: the band takes them, and the
     // chart deletes it with them when it is filled again.
-    upper->setParent(band);
-    lower->setParent(band);
-    band->setName(QStringLiteral("Error bar"));
-    band->setColor(QColor(0xE0, 0x7A, 0x10, 70));
-    band->setBorderColor(QColor(0xE0, 0x7A, 0x10, 140));
-    add(band, y, !bandNamed);
-    OwnEdges(band);
+    add(HoursBand(a, b, lo, hi, QStringLiteral("Error bar"), QColor(0xE0, 0x7A, 0x10, 70),
+                  QColor(0xE0, 0x7A, 0x10, 140)),
+        y, !bandNamed);
     bandNamed = true;
   }
 
@@ -695,18 +702,9 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
       const double a = std::clamp(std::max(a0, upFrom), 0.0, span);
       const double b = std::clamp(std::min(b0, upTo), 0.0, span);
       if (!(b > a)) continue;
-      auto* upper = new QLineSeries;
-      auto* lower = new QLineSeries;
-      upper->append({QPointF(a, hi), QPointF(b, hi)});
-      lower->append({QPointF(a, lo), QPointF(b, lo)});
-      auto* band = new QAreaSeries(upper, lower);
-      upper->setParent(band);
-      lower->setParent(band);
-      band->setName(QStringLiteral("Behind the skyline"));
-      band->setColor(QColor(0x4B, 0x5E, 0x3A, 80));
-      band->setBorderColor(QColor(0x4B, 0x5E, 0x3A, 140));
-      add(band, y, !hiddenNamed);
-      OwnEdges(band);
+      add(HoursBand(a, b, lo, hi, QStringLiteral("Behind the skyline"), QColor(0x4B, 0x5E, 0x3A, 80),
+                    QColor(0x4B, 0x5E, 0x3A, 140)),
+          y, !hiddenNamed);
       hiddenNamed = true;
     }
   }
@@ -1428,18 +1426,10 @@ void CDayYearWindow::AddLightBands(QValueAxis* x, QValueAxis* y, double lo, doub
       from = std::clamp(from, 0.0, span);
       to = std::clamp(to, 0.0, span);
       if (!(to > from)) continue;
-      auto* upper = new QLineSeries;
-      auto* lower = new QLineSeries;
-      upper->append({QPointF(from, hi), QPointF(to, hi)});
-      lower->append({QPointF(from, lo), QPointF(to, lo)});
-      auto* area = new QAreaSeries(upper, lower);
-      area->setName(b.name);
       QColor fill = b.colour;
       fill.setAlpha(55);
-      area->setColor(fill);
-      area->setBorderColor(Qt::transparent);
+      auto* area = HoursBand(from, to, lo, hi, b.name, fill, Qt::transparent);
       m_pDayChart->addSeries(area);
-      OwnEdges(area);
       area->attachAxis(x);
       area->attachAxis(y);
       if (named) HideFromLegend(m_pDayChart, area);
