@@ -1,5 +1,6 @@
 #include "astro/SunCalculation.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "astro/Constants.h"
+#include "astro/SearchPremises.h"
 #include "numeric/Truncate.h"
 
 namespace tarvek {
@@ -114,6 +116,8 @@ void CSunCalculation::ComputePosition(bool withAzimuth) {
   const double cosDelta = std::cos(m_dDeclination);
   const double w = sinPhi * sinDelta + cosPhi * (cosDelta * std::cos(m_dHourAngle));
   m_dElevation = std::asin(w);
+  m_known.Remember({m_nDayNumber, m_nZoneCorrection, m_dLatitude, m_dLongitude, m_dDayFraction, m_dElevation,
+                    m_dDeclination, m_dHourAngle});
   if (!withAzimuth) {
     return;
   }
@@ -190,72 +194,172 @@ double CSunCalculation::FindElevationExtremum(double a, double b, double toleran
   return b;
 }
 
-bool CSunCalculation::CCrossingPaths::SameKey(const Key& x, const Key& y) {
-  return x.dayNumber == y.dayNumber && x.zoneCorrection == y.zoneCorrection && SameBits(x.latitude, y.latitude) &&
-         SameBits(x.longitude, y.longitude) && SameBits(x.a, y.a) && SameBits(x.b, y.b);
+void CSunCalculation::CKnownPositions::Remember(const KnownPosition& p) {
+  m_kept[static_cast<std::size_t>(m_next)] = p;
+  m_next = (m_next + 1) % kKept;
 }
 
-void CSunCalculation::CCrossingPaths::Begin(const Key& key) {
-  for (int i = 0; i < kPaths; ++i) m_serves[i] = m_paths[i].count > 0 && SameKey(m_paths[i].key, key);
-  m_writing = (m_writing + 1) % kPaths;
-  m_paths[m_writing].key = key;
-  m_paths[m_writing].count = 0;
-  m_serves[m_writing] = false;
-}
-
-std::optional<double> CSunCalculation::CCrossingPaths::Find(int step, double moment) const {
-  for (int i = 0; i < kPaths; ++i) {
-    if (m_serves[i] && step < m_paths[i].count && SameBits(m_paths[i].moment[step], moment)) {
-      return m_paths[i].elevation[step];
+const CSunCalculation::KnownPosition* CSunCalculation::CKnownPositions::Find(const KnownPosition& frame,
+                                                                             double moment) const {
+  for (const KnownPosition& p : m_kept) {
+    if (SameBits(p.moment, moment) && p.dayNumber == frame.dayNumber && p.zoneCorrection == frame.zoneCorrection &&
+        SameBits(p.latitude, frame.latitude) && SameBits(p.longitude, frame.longitude)) {
+      return &p;
     }
   }
-  return std::nullopt;
+  return nullptr;
 }
 
-void CSunCalculation::CCrossingPaths::Record(int step, double moment, double elevation) {
-  Path& path = m_paths[m_writing];
-  if (step != path.count || step >= kSteps) return;
-  path.moment[step] = moment;
-  path.elevation[step] = elevation;
-  path.count = step + 1;
+CSunCalculation::KnownPosition CSunCalculation::Frame() const {
+  KnownPosition f;
+  f.dayNumber = m_nDayNumber;
+  f.zoneCorrection = m_nZoneCorrection;
+  f.latitude = m_dLatitude;
+  f.longitude = m_dLongitude;
+  return f;
+}
+
+CSunCalculation::KnownPosition CSunCalculation::PositionAt(double moment, double& lastComputed) {
+  KnownPosition p = Frame();
+  if (const KnownPosition* known = m_known.Find(p, moment)) return *known;
+  ElevationAt(moment);
+  lastComputed = moment;
+  p.moment = moment;
+  p.elevation = m_dElevation;
+  p.declination = m_dDeclination;
+  p.hourAngle = m_dHourAngle;
+  return p;
+}
+
+namespace {
+
+// Newton's steps on the hour angle that bring a moment's estimate to the
+// crossing; the third leaves it within some 1e-9 day on ordinary days.
+constexpr int kCrossingEstimates = 3;
+
+// The hour angle brought into (-pi, pi].
+double ReducedAngle(double h) {
+  while (h > kPi) h -= kTwoPi;
+  while (h <= -kPi) h += kTwoPi;
+  return h;
+}
+
+}  // namespace
+
+std::optional<CSunCalculation::CrossingSides> CSunCalculation::FindCrossingSides(double target, double a, double b,
+                                                                                 const KnownPosition& atA,
+                                                                                 const KnownPosition& atB,
+                                                                                 double direction,
+                                                                                 double& lastComputed) {
+  if (!(b - a > 0.0 && b - a <= kLongestCrossingSpan)) return std::nullopt;
+  const auto side = [&](const KnownPosition& p) { return (p.elevation - target) * direction; };
+  if (!(side(atA) < -kCrossingMargin && side(atB) > kCrossingMargin)) return std::nullopt;
+  CrossingSides sides{a, b};
+  // A moment whose elevation lies beyond the margin on one side narrows the
+  // moments known to lie on that side.
+  const auto take = [&](const KnownPosition& p) {
+    if (!(p.moment > sides.nearA && p.moment < sides.nearB)) return;
+    if (side(p) < -kCrossingMargin) sides.nearA = p.moment;
+    if (side(p) > kCrossingMargin) sides.nearB = p.moment;
+  };
+  // The moment at which the sun's centre would stand at the target with the
+  // declination of a known position, the hour angle turning at the rate given
+  // (radians a day); it rises while the hour angle is negative.
+  const double sinPhi = std::sin(m_dLatitude);
+  const double cosPhi = std::cos(m_dLatitude);
+  const double sinTarget = std::sin(target);
+  const bool rising = direction > 0.0;
+  const auto estimate = [&](const KnownPosition& p, double rate) {
+    const double c = (sinTarget - sinPhi * std::sin(p.declination)) / (cosPhi * std::cos(p.declination));
+    if (!(std::fabs(c) <= 1.0)) return std::numeric_limits<double>::quiet_NaN();
+    const double wanted = rising ? -std::acos(c) : std::acos(c);
+    return p.moment + ReducedAngle(wanted - p.hourAngle) / rate;
+  };
+  const auto inside = [&](double moment) { return moment > sides.nearA && moment < sides.nearB; };
+
+  KnownPosition last = atB;
+  KnownPosition before = atA;
+  double rate = kTwoPi;
+  for (int i = 0; i < kCrossingEstimates; ++i) {
+    const double next = estimate(last, rate);
+    if (!inside(next)) return sides;
+    before = last;
+    last = PositionAt(next, lastComputed);
+    take(last);
+    // The hour angle's own rate between the two moments, where they lie close
+    // enough for it to be read.
+    const double r = ReducedAngle(last.hourAngle - before.hourAngle) / (last.moment - before.moment);
+    if (std::fabs(last.moment - before.moment) < 0.1 && std::fabs(r - kTwoPi) < 0.01 * kTwoPi) rate = r;
+  }
+  // A probe past the last estimate, away from the last moment computed, as
+  // far again as the estimate moved and at least so far that its elevation
+  // clears the margin; and where the last moment lay within the margin, one
+  // on its other side as well.
+  const double guess = estimate(last, rate);
+  if (!inside(guess)) return sides;
+  const double slope = std::fabs((last.elevation - before.elevation) / (last.moment - before.moment));
+  const double floor = slope > 0.0 ? 4.0 * kCrossingMargin / slope : 1e-8;
+  const double reach = std::max(std::fabs(guess - last.moment), std::min(floor, 1e-6));
+  const double away = guess >= last.moment ? 1.0 : -1.0;
+  const double probe = guess + away * reach;
+  if (inside(probe)) take(PositionAt(probe, lastComputed));
+  if (!(std::fabs(side(last)) > kCrossingMargin)) {
+    const double other = guess - away * reach;
+    if (inside(other)) take(PositionAt(other, lastComputed));
+  }
+  return sides;
 }
 
 double CSunCalculation::FindElevationCrossing(double target, double a, double b, double tolerance) {
+  return Crossing(target, a, b, tolerance, false);
+}
+
+double CSunCalculation::FindCrossingBetweenCulminations(double target, double a, double b, double tolerance) {
+  return Crossing(target, a, b, tolerance, true);
+}
+
+double CSunCalculation::Crossing(double target, double a, double b, double tolerance, bool betweenCulminations) {
   const CBorrowedMoment borrowed(*this, CBorrowedMoment::kDayFraction);
-  // The fast form takes the elevations of steps that an earlier search of the
-  // day took over the same bracket; each is what ElevationAt gives.
-  const bool reuse = m_searchForm == TraceForm::kFast;
-  if (reuse) m_crossingPaths.Begin({m_nDayNumber, m_nZoneCorrection, m_dLatitude, m_dLongitude, a, b});
-  int step = 0;
-  double lastMoment = 0.0;
-  bool lastRemembered = false;
+  // The fast form takes elevations computed before (the bracket's ends are
+  // often the day's culminations) and, between culminations, decides the
+  // steps far from the crossing without their elevations.
+  const bool fast = m_searchForm == TraceForm::kFast;
+  double lastComputed = std::numeric_limits<double>::quiet_NaN();
   const auto elevationAt = [&](double moment) {
-    if (!reuse) return ElevationAt(moment);
-    const std::optional<double> known = m_crossingPaths.Find(step, moment);
-    const double e = known ? *known : ElevationAt(moment);
-    m_crossingPaths.Record(step, moment, e);
-    ++step;
-    lastMoment = moment;
-    lastRemembered = known.has_value();
-    return e;
+    return fast ? PositionAt(moment, lastComputed).elevation : ElevationAt(moment);
   };
-  const double ea = elevationAt(a);
-  const double eb = elevationAt(b);
+  const KnownPosition atA = fast ? PositionAt(a, lastComputed) : KnownPosition{};
+  const KnownPosition atB = fast ? PositionAt(b, lastComputed) : KnownPosition{};
+  const double ea = fast ? atA.elevation : ElevationAt(a);
+  const double eb = fast ? atB.elevation : ElevationAt(b);
   // +1 when the elevation rises from a to b, -1 when it falls; not a number
   // when both are equal, which makes every step move a.
   const double direction = (eb - ea) / std::fabs(eb - ea);
+  const std::optional<CrossingSides> sides =
+      fast && betweenCulminations ? FindCrossingSides(target, a, b, atA, atB, direction, lastComputed) : std::nullopt;
   int halvings = 0;
+  double m = a;
   do {
-    const double m = (b - a) * 0.5 + a;
-    if ((elevationAt(m) - target) * direction > 0.0) {
+    m = (b - a) * 0.5 + a;
+    // A step at or before a moment on a's side takes a's side, one at or
+    // after a moment on b's side b's, as their elevations would decide.
+    bool passed;
+    if (sides && m <= sides->nearA) {
+      passed = false;
+    } else if (sides && m >= sides->nearB) {
+      passed = true;
+    } else {
+      passed = (elevationAt(m) - target) * direction > 0.0;
+    }
+    if (passed) {
       b = m;
     } else {
       a = m;
     }
   } while (std::fabs(b - a) > tolerance && ++halvings < kMaxSearchSteps);
-  // The solar members describe the last moment tried, also where its
-  // elevation was remembered (a search that repeats one before it whole).
-  if (lastRemembered) ElevationAt(lastMoment);
+  // The solar members describe the last step, as the plain search leaves
+  // them, also where its elevation was known or not needed.
+  if (fast && !SameBits(lastComputed, m)) ElevationAt(m);
   return a;
 }
 
@@ -277,8 +381,8 @@ SkyEvents CSunCalculation::SkyDay(const DayEvents& day, double topAtLowest, doub
     sky.twilightStart = sky.sunrise = sky.sunset = sky.twilightEnd = kNoEvent;
     return sky;
   }
-  sky.sunrise = FindElevationCrossing(horizonTarget, tMin, tMax, kDaySearchTolerance);
-  sky.sunset = FindElevationCrossing(horizonTarget, tMax, tMin + 1, kDaySearchTolerance);
+  sky.sunrise = FindCrossingBetweenCulminations(horizonTarget, tMin, tMax, kDaySearchTolerance);
+  sky.sunset = FindCrossingBetweenCulminations(horizonTarget, tMax, tMin + 1, kDaySearchTolerance);
   // Twilight lasts the whole night when the top of the rim at the lowest sun
   // does not go below the threshold.
   if (!(day.lowestElevation + kSolarRadius < twilightThreshold)) {
@@ -286,8 +390,8 @@ SkyEvents CSunCalculation::SkyDay(const DayEvents& day, double topAtLowest, doub
     sky.twilightStart = sky.twilightEnd = kNoEvent;
     return sky;
   }
-  sky.twilightStart = FindElevationCrossing(twilightThreshold, tMin, sky.sunrise, kDaySearchTolerance);
-  sky.twilightEnd = FindElevationCrossing(twilightThreshold, sky.sunset, tMin + 1.0, kDaySearchTolerance);
+  sky.twilightStart = FindCrossingBetweenCulminations(twilightThreshold, tMin, sky.sunrise, kDaySearchTolerance);
+  sky.twilightEnd = FindCrossingBetweenCulminations(twilightThreshold, sky.sunset, tMin + 1.0, kDaySearchTolerance);
   return sky;
 }
 

@@ -100,6 +100,14 @@ class CSunCalculation {
   // search within the tolerance of one end. m_dDayFraction is restored, the
   // azimuth left as it was.
   double FindElevationCrossing(double target, double a, double b, double tolerance);
+  // The same search, to the bit, over a bracket that runs from a culmination
+  // (as FindElevationExtremum finds it) toward the next one: to it, to a
+  // moment between the two (a crossing found before), or to a day after the
+  // culmination before the other end. The fast form then takes no elevation
+  // for the steps that lie farther from the crossing than moments already
+  // known to lie on either side of it (astro/SearchPremises.h says why their
+  // steps are known).
+  double FindCrossingBetweenCulminations(double target, double a, double b, double tolerance);
 
   // Puts an observation into the calculation state: latitude, longitude, the
   // refraction's reference and observer heights, the horizon angle, pressure,
@@ -194,46 +202,48 @@ class CSunCalculation {
   double m_latitudeOfSines = std::numeric_limits<double>::quiet_NaN();
   double m_sinLatitude = 0.0;
   double m_cosLatitude = 0.0;
-  // The steps of the last few crossing searches: the moments each took, in
-  // order, with their elevations. Searches of one day over the same bracket
-  // for nearby targets (the horizon without air and with refraction, the two
-  // twilight thresholds) take the same first steps; the fast form takes the
-  // elevations of those from here.
-  class CCrossingPaths {
+  // The last positions ElevationAt computed: for each its frame (what an
+  // elevation depends on besides the moment), its moment, elevation,
+  // declination and hour angle. A crossing search takes its bracket's ends
+  // from here (a day's culminations are computed just before its searches)
+  // and starts its estimate from one of them.
+  struct KnownPosition {
+    std::int32_t dayNumber = 0;
+    std::int32_t zoneCorrection = 0;
+    double latitude = 0.0;
+    double longitude = 0.0;
+    double moment = std::numeric_limits<double>::quiet_NaN();
+    double elevation = 0.0;
+    double declination = 0.0;
+    double hourAngle = 0.0;
+  };
+  class CKnownPositions {
    public:
-    // What the elevations of a search depend on besides the moment.
-    struct Key {
-      std::int32_t dayNumber;
-      std::int32_t zoneCorrection;
-      double latitude;
-      double longitude;
-      double a;  // the bracket the search starts from
-      double b;
-    };
-    // Starts a search: the stored paths with the same key may serve it; its
-    // own steps replace the path written longest ago.
-    void Begin(const Key& key);
-    // The elevation at the moment of the search's step k (the bracket's ends
-    // are steps 0 and 1), where a path that served took the same step.
-    std::optional<double> Find(int step, double moment) const;
-    // Records the search's step k, taken in order.
-    void Record(int step, double moment, double elevation);
+    void Remember(const KnownPosition& p);
+    // The position remembered for this frame and moment (to the bit), if any.
+    const KnownPosition* Find(const KnownPosition& frame, double moment) const;
 
    private:
-    static bool SameKey(const Key& x, const Key& y);
-    static constexpr int kPaths = 8;
-    static constexpr int kSteps = 48;
-    struct Path {
-      Key key{};
-      int count = 0;  // 0: nothing recorded
-      std::array<double, kSteps> moment{};
-      std::array<double, kSteps> elevation{};
-    };
-    std::array<Path, kPaths> m_paths{};
-    std::array<bool, kPaths> m_serves{};
-    int m_writing = 0;
+    static constexpr int kKept = 16;
+    std::array<KnownPosition, kKept> m_kept{};
+    int m_next = 0;
   };
-  CCrossingPaths m_crossingPaths;
+  CKnownPositions m_known;
+  // The frame of the calculation state, for m_known.
+  KnownPosition Frame() const;
+  // The position at a moment of the frame: remembered, or computed by
+  // ElevationAt, which then records the moment in lastComputed.
+  KnownPosition PositionAt(double moment, double& lastComputed);
+  // Moments on either side of a crossing search's crossing, from which every
+  // step of the search farther out is known without its elevation (see
+  // FindElevationCrossing), or nothing where the shortcut does not apply.
+  struct CrossingSides {
+    double nearA;
+    double nearB;
+  };
+  double Crossing(double target, double a, double b, double tolerance, bool betweenCulminations);
+  std::optional<CrossingSides> FindCrossingSides(double target, double a, double b, const KnownPosition& atA,
+                                                 const KnownPosition& atB, double direction, double& lastComputed);
   // Sunrise, sunset and twilight of one sky. The rim's top at the two
   // culminations (apparent with refraction) decides the polar kinds; the
   // crossings of the geometric centre with the targets give the moments.

@@ -191,12 +191,12 @@ std::optional<double> CSunDayEngine::Crossing(const SunDay& day, double target, 
   if (!Happens(day, target, morning)) return std::nullopt;
   Frame(day);
   const DayEvents& e = day.events;
-  if (morning) return m_calc.FindElevationCrossing(target, e.lowestSun, e.highestSun, kDaySearchTolerance);
+  if (morning) return m_calc.FindCrossingBetweenCulminations(target, e.lowestSun, e.highestSun, kDaySearchTolerance);
   // The calculation's own bracket ends a day after the lower culmination
   // before noon; where the sun has not passed the target there, the bracket
   // ends at the next lower culmination itself.
   const double end = day.lowestPlusDay < target ? e.lowestSun + 1.0 : NextLowestOf(day).moment;
-  return m_calc.FindElevationCrossing(target, e.highestSun, end, kDaySearchTolerance);
+  return m_calc.FindCrossingBetweenCulminations(target, e.highestSun, end, kDaySearchTolerance);
 }
 
 double CSunDayEngine::ElevationAt(const SunDay& day, double frameMoment) {

@@ -61,13 +61,12 @@ TEST(ElevationSearches, EdgesOfTheSearches) {
 }
 
 // The fast form starts each pass of a culmination search from the elevation
-// the pass before found, and takes the elevations of the first steps of a
-// crossing search from an earlier search of the same day over the same
-// bracket. Searches for nearby targets (one repeated whole) over fixed
-// brackets, then the same after the latitude, the day and the zone change,
-// must end on the plain form's bits and leave the solar members describing
-// the same last moment.
-TEST(ElevationSearches, RememberedStepsGiveThePlainSearchsBits) {
+// the pass before found, and takes the elevations of positions it computed
+// before (a bracket's ends, a search's steps). Searches for nearby targets
+// (one repeated whole) over fixed brackets, then the same after the
+// latitude, the day and the zone change, must end on the plain form's bits
+// and leave the solar members describing the same last moment.
+TEST(ElevationSearches, KnownPositionsGiveThePlainSearchsBits) {
   CSunCalculation plain(TraceForm::kPlain);
   CSunCalculation fast;
   ReadInputs(plain, WorkedExample());
