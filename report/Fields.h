@@ -14,7 +14,7 @@
 #include <string>
 
 #include "report/Inputs.h"
-#include "report/SettingsFile.h"
+#include "report/SettingsValues.h"
 
 namespace tarvek {
 

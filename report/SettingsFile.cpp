@@ -241,11 +241,4 @@ bool WriteSettingsFile(const std::string& path, const std::string& content, std:
   return result.saved;
 }
 
-std::string SettingsRealText(double value) {
-  char buffer[64];
-  const CClassicNumbers classic;
-  std::snprintf(buffer, sizeof buffer, "%.2f", value);
-  return buffer;
-}
-
 }  // namespace tarvek

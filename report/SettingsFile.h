@@ -28,47 +28,17 @@
 #include <string>
 #include <string_view>
 
+#include "report/SettingsValues.h"
+
 namespace tarvek {
 
 inline constexpr const char* kSettingsFileName = "Tarvek.ini";
-inline constexpr int kSettingsGroups = 12;
 
 bool IsValidDate(long year, long month, long day);
 bool IsValidTime(long hour, long minute, long second);
 bool IsValidLatitude(long degrees, long minutes, long seconds);
 bool IsValidLongitude(long degrees, long minutes, long seconds);
 bool IsValidHorizon(long degrees, long minutes, long seconds);
-
-// The values of the twelve groups.
-struct SettingsValues {
-  int year = 0, month = 0, day = 0;
-  int hour = 0, minute = 0, second = 0;
-  int zoneHoursEast = 0;
-  int latitude[3] = {0, 0, 0};
-  int longitude[3] = {0, 0, 0};
-  int horizon[3] = {0, 0, 0};
-  double heightMetres = 0.0;
-  int twilightDegrees = 0;
-  double referenceHeightMetres = 0.0;
-  double temperatureCelsius = 0.0;
-  double pressureKPa = 0.0;
-  int daylightSaving = 0;
-};
-
-enum SettingsGroup : int {
-  kGroupDate,
-  kGroupTime,
-  kGroupZone,
-  kGroupLatitude,
-  kGroupLongitude,
-  kGroupHorizon,
-  kGroupHeight,
-  kGroupTwilight,
-  kGroupReferenceHeight,
-  kGroupTemperature,
-  kGroupPressure,
-  kGroupDaylightSaving,
-};
 
 // Where the reading of the first group that was not accepted began.
 struct SettingsFailure {
@@ -113,8 +83,5 @@ std::string FormatSettings(const SettingsValues& values);
 // Returns false when nothing was saved, with the reason in the system's words
 // when reason is given.
 bool WriteSettingsFile(const std::string& path, const std::string& content, std::string* reason = nullptr);
-
-// The text that a real field shows for a value read from the file ("%.2f").
-std::string SettingsRealText(double value);
 
 }  // namespace tarvek

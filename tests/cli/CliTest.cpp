@@ -21,6 +21,7 @@
 #include "cli/CommandLine.h"
 #include "report/Calculate.h"
 #include "report/Messages.h"
+#include "report/SettingsFile.h"
 
 namespace tarvek {
 namespace {

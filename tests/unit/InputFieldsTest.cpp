@@ -15,6 +15,7 @@
 
 #include "report/Fields.h"
 #include "report/Messages.h"
+#include "report/SettingsFile.h"
 
 namespace tarvek {
 namespace {
