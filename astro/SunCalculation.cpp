@@ -324,6 +324,23 @@ double CSunCalculation::Crossing(double target, double a, double b, double toler
   // often the day's culminations) and, between culminations, decides the
   // steps far from the crossing without their elevations.
   const bool fast = m_searchForm == TraceForm::kFast;
+  const KnownPosition frame = Frame();
+  const auto sameQuestion = [&](const KnownCrossing& k) {
+    return k.used && SameBits(k.target, target) && SameBits(k.a, a) && SameBits(k.b, b) &&
+           SameBits(k.tolerance, tolerance) && k.betweenCulminations == betweenCulminations &&
+           k.frame.dayNumber == frame.dayNumber && k.frame.zoneCorrection == frame.zoneCorrection &&
+           SameBits(k.frame.latitude, frame.latitude) && SameBits(k.frame.longitude, frame.longitude);
+  };
+  if (fast) {
+    for (const KnownCrossing& k : m_knownCrossings) {
+      if (sameQuestion(k)) {
+        ElevationAt(k.lastStep);
+        return k.result;
+      }
+    }
+  }
+  const double askedA = a;
+  const double askedB = b;
   double lastComputed = std::numeric_limits<double>::quiet_NaN();
   const auto elevationAt = [&](double moment) {
     return fast ? PositionAt(moment, lastComputed).elevation : ElevationAt(moment);
@@ -360,6 +377,11 @@ double CSunCalculation::Crossing(double target, double a, double b, double toler
   // The solar members describe the last step, as the plain search leaves
   // them, also where its elevation was known or not needed.
   if (fast && !SameBits(lastComputed, m)) ElevationAt(m);
+  if (fast) {
+    m_knownCrossings[static_cast<std::size_t>(m_nextKnownCrossing)] = {
+        frame, target, askedA, askedB, tolerance, betweenCulminations, a, m, true};
+    m_nextKnownCrossing = (m_nextKnownCrossing + 1) % static_cast<int>(m_knownCrossings.size());
+  }
   return a;
 }
 

@@ -229,6 +229,20 @@ class CSunCalculation {
     int m_next = 0;
   };
   CKnownPositions m_known;
+  // The last crossing searches: what each was asked (its frame, target,
+  // bracket and tolerance), what it found and the moment of its last step.
+  // The day and year tables ask again for the sunrise and sunset that the
+  // day's events found; a search asked again is answered from here, its last
+  // step's position computed once more for the solar members.
+  struct KnownCrossing {
+    KnownPosition frame;
+    double target, a, b, tolerance;
+    bool betweenCulminations;
+    double result, lastStep;
+    bool used = false;
+  };
+  std::array<KnownCrossing, 8> m_knownCrossings{};
+  int m_nextKnownCrossing = 0;
   // The frame of the calculation state, for m_known.
   KnownPosition Frame() const;
   // The position at a moment of the frame: remembered, or computed by
