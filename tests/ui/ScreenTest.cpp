@@ -2,15 +2,19 @@
 // 800x500 to lay out in): it fits the screen's available area with every button on it, the Day and
 // year window opens beside the main dialog, and the day chart's labels keep
 // apart and its legend whole.
+#include <QAbstractAxis>
 #include <QAbstractButton>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
+#include <QHeaderView>
 #include <QLegend>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -219,6 +223,38 @@ class ScreenTest : public QObject {
     const QSizeF wanted = legend->effectiveSizeHint(Qt::MinimumSize, QSizeF(box.width(), -1));
     QVERIFY2(box.height() >= wanted.height() - 0.5,
              qPrintable(QStringLiteral("legend %1 high, needs %2").arg(box.height()).arg(wanted.height())));
+  }
+
+  // On the smallest room the pages scroll rather than press the charts and
+  // tables flat: each chart keeps the height its axes need, its vertical axes
+  // write their numbers whole and their titles fit the plot (shorter ones
+  // where the full ones would be cut), and each table shows six rows.
+  void chartsAndTablesKeepTheirSize() {
+    CDayYearWindow window;
+    QSignalSpy done(&window, &CDayYearWindow::yearDone);
+    window.Follow(Helsinki());
+    window.show();
+    VerifyFits(&window);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(!done.isEmpty() || done.wait(60000));
+    for (int tab = 0; tab < 2; ++tab) {
+      window.Tabs()->setCurrentIndex(tab);
+      QCoreApplication::processEvents();
+      QChartView* view = tab == 0 ? window.DayChartView() : window.YearChartView();
+      QTableWidget* table = tab == 0 ? window.DayTableWidget() : window.YearTableWidget();
+      const QRectF plot = view->chart()->plotArea();
+      QVERIFY2(plot.height() >= 120.0, qPrintable(QStringLiteral("tab %1: plot %2 high").arg(tab).arg(plot.height())));
+      for (QAbstractAxis* axis : view->chart()->axes(Qt::Vertical)) {
+        QVERIFY(!axis->truncateLabels() || tab == 1);
+        const double title = QFontMetricsF(axis->titleFont()).horizontalAdvance(axis->titleText());
+        QVERIFY2(title <= plot.height(), qPrintable(QStringLiteral("\"%1\" is %2 long on a plot %3 high")
+                                                        .arg(axis->titleText())
+                                                        .arg(title)
+                                                        .arg(plot.height())));
+      }
+      const int rows = table->horizontalHeader()->height() + 6 * table->verticalHeader()->defaultSectionSize();
+      QVERIFY2(table->height() >= rows, qPrintable(QStringLiteral("table %1 high").arg(table->height())));
+    }
   }
 };
 

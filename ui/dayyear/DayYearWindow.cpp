@@ -30,6 +30,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
@@ -215,8 +216,18 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* yearPage = new QWidget;
   BuildDayTab(dayPage);
   BuildYearTab(yearPage);
-  m_pTabs->addTab(dayPage, QStringLiteral("&Day"));
-  m_pTabs->addTab(yearPage, QStringLiteral("&Year"));
+  // Each page scrolls where the window has less room than its chart and
+  // table need (a small screen, a large scale factor): they keep a size that
+  // reads, and the page moves under them.
+  const auto scrolled = [](QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+  };
+  m_pTabs->addTab(scrolled(dayPage), QStringLiteral("&Day"));
+  m_pTabs->addTab(scrolled(yearPage), QStringLiteral("&Year"));
   m_pSky = new CSkyPage;
   m_pSky->OnStatus([this](const QString& text, bool error) { SetStatus(text, error); });
   m_pSky->OnSkyline([this](std::optional<CSkylineProfile> p, const QString& name) { SetSkyline(std::move(p), name); });
@@ -291,7 +302,7 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   m_pDayChart->legend()->setAlignment(Qt::AlignBottom);
   m_pDayView = new QChartView(m_pDayChart);
   m_pDayView->setRenderHint(QPainter::Antialiasing);
-  m_pDayView->setMinimumSize(360, 200);
+  m_pDayView->setMinimumSize(360, 280);
   connect(m_pDayChart, &QChart::plotAreaChanged, this, [this] { PlaceDayMarks(); });
 
   m_pDayTable = new QTableWidget(0, 3);
@@ -300,6 +311,10 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   m_pDayTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_pDayTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   m_pDayTable->setMinimumWidth(240);
+  // Room for the header and six rows, however the page is pressed.
+  m_pDayTable->setMinimumHeight(m_pDayTable->horizontalHeader()->sizeHint().height() +
+                                6 * m_pDayTable->verticalHeader()->defaultSectionSize() +
+                                2 * m_pDayTable->frameWidth());
 
   auto* png = new QPushButton(QStringLiteral("Save as &PNG..."));
   auto* svg = new QPushButton(QStringLiteral("Save as &SVG..."));
@@ -328,7 +343,6 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->addWidget(m_pDayTable, 1);
-  rightLayout->addWidget(note);
 
   auto* split = new QSplitter(Qt::Horizontal);
   split->addWidget(left);
@@ -336,12 +350,23 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 0);
   split->setSizes({720, 520});
+  split->setChildrenCollapsible(false);
+  // The note under both, outside the splitter: a wrapped text asks for its
+  // height at the page's width there, which the scrolling page then keeps.
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(split);
+  layout->addWidget(split, 1);
+  layout->addWidget(note);
 }
 
 namespace {
 QString WhereName(const InputFields& f, const QString& zone);  // with the exports below
+
+// The day chart's vertical axes' titles, in full or in short.
+QString AxisTitle(bool elevation, bool full) {
+  if (elevation)
+    return full ? QStringLiteral("Elevation of the sun's centre (\u00B0)") : QStringLiteral("Elevation (\u00B0)");
+  return full ? QStringLiteral("Azimuth from north (\u00B0)") : QStringLiteral("Azimuth (\u00B0)");
+}
 QString WhereText(const InputFields& f, const QString& zone);
 }  // namespace
 
@@ -391,7 +416,7 @@ void CDayYearWindow::BuildYearTab(QWidget* page) {
   m_pYearChart = new QChart;
   m_pYearChart->legend()->setAlignment(Qt::AlignBottom);
   m_pYearView = new QChartView(m_pYearChart);
-  m_pYearView->setMinimumHeight(200);
+  m_pYearView->setMinimumHeight(320);
   m_pYearRaster = new QGraphicsPixmapItem(m_pYearChart);  // holds the bands at one pixel a day
   m_pYearRaster->setVisible(false);
   connect(m_pYearChart, &QChart::plotAreaChanged, this, [this] { PlaceYearRaster(); });
@@ -426,6 +451,10 @@ void CDayYearWindow::BuildYearTab(QWidget* page) {
   split->addWidget(m_pYearTable);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
+  split->setChildrenCollapsible(false);
+  m_pYearTable->setMinimumHeight(m_pYearTable->horizontalHeader()->sizeHint().height() +
+                                 6 * m_pYearTable->verticalHeader()->defaultSectionSize() +
+                                 2 * m_pYearTable->frameWidth());
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(row);
   layout->addWidget(split, 1);
@@ -637,14 +666,16 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
   y->setTickAnchor(0.0);
   y->setTickInterval(hi - lo > 60.0 ? 10.0 : 5.0);
   y->setLabelFormat(QStringLiteral("%.0f"));
-  y->setTitleText(QStringLiteral("Elevation of the sun's centre (\u00B0)"));
+  y->setTitleText(AxisTitle(true, true));
+  y->setTruncateLabels(false);
   auto* az = new QValueAxis;
   az->setRange(0.0, 360.0);
   az->setTickType(QValueAxis::TicksDynamic);
   az->setTickAnchor(0.0);
   az->setTickInterval(45.0);
   az->setLabelFormat(QStringLiteral("%.0f"));
-  az->setTitleText(QStringLiteral("Azimuth from north (\u00B0)"));
+  az->setTitleText(AxisTitle(false, true));
+  az->setTruncateLabels(false);
   az->setGridLineVisible(false);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
@@ -847,6 +878,15 @@ void CDayYearWindow::PlaceDayMarks() {
 
   const QRectF plot = m_pDayChart->plotArea();
   if (plot.width() <= 0.0) return;
+  // The vertical axes' titles in full where the plot is high enough for them,
+  // else in short.
+  for (QAbstractAxis* axis : m_pDayChart->axes(Qt::Vertical)) {
+    const bool elevation = axis->alignment() == Qt::AlignLeft;
+    const QString full = AxisTitle(elevation, true);
+    const QString wanted =
+        QFontMetricsF(axis->titleFont()).horizontalAdvance(full) <= plot.height() ? full : AxisTitle(elevation, false);
+    if (axis->titleText() != wanted) axis->setTitleText(wanted);
+  }
   // Each label beside its line, right of it or else left of it, on the
   // highest line of text where it keeps clear of the labels already there;
   // as many lines as the plot's height holds. A label with no room anywhere
@@ -1103,6 +1143,14 @@ void CDayYearWindow::PlaceYearRaster() {
   const QPixmap source = m_pYearRaster->data(0).value<QPixmap>();
   const QRectF plot = m_pYearChart->plotArea();
   if (source.isNull() || plot.width() <= 0.0) return;
+  // The time axis names its clock where the plot is high enough for it; the
+  // status line above names it too.
+  for (QAbstractAxis* axis : m_pYearChart->axes(Qt::Vertical)) {
+    const QString full = QStringLiteral("Local time, %1").arg(m_yearZone);
+    const QString wanted =
+        QFontMetricsF(axis->titleFont()).horizontalAdvance(full) <= plot.height() ? full : QStringLiteral("Local time");
+    if (axis->titleText() != wanted) axis->setTitleText(wanted);
+  }
   // The plot area's own background, so that the grid and the lines lie on it.
   QBrush brush(source.scaled(plot.size().toSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
   brush.setTransform(QTransform::fromTranslate(plot.left(), plot.top()));
