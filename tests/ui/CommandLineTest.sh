@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line of the dialog program: --help and --version print and end
 # with status 0 (also without a display, or where DISPLAY names one that is
-# not there or is empty), Qt's own options are taken, and an
+# not there or is empty, or where -platform names a window system that cannot
+# start), Qt's own options are taken, and an
 # unknown option or argument gets one line on standard error and status 2.
 #   CommandLineTest.sh TARVEK VERSION
 set -u
@@ -66,6 +67,10 @@ for where in absent empty; do
   check "--version, display $where" 0 "^tarvek $version\$" 0 "" -- "${run[@]}" "$tarvek" --version
   check "-style fusion -v, display $where" 0 "^tarvek $version\$" 0 "" -- "${run[@]}" "$tarvek" -style fusion -v
 done
+# Qt's -platform naming a window system that cannot start: the texts still
+# need none.
+check "-platform xcb --help without a display" 0 "^Usage: " 0 "" -- "${nodisplay[@]}" "$tarvek" -platform xcb --help
+check "--platform=xcb --version without a display" 0 "^tarvek $version\$" 0 "" -- "${nodisplay[@]}" "$tarvek" --platform=xcb --version
 check "empty DISPLAY is no display" 1 "" - "no display" -- "${empty[@]}" "$tarvek"
 check "a file named --help" 0 "" - "message 123" -- "${offscreen[@]}" "$tarvek" --screenshot --help
 [[ -s ./--help ]] || { echo "FAIL a file named --help: no picture written"; failures=$((failures + 1)); }

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "ui/dialog/CalcApp.h"
 #include "ui/dialog/MainDlg.h"
@@ -132,14 +133,41 @@ bool AsksForTextOnly(int argc, char* argv[]) {
          parser.isSet(QStringLiteral("version"));
 }
 
+// Qt's -platform option (-platform NAME, --platform NAME, -platform=NAME)
+// taken out of the arguments.
+std::vector<char*> WithoutPlatform(int argc, char* argv[]) {
+  std::vector<char*> kept;
+  for (int i = 0; i < argc; ++i) {
+    const QString argument = QString::fromLocal8Bit(argv[i]);
+    if (i > 0 && (argument == QLatin1String("-platform") || argument == QLatin1String("--platform"))) {
+      ++i;  // and its value
+      continue;
+    }
+    if (i > 0 &&
+        (argument.startsWith(QLatin1String("-platform=")) || argument.startsWith(QLatin1String("--platform=")))) {
+      continue;
+    }
+    kept.push_back(argv[i]);
+  }
+  kept.push_back(nullptr);
+  return kept;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   // The texts need no window: they are written from a window system that
   // needs no display, so that they work also where DISPLAY names a display
-  // that is not there, or nothing. Everything else about the command line
-  // stays as the full parser reads it.
-  if (AsksForTextOnly(argc, argv)) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // that is not there, or nothing, and where -platform names one that cannot
+  // start. Everything else about the command line stays as the full parser
+  // reads it.
+  std::vector<char*> textArguments;
+  if (AsksForTextOnly(argc, argv)) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    textArguments = WithoutPlatform(argc, argv);
+    argc = static_cast<int>(textArguments.size()) - 1;
+    argv = textArguments.data();
+  }
   if (!HasDisplay(argc, argv)) {
     // Without any display the window system cannot start; say so plainly
     // instead of letting it abort.
