@@ -69,6 +69,17 @@ void VerifyFits(QWidget* window) {
   }
 }
 
+// The window on Helsinki's short day, shown on the room, once its year is
+// done.
+void ShowWithItsYear(CDayYearWindow& window) {
+  QSignalSpy done(&window, &CDayYearWindow::yearDone);
+  window.Follow(Helsinki());
+  window.show();
+  VerifyFits(&window);
+  if (QTest::currentTestFailed()) return;
+  QVERIFY(!done.isEmpty() || done.wait(60000));
+}
+
 }  // namespace
 
 class ScreenTest : public QObject {
@@ -193,12 +204,8 @@ class ScreenTest : public QObject {
   // A short winter day in the north: its events crowd the chart's top.
   void dayChartLabelsKeepApart() {
     CDayYearWindow window;
-    QSignalSpy done(&window, &CDayYearWindow::yearDone);
-    window.Follow(Helsinki());
-    window.show();
-    VerifyFits(&window);
+    ShowWithItsYear(window);
     if (QTest::currentTestFailed()) return;
-    QVERIFY(!done.isEmpty() || done.wait(60000));
     QChart* chart = window.DayChartView()->chart();
     QCoreApplication::processEvents();
     const QRectF plot = chart->plotArea();
@@ -231,12 +238,8 @@ class ScreenTest : public QObject {
   // where the full ones would be cut), and each table shows six rows.
   void chartsAndTablesKeepTheirSize() {
     CDayYearWindow window;
-    QSignalSpy done(&window, &CDayYearWindow::yearDone);
-    window.Follow(Helsinki());
-    window.show();
-    VerifyFits(&window);
+    ShowWithItsYear(window);
     if (QTest::currentTestFailed()) return;
-    QVERIFY(!done.isEmpty() || done.wait(60000));
     for (int tab = 0; tab < 2; ++tab) {
       window.Tabs()->setCurrentIndex(tab);
       QCoreApplication::processEvents();
