@@ -38,8 +38,11 @@ namespace tarvek {
 // at 1 and 3 km) and 2.1 (11 to 35 km). Not followed: where the index jumps at
 // 11 km (air not at 0 degrees Celsius at sea level), the descending rays of an
 // observer above 11 km that turn near 11 km fold back, so that one true
-// elevation is seen at two or three apparent ones; the table keeps only rising
-// points and is off by up to half a degree there.
+// elevation is seen at two or three apparent ones (images of the sun one
+// above the other); the table keeps only rising points, and the search finds
+// one image or another by where its bracket starts: up to 1.03 degrees apart
+// (observer at 11.5 km, 253 K at sea level), 0.07 to 0.18 degree at 12 to
+// 35 km in air of 293 and 313 K.
 class CApparentElevationTable {
  public:
   explicit CApparentElevationTable(const CRefraction& refraction);
