@@ -29,10 +29,11 @@ struct DayYearRequest {
   std::optional<std::string> skyChart;      // where the sun path diagram is written as SVG
 };
 
-// The first and last year of the year's table: each day needs the days
-// around it within the year field's bounds (1900 to 2100).
-inline int FirstTableYear() { return static_cast<int>(Field(kFieldYear).lower) + 1; }
-inline int LastTableYear() { return static_cast<int>(Field(kFieldYear).upper) - 1; }
+// The first and last year of the year's table: the year field's bounds (1900
+// to 2100). The day before the first date and the day after the last, which
+// the changes of day length need, are computed like any other.
+inline int FirstTableYear() { return static_cast<int>(Field(kFieldYear).lower); }
+inline int LastTableYear() { return static_cast<int>(Field(kFieldYear).upper); }
 
 // The forms of a table already computed, as the command line writes them:
 // the year's JSON Lines (without "file"), the day's text and the day's JSON

@@ -336,7 +336,7 @@ TEST(CommandLineTable, EachRefusedValueGetsItsFieldsMessage) {
   const std::string timeForm = "a clock time is written HH:MM:SS or HH:MM, such as 12:00:00.";
   const std::string zone = FormatMessageText(IDS_ZONE, -12, 12);
   const std::string dst = FormatMessageText(IDS_INPUT_NOT_COMPUTABLE, "daylight saving", 0.0, 1.0);
-  const std::string year = FormatMessageText(IDS_YEAR, 1901, 2099);
+  const std::string year = FormatMessageText(IDS_YEAR, 1900, 2100);
   struct Case {
     Args args;
     std::string message;  // after "tarvek-cli: OPTION \"VALUE\": "
@@ -378,8 +378,8 @@ TEST(CommandLineTable, EachRefusedValueGetsItsFieldsMessage) {
       {{"--time", "12"}, timeForm},
       {{"--time", ""}, timeForm},
       {{"--year", "0x7e9"}, year},
-      {{"--year", "1900"}, year},
-      {{"--year", "2100"}, year},
+      {{"--year", "1899"}, year},
+      {{"--year", "2101"}, year},
       {{"--year", ""}, year},
       {{"--year", "2026.0"}, year},
       {{"--year", "2.026e3"}, year},

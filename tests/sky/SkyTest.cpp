@@ -500,6 +500,25 @@ TEST_F(DayYearCommandLine, Outputs) {
   }
   EXPECT_EQ(n, 365);
 
+  // The first and the last year whole: the change of day length on 1 January
+  // 1900 comes from the day before it, as on every other date, and lies close
+  // to its neighbour's, as does the last date's (at 60 N near the winter solstice
+  // the change moves by some ten seconds a day; a day before taken from
+  // elsewhere is off by a minute).
+  for (const char* edge : {"1900", "2100"}) {
+    ASSERT_EQ(Run({"--year", edge, "--json"}, out, err), 0) << err;
+    std::vector<double> changes;
+    std::istringstream rows(out);
+    for (std::string row; std::getline(rows, row);) {
+      const std::size_t at = row.find("\"day_length_change_s\":");
+      ASSERT_NE(at, std::string::npos) << row;
+      changes.push_back(std::stod(row.substr(at + 22)));
+    }
+    ASSERT_EQ(changes.size(), 365u) << edge;
+    EXPECT_NEAR(changes.front(), changes[1], 20.0) << edge;
+    EXPECT_NEAR(changes.back(), changes[changes.size() - 2], 20.0) << edge;
+  }
+
   ASSERT_EQ(Run({"--day-curve", "--tz", "Europe/Helsinki"}, out, err), 0) << err;
   const auto curve = ParseCsv(out);
   ASSERT_EQ(curve.size(), 1441u);
