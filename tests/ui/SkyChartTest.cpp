@@ -201,6 +201,11 @@ class SkyChartTest : public QObject {
     QVERIFY(window.SkyPage()->LoadSkyline(folder.File("valley.csv")));
     CSkyPage* page = window.SkyPage();
     QVERIFY(page->ExportPng(folder.File("sky.png")));
+    // At sea level the lowest visible direction lies a hair below the
+    // horizontal: it reads 0.00 degree, never with a minus sign.
+    QVERIFY(page->ExportSvg(folder.File("sky.svg")));
+    const QByteArray skySvg = ReadText(folder.File("sky.svg"));
+    QVERIFY2(skySvg.contains("lowest visible direction 0.00"), skySvg.right(2000).constData());
     page->ViewBox()->setCurrentIndex(1);
     QCOMPARE(page->Chart()->GetView(), CSkyChart::View::kDome);
     QVERIFY(page->ExportPng(folder.File("dome.png")));

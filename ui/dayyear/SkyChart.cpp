@@ -275,7 +275,8 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area) const {
   painter.setPen(Pen(QColor(0x8A, 0x1C, 0x7C), 1.2, Qt::DashLine));
   painter.drawLine(QPointF(plot.left(), y(p.lowest)), QPointF(plot.right(), y(p.lowest)));
   LabelOnPaper(painter, QPointF(plot.left() + 6, y(p.lowest) - 18),
-               QStringLiteral("lowest visible direction %1\u00B0").arg(p.lowest, 0, 'f', 2), Qt::AlignLeft);
+               QStringLiteral("lowest visible direction %1\u00B0").arg(QString::fromStdString(Fixed(p.lowest, 2))),
+               Qt::AlignLeft);
 
   for (const SkyPath& path : p.paths) {
     if (!path.chosen) continue;
