@@ -4,6 +4,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <future>
 #include <system_error>
 #include <utility>
@@ -117,7 +118,7 @@ void CSunCalculation::ComputePosition(bool withAzimuth) {
   const double w = sinPhi * sinDelta + cosPhi * (cosDelta * std::cos(m_dHourAngle));
   m_dElevation = std::asin(w);
   m_known.Remember({m_nDayNumber, m_nZoneCorrection, m_dLatitude, m_dLongitude, m_dDayFraction, m_dElevation,
-                    m_dDeclination, m_dHourAngle});
+                    m_dDeclination, m_dHourAngle, true});
   if (!withAzimuth) {
     return;
   }
@@ -202,8 +203,9 @@ void CSunCalculation::CKnownPositions::Remember(const KnownPosition& p) {
 const CSunCalculation::KnownPosition* CSunCalculation::CKnownPositions::Find(const KnownPosition& frame,
                                                                              double moment) const {
   for (const KnownPosition& p : m_kept) {
-    if (SameBits(p.moment, moment) && p.dayNumber == frame.dayNumber && p.zoneCorrection == frame.zoneCorrection &&
-        SameBits(p.latitude, frame.latitude) && SameBits(p.longitude, frame.longitude)) {
+    if (p.computed && SameBits(p.moment, moment) && p.dayNumber == frame.dayNumber &&
+        p.zoneCorrection == frame.zoneCorrection && SameBits(p.latitude, frame.latitude) &&
+        SameBits(p.longitude, frame.longitude)) {
       return &p;
     }
   }
@@ -219,7 +221,7 @@ CSunCalculation::KnownPosition CSunCalculation::Frame() const {
   return f;
 }
 
-CSunCalculation::KnownPosition CSunCalculation::PositionAt(double moment, double& lastComputed) {
+CSunCalculation::KnownPosition CSunCalculation::PositionAt(double moment, std::optional<double>& lastComputed) {
   KnownPosition p = Frame();
   if (const KnownPosition* known = m_known.Find(p, moment)) return *known;
   ElevationAt(moment);
@@ -228,6 +230,7 @@ CSunCalculation::KnownPosition CSunCalculation::PositionAt(double moment, double
   p.elevation = m_dElevation;
   p.declination = m_dDeclination;
   p.hourAngle = m_dHourAngle;
+  p.computed = true;
   return p;
 }
 
@@ -250,8 +253,11 @@ std::optional<CSunCalculation::CrossingSides> CSunCalculation::FindCrossingSides
                                                                                  const KnownPosition& atA,
                                                                                  const KnownPosition& atB,
                                                                                  double direction,
-                                                                                 double& lastComputed) {
+                                                                                 std::optional<double>& lastComputed) {
   if (!(b - a > 0.0 && b - a <= kLongestCrossingSpan)) return std::nullopt;
+  // A culmination search that found none gives kNoEvent, which is no
+  // culmination; and the premise is measured for the dates the program takes.
+  if (a == kNoEvent || b == kNoEvent || std::abs(m_nDayNumber) > kCrossingDays) return std::nullopt;
   const auto side = [&](const KnownPosition& p) { return (p.elevation - target) * direction; };
   if (!(side(atA) < -kCrossingMargin && side(atB) > kCrossingMargin)) return std::nullopt;
   CrossingSides sides{a, b};
@@ -341,7 +347,7 @@ double CSunCalculation::Crossing(double target, double a, double b, double toler
   }
   const double askedA = a;
   const double askedB = b;
-  double lastComputed = std::numeric_limits<double>::quiet_NaN();
+  std::optional<double> lastComputed;
   const auto elevationAt = [&](double moment) {
     return fast ? PositionAt(moment, lastComputed).elevation : ElevationAt(moment);
   };
@@ -376,7 +382,7 @@ double CSunCalculation::Crossing(double target, double a, double b, double toler
   } while (std::fabs(b - a) > tolerance && ++halvings < kMaxSearchSteps);
   // The solar members describe the last step, as the plain search leaves
   // them, also where its elevation was known or not needed.
-  if (fast && !SameBits(lastComputed, m)) ElevationAt(m);
+  if (fast && !(lastComputed && SameBits(*lastComputed, m))) ElevationAt(m);
   if (fast) {
     m_knownCrossings[static_cast<std::size_t>(m_nextKnownCrossing)] = {
         frame, target, askedA, askedB, tolerance, betweenCulminations, a, m, true};
@@ -403,8 +409,16 @@ SkyEvents CSunCalculation::SkyDay(const DayEvents& day, double topAtLowest, doub
     sky.twilightStart = sky.sunrise = sky.sunset = sky.twilightEnd = kNoEvent;
     return sky;
   }
-  sky.sunrise = FindCrossingBetweenCulminations(horizonTarget, tMin, tMax, kDaySearchTolerance);
-  sky.sunset = FindCrossingBetweenCulminations(horizonTarget, tMax, tMin + 1, kDaySearchTolerance);
+  // Between culminations where both searches found theirs; where one found
+  // none, its -1 serves as a moment like any other, and the brackets may hold
+  // more than one span.
+  const bool found = tMin != kNoEvent && tMax != kNoEvent;
+  const auto crossing = [&](double target, double a, double b) {
+    return found ? FindCrossingBetweenCulminations(target, a, b, kDaySearchTolerance)
+                 : FindElevationCrossing(target, a, b, kDaySearchTolerance);
+  };
+  sky.sunrise = crossing(horizonTarget, tMin, tMax);
+  sky.sunset = crossing(horizonTarget, tMax, tMin + 1);
   // Twilight lasts the whole night when the top of the rim at the lowest sun
   // does not go below the threshold.
   if (!(day.lowestElevation + kSolarRadius < twilightThreshold)) {
@@ -412,8 +426,8 @@ SkyEvents CSunCalculation::SkyDay(const DayEvents& day, double topAtLowest, doub
     sky.twilightStart = sky.twilightEnd = kNoEvent;
     return sky;
   }
-  sky.twilightStart = FindCrossingBetweenCulminations(twilightThreshold, tMin, sky.sunrise, kDaySearchTolerance);
-  sky.twilightEnd = FindCrossingBetweenCulminations(twilightThreshold, sky.sunset, tMin + 1.0, kDaySearchTolerance);
+  sky.twilightStart = crossing(twilightThreshold, tMin, sky.sunrise);
+  sky.twilightEnd = crossing(twilightThreshold, sky.sunset, tMin + 1.0);
   return sky;
 }
 

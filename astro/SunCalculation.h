@@ -216,6 +216,7 @@ class CSunCalculation {
     double elevation = 0.0;
     double declination = 0.0;
     double hourAngle = 0.0;
+    bool computed = false;  // false: an empty place, which answers for no moment
   };
   class CKnownPositions {
    public:
@@ -247,7 +248,7 @@ class CSunCalculation {
   KnownPosition Frame() const;
   // The position at a moment of the frame: remembered, or computed by
   // ElevationAt, which then records the moment in lastComputed.
-  KnownPosition PositionAt(double moment, double& lastComputed);
+  KnownPosition PositionAt(double moment, std::optional<double>& lastComputed);
   // Moments on either side of a crossing search's crossing, from which every
   // step of the search farther out is known without its elevation (see
   // FindElevationCrossing), or nothing where the shortcut does not apply.
@@ -257,7 +258,8 @@ class CSunCalculation {
   };
   double Crossing(double target, double a, double b, double tolerance, bool betweenCulminations);
   std::optional<CrossingSides> FindCrossingSides(double target, double a, double b, const KnownPosition& atA,
-                                                 const KnownPosition& atB, double direction, double& lastComputed);
+                                                 const KnownPosition& atB, double direction,
+                                                 std::optional<double>& lastComputed);
   // Sunrise, sunset and twilight of one sky. The rim's top at the two
   // culminations (apparent with refraction) decides the polar kinds; the
   // crossings of the geometric centre with the targets give the moments.

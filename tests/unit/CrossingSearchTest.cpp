@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "ExactCompare.h"
@@ -168,6 +171,64 @@ TEST(CrossingPremise, FastCrossingsGiveThePlainSearchsBits) {
   });
   EXPECT_GT(searches, 250000);
   EXPECT_GT(shortcuts, searches / 2) << "brackets where the shortcut may apply";
+}
+
+// Where the shortcut cannot prove its steps it must keep out, and what it
+// remembers must never answer for what it did not compute: a moment that is
+// not a number on a fresh calculation (whose empty places hold such a moment
+// in the fresh frame), a search whose last step is that moment after another
+// position was computed, a bracket from a culmination search that found none
+// (-1) near the pole, shorter than the span limit, and a day number far
+// outside the dates measured, set directly.
+TEST(CrossingPremise, TheShortcutKeepsOutWhereItCannotProve) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double latitudeDegrees, longitudeDegrees;
+    int zone;
+    std::int32_t dayNumber;  // 0: the fresh calculation's own frame
+    std::vector<std::function<double(CSunCalculation&)>> calls;
+  };
+  const Case cases[] = {
+      {"a moment that is no number, fresh", 0.0, 0.0, 0, 0, {[&](CSunCalculation& c) {
+         return c.FindElevationCrossing(0.1, 0.5, nan, 1e-07);
+       }}},
+      {"its last step no number, after another position",
+       0.8 * kRadToDeg,
+       0.2 * kRadToDeg,
+       0,
+       8918,
+       {[&](CSunCalculation& c) { return c.FindElevationCrossing(0.1, nan, 0.5, 1e-07); },
+        [](CSunCalculation& c) { return c.ElevationAt(0.3); },
+        [&](CSunCalculation& c) { return c.FindElevationCrossing(0.2, nan, 0.5, 1e-07); }}},
+      {"from a culmination not found, near the pole",
+       -89.873922947683624,
+       152.75175361977119,
+       0,
+       3938,
+       {[](CSunCalculation& c) {
+         return c.FindCrossingBetweenCulminations(0.12894671578318365, -1.0, -0.3726100289391906, 1e-07);
+       }}},
+      {"a day number far outside", 54.92460295970335, -55.633865967451356, 1, 1162512807, {[](CSunCalculation& c) {
+         return c.FindCrossingBetweenCulminations(-0.85640517290538209, 0.64319737376687114, 1.1408287337668719, 1e-07);
+       }}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CSunCalculation plain(TraceForm::kPlain);
+    CSunCalculation fast;
+    for (CSunCalculation* c : {&plain, &fast}) {
+      if (k.dayNumber == 0) continue;
+      c->m_dLatitude = k.latitudeDegrees * kDegToRad;
+      c->m_dLongitude = k.longitudeDegrees * kDegToRad;
+      c->m_nZoneCorrection = k.zone;
+      c->m_nDayNumber = k.dayNumber;
+    }
+    for (const auto& call : k.calls) {
+      EXPECT_SAME_BITS(call(plain), call(fast));
+      ExpectSameMembers(plain, fast);
+    }
+  }
 }
 
 }  // namespace
