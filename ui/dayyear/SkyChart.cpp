@@ -550,25 +550,10 @@ bool CSkyPage::LoadSkyline(const QString& path) {
   }
 }
 
-bool CSkyPage::ExportPng(const QString& path) {
+bool CSkyPage::ExportPicture(const QString& path, const std::function<QString(QByteArray&)>& make) {
   if (m_dirty) Rebuild();
-  QString failure;
   QByteArray bytes;
-  if (!m_inputs) {
-    failure = QStringLiteral("there is no sun path yet");
-  } else {
-    QImage image(kExportSize, QImage::Format_ARGB32_Premultiplied);
-    {
-      QPainter painter(&image);
-      m_pChart->Paint(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)));
-    }
-    image.setText(QStringLiteral("Title"), m_pChart->Picture().title);
-    image.setText(QStringLiteral("Description"), m_pChart->Picture().caption);
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-      failure = QStringLiteral("the PNG picture could not be made");
-    }
-  }
+  QString failure = m_inputs ? make(bytes) : QStringLiteral("there is no sun path yet");
   if (failure.isEmpty()) {
     const FileSaveResult r =
         SaveFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
@@ -582,13 +567,25 @@ bool CSkyPage::ExportPng(const QString& path) {
   return true;
 }
 
+bool CSkyPage::ExportPng(const QString& path) {
+  return ExportPicture(path, [this](QByteArray& bytes) {
+    QImage image(kExportSize, QImage::Format_ARGB32_Premultiplied);
+    {
+      QPainter painter(&image);
+      m_pChart->Paint(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)));
+    }
+    image.setText(QStringLiteral("Title"), m_pChart->Picture().title);
+    image.setText(QStringLiteral("Description"), m_pChart->Picture().caption);
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+      return QStringLiteral("the PNG picture could not be made");
+    }
+    return QString();
+  });
+}
+
 bool CSkyPage::ExportSvg(const QString& path) {
-  if (m_dirty) Rebuild();
-  QString failure;
-  QByteArray bytes;
-  if (!m_inputs) {
-    failure = QStringLiteral("there is no sun path yet");
-  } else {
+  return ExportPicture(path, [this](QByteArray& bytes) {
     QBuffer buffer(&bytes);
     bool ok = buffer.open(QIODevice::WriteOnly);
     if (ok) {
@@ -605,19 +602,8 @@ bool CSkyPage::ExportSvg(const QString& path) {
         ok = painter.end();
       }
     }
-    if (!ok) failure = QStringLiteral("the SVG picture could not be made");
-  }
-  if (failure.isEmpty()) {
-    const FileSaveResult r =
-        SaveFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
-    if (!r.saved) failure = QString::fromLocal8Bit(r.reason);
-  }
-  if (!failure.isEmpty()) {
-    Say(QStringLiteral("The sun path diagram could not be saved as %1: %2").arg(path, failure), true);
-    return false;
-  }
-  Say(QStringLiteral("The sun path diagram was saved as %1.").arg(path), false);
-  return true;
+    return ok ? QString() : QStringLiteral("the SVG picture could not be made");
+  });
 }
 
 void CSkyPage::Save(bool svg) {

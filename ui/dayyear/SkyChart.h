@@ -123,6 +123,9 @@ class CSkyPage : public QWidget {
   void Rebuild();
   void Say(const QString& text, bool error);
   void Save(bool svg);
+  // Makes the picture's bytes (an empty text) or says why it could not (the
+  // reason), saves them at path and says either in the status line.
+  bool ExportPicture(const QString& path, const std::function<QString(QByteArray&)>& make);
 
   struct Inputs {
     Observation observation;
