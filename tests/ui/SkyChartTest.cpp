@@ -45,17 +45,6 @@ InputFields At47North() {
   return f;
 }
 
-// A valley: hills of 4 to 12 degrees all around, a notch in the south-east.
-QByteArray ValleyProfile() {
-  QByteArray text = "# azimuth, elevation\n";
-  for (int a = 0; a < 360; a += 5) {
-    double e = 8.0 + 4.0 * std::cos(2.0 * a * 3.141592654 / 180.0);
-    if (a == 130) e = 3.0;
-    text += QByteArray::number(a) + "," + QByteArray::number(e, 'f', 2) + "\n";
-  }
-  return text;
-}
-
 QString Cell(QTableWidget* table, const QString& row, int column) {
   for (int r = 0; r < table->rowCount(); ++r) {
     if (table->item(r, 0)->text() == row) return table->item(r, column)->text();

@@ -47,17 +47,6 @@ InputFields Place(int latitude, int month, int day) {
   return f;
 }
 
-// A valley: hills of 4 to 12 degrees all around, a notch in the south-east.
-QByteArray ValleyProfile() {
-  QByteArray text = "# azimuth, elevation\n";
-  for (int a = 0; a < 360; a += 5) {
-    double e = 8.0 + 4.0 * std::cos(2.0 * a * 3.141592654 / 180.0);
-    if (a == 130) e = 3.0;
-    text += QByteArray::number(a) + "," + QByteArray::number(e, 'f', 2) + "\n";
-  }
-  return text;
-}
-
 // RFC 4180 read back: CRLF line ends, quoted fields with doubled quotes.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
   std::vector<std::vector<std::string>> rows(1);

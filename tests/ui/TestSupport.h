@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +97,18 @@ inline QByteArray ReadText(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
   return file.readAll();
+}
+
+// A skyline file of a valley: hills of 4 to 12 degrees all around, a notch
+// in the south-east.
+inline QByteArray ValleyProfile() {
+  QByteArray text = "# azimuth, elevation\n";
+  for (int a = 0; a < 360; a += 5) {
+    double e = 8.0 + 4.0 * std::cos(2.0 * a * 3.141592654 / 180.0);
+    if (a == 130) e = 3.0;
+    text += QByteArray::number(a) + "," + QByteArray::number(e, 'f', 2) + "\n";
+  }
+  return text;
 }
 
 }  // namespace tarvek::test
