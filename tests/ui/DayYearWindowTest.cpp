@@ -73,14 +73,6 @@ InputFields Place(int latitude, int month, int day, int horizonDegrees = 0) {
   return f;
 }
 
-// The table cell of the row with the given name.
-QString Cell(QTableWidget* table, const QString& row, int column) {
-  for (int r = 0; r < table->rowCount(); ++r) {
-    if (table->item(r, 0)->text() == row) return table->item(r, column)->text();
-  }
-  return QStringLiteral("<no row %1>").arg(row);
-}
-
 }  // namespace
 
 class DayYearWindowTest : public QObject {

@@ -45,13 +45,6 @@ InputFields At47North() {
   return f;
 }
 
-QString Cell(QTableWidget* table, const QString& row, int column) {
-  for (int r = 0; r < table->rowCount(); ++r) {
-    if (table->item(r, 0)->text() == row) return table->item(r, column)->text();
-  }
-  return QStringLiteral("<no row %1>").arg(row);
-}
-
 }  // namespace
 
 class SkyChartTest : public QObject {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QMessageBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -109,6 +110,14 @@ inline QByteArray ValleyProfile() {
     text += QByteArray::number(a) + "," + QByteArray::number(e, 'f', 2) + "\n";
   }
   return text;
+}
+
+// The table cell of the row with the given name.
+inline QString Cell(QTableWidget* table, const QString& row, int column) {
+  for (int r = 0; r < table->rowCount(); ++r) {
+    if (table->item(r, 0)->text() == row) return table->item(r, column)->text();
+  }
+  return QStringLiteral("<no row %1>").arg(row);
 }
 
 }  // namespace tarvek::test

@@ -101,6 +101,28 @@ std::vector<QPolygonF> Runs(const std::vector<QPointF>& points, const Map& map, 
   return runs;
 }
 
+// The day's own path in both views, over the others, with its hours as dots
+// and labels (offset from the dot); hours below the lowest elevation drawn
+// are left out.
+template <typename Map, typename Jump>
+void DrawChosenDay(QPainter& painter, const SkyPicture& p, const Map& map, const Jump& jumps, double lowest,
+                   QPointF labelOffset) {
+  for (const SkyPath& path : p.paths) {
+    if (!path.chosen) continue;
+    painter.setPen(PathPen(path));
+    for (const QPolygonF& run : Runs(path.points, map, jumps)) painter.drawPolyline(run);
+  }
+  painter.setPen(Pen(kChosen.darker(150), 1.0));
+  painter.setBrush(kChosen);
+  for (const SkyHour& h : p.hours) {
+    if (h.at.y() < lowest) continue;
+    const QPointF c = map(h.at);
+    painter.drawEllipse(c, 3.5, 3.5);
+    painter.drawText(c + labelOffset, h.label);
+  }
+  painter.setBrush(Qt::NoBrush);
+}
+
 void DrawTitle(QPainter& painter, const QRectF& area, const SkyPicture& p) {
   QFont f = painter.font();
   f.setBold(true);
@@ -278,20 +300,7 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area) const {
                QStringLiteral("lowest visible direction %1\u00B0").arg(QString::fromStdString(Fixed(p.lowest, 2))),
                Qt::AlignLeft);
 
-  for (const SkyPath& path : p.paths) {
-    if (!path.chosen) continue;
-    painter.setPen(PathPen(path));
-    for (const QPolygonF& run : Runs(path.points, map, jumps)) painter.drawPolyline(run);
-  }
-  painter.setPen(Pen(kChosen.darker(150), 1.0));
-  painter.setBrush(kChosen);
-  for (const SkyHour& h : p.hours) {
-    if (h.at.y() < range.low) continue;
-    const QPointF c = map(h.at);
-    painter.drawEllipse(c, 3.5, 3.5);
-    painter.drawText(c + QPointF(-6, -7), h.label);
-  }
-  painter.setBrush(Qt::NoBrush);
+  DrawChosenDay(painter, p, map, jumps, range.low, QPointF(-6, -7));
 
   const auto direction = [&](const std::optional<double>& az, const QString& text) {
     if (!az) return;
@@ -376,20 +385,7 @@ void CSkyChart::PaintDome(QPainter& painter, const QRectF& area) const {
   painter.setPen(Pen(QColor(0x8A, 0x1C, 0x7C), 1.2, Qt::DashLine));
   painter.drawEllipse(centre, r(p.lowest), r(p.lowest));
 
-  for (const SkyPath& path : p.paths) {
-    if (!path.chosen) continue;
-    painter.setPen(PathPen(path));
-    for (const QPolygonF& run : Runs(path.points, map, jumps)) painter.drawPolyline(run);
-  }
-  painter.setPen(Pen(kChosen.darker(150), 1.0));
-  painter.setBrush(kChosen);
-  for (const SkyHour& h : p.hours) {
-    if (h.at.y() < edge) continue;
-    const QPointF c = map(h.at);
-    painter.drawEllipse(c, 3.5, 3.5);
-    painter.drawText(c + QPointF(5, -5), h.label);
-  }
-  painter.setBrush(Qt::NoBrush);
+  DrawChosenDay(painter, p, map, jumps, edge, QPointF(5, -5));
   for (const auto& [az, text] :
        {std::pair{p.sunriseAzimuth, p.sunriseText}, std::pair{p.sunsetAzimuth, p.sunsetText}}) {
     if (!az) continue;
