@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "atmosphere/Bisection.h"
 #include "atmosphere/Figures.h"
+#include "atmosphere/Premises.h"
 #include "numeric/Angles.h"
 
 namespace tarvek {
@@ -58,13 +60,21 @@ CApparentElevationTable::CApparentElevationTable(const CRefraction& refraction) 
   // horizontal, and its stairs below differ from those of a rising ray
   // (between -1e-5 and +1e-5 degree every elevation is traced at +1e-5
   // degree). The table is two pieces joined there by a straight line.
+  // Whether a point was left out since the last kept one: the interval
+  // across it does not decide steps of Searched().
+  bool leftOut = false;
   const auto trace = [&](const std::vector<double>& places) {
     for (const double x : places) {
       // The lowest visible direction's own true elevation, as the searches
       // trace it, is where the curve through the air begins.
       const double t = x == lowest ? refraction.TrueElevation(x) : refraction.SmoothTrueElevation(x);
       // Keep the points strictly rising in both elevations.
-      if (IsNoRay(t) || (!m_true.empty() && !(t > m_true.back() && x > m_apparent.back()))) continue;
+      if (IsNoRay(t) || (!m_true.empty() && !(t > m_true.back() && x > m_apparent.back()))) {
+        leftOut = true;
+        continue;
+      }
+      if (!m_true.empty()) m_decides.push_back(!leftOut);
+      leftOut = false;
       m_apparent.push_back(x);
       m_root.push_back(std::sqrt(x - lowest));
       m_true.push_back(t);
@@ -112,6 +122,26 @@ CApparentElevationTable::CApparentElevationTable(const CRefraction& refraction) 
     upFrom = kLeastTracedElevation;
   }
   trace(Places(upFrom, kRightAngle, false));
+  // Where the table's distance from the trace was measured (the premise of
+  // kTableTraceMargin): below 11 km, up to 10 degrees, 0.002 degree away from
+  // the horizontal, from 0.02 degree above a lowest visible direction below
+  // the horizontal and 0.2 degree above the horizontal or, where the
+  // horizontal ray is trapped, above the lowest ray that leaves; there the
+  // rays that graze the ground or the index's jump at 11 km, or are nearly
+  // trapped, fall by many stairs.
+  const bool horizontalLeaves = !IsNoRay(refraction.TrueElevation(0.0));
+  const double base = horizontalLeaves ? 0.0 : lowest;
+  m_followsSearchBelow =
+      horizontalLeaves && refraction.GetObserverHeight() == 0.0 ? kGroundRisingRaysFloor : base + kTableHoldsAbove;
+  const bool measured = refraction.GetObserverHeight() < kTropopauseHeightKm;
+  constexpr double kAboveLowest = 0.02 * kDegToRad, kAboveBase = 0.2 * kDegToRad;
+  constexpr double kBesideHorizontal = 0.002 * kDegToRad, kTop = 10.0 * kDegToRad;
+  for (std::size_t i = 0; i + 1 < m_true.size(); ++i) {
+    const double from = m_apparent[i], to = m_apparent[i + 1];
+    const bool belowHorizontal = to <= -kBesideHorizontal && from >= lowest + kAboveLowest;
+    const bool aboveBase = from >= base + kAboveBase && to <= kTop;
+    m_decides[i] = m_decides[i] && measured && !IsJoin(i) && (belowHorizontal || aboveBase);
+  }
   // Slopes dt/du at the points for the cubic between them: three-point
   // differences inside each piece, one-sided at its ends.
   const std::size_t n = m_true.size();
@@ -169,6 +199,61 @@ std::optional<double> CApparentElevationTable::Apparent(double t) const {
   }
   const double u = 0.5 * (a + b);
   return m_lowest + u * u;
+}
+
+std::optional<bool> CApparentElevationTable::TableSays(double x, double t) const {
+  if (m_apparent.size() < 2 || !(x >= m_apparent.front())) return std::nullopt;
+  const auto it = std::upper_bound(m_apparent.begin(), m_apparent.end(), x);
+  const std::size_t i = static_cast<std::size_t>(it - m_apparent.begin()) - 1;
+  if (i + 1 >= m_apparent.size() || !m_decides[i]) return std::nullopt;
+  const double u = std::sqrt(x - m_lowest);
+  const double h = m_root[i + 1] - m_root[i];
+  const double s = (u - m_root[i]) / h;
+  // The cubic's slope dt/du, and dt/dx = dt/du / (2 u).
+  const double dtds = (6.0 * s * s - 6.0 * s) * (m_true[i] - m_true[i + 1]) +
+                      (3.0 * s * s - 4.0 * s + 1.0) * h * m_slope[i] + (3.0 * s * s - 2.0 * s) * h * m_slope[i + 1];
+  const double slope = std::fabs(dtds / h / (2.0 * u));
+  const double estimate = TrueAt(i, u);
+  const double margin = kTableTraceMargin + kTableTraceMarginPerSlope * slope;
+  if (!(std::fabs(estimate - t) > margin)) return std::nullopt;  // also where anything is not a number
+  return estimate > t;
+}
+
+std::optional<double> CApparentElevationTable::Searched(const CRefraction& refraction, double t) const {
+  if (m_true.size() < 2 || !(t >= m_true.front())) return std::nullopt;
+  // The search's bracket and tolerance. It traces its lower end, the lowest
+  // visible direction (whose ray leaves), whose true elevation lies at or
+  // below t; where the upper end's ray leaves with a true elevation above t
+  // it takes the rising branch and ends at the target. Where it does not,
+  // the refraction exceeds 5 degrees and the search ends at an end of its
+  // bracket, not at t.
+  double a = m_lowest, b = t + kFiveDegrees;
+  const double eps = refraction.GetTolerance();
+  // NO_RAY takes part in the comparisons as the number 1945, above any
+  // target, as in the search.
+  const auto above = [&](double x, double target) {
+    if (const std::optional<bool> known = TableSays(x, target)) return *known;
+    return refraction.TrueElevation(x) > target;
+  };
+  if (const std::optional<bool> known = TableSays(b, t)) {
+    if (!*known) return std::nullopt;
+  } else {
+    const double atUpper = refraction.TrueElevation(b);
+    if (IsNoRay(atUpper) || !(atUpper > t)) return std::nullopt;
+  }
+  int halvings = 0;
+  do {
+    const double m = (b - a) * 0.5 + a;
+    if (above(m, t)) {
+      b = m;
+    } else {
+      a = m;
+    }
+  } while (std::fabs(a - b) > eps && ++halvings < kMaxHalvings && std::fabs(a - b) > kSearchedBracket);
+  // The search's final bracket lies within [a, b] and its answer is that
+  // bracket's lower end plus eps/2: the middle plus eps/2 is within half the
+  // width of it.
+  return (b - a) * 0.5 + a + eps * 0.5;
 }
 
 }  // namespace tarvek

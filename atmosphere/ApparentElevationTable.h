@@ -33,22 +33,66 @@ namespace tarvek {
 // stair-free true elevation at the table's apparent elevation is the target
 // within 0.3 arc second above the horizontal and 0.6 below it; the table lies
 // within 1 arc second of CRefraction::ApparentElevation (on average 0.4), near
-// the zenith within 0.3, except below the horizontal of a raised observer,
-// where the search's own stairs scatter it by up to 1.4 arc seconds (measured
-// at 1 and 3 km) and 2.1 (11 to 35 km). Not followed: where the index jumps at
-// 11 km (air not at 0 degrees Celsius at sea level), the descending rays of an
-// observer above 11 km that turn near 11 km fold back, so that one true
-// elevation is seen at two or three apparent ones (images of the sun one
-// above the other); the table keeps only rising points, and the search finds
-// one image or another by where its bracket starts: up to 1.03 degrees apart
-// (observer at 11.5 km, 253 K at sea level), 0.07 to 0.18 degree at 12 to
-// 35 km in air of 293 and 313 K.
+// the zenith within 0.3. Below the horizontal of a raised observer the
+// search's own stairs scatter it from the table by up to 1.4 arc seconds at 1
+// and 3 km in ordinary air, 3.1 at 10.95 km in thin warm air; above 11 km, in air whose index jumps at 11 km or that is
+// given high up, rays that turn near 11 km fold back, so that one true elevation is seen at two or three apparent ones,
+// and the table, which keeps only rising points, lies up to a degree from the search. There Searched() follows the
+// search itself.
+// How far above the horizontal (or, where the horizontal ray is trapped, the
+// lowest ray that leaves) a raised observer's table lies within 1 arc second
+// of the search, rad: 3 degrees. Measured over 512 air states (213 to 333 K,
+// 10 to 110 kPa, given at 0, 2, 11 and 35 km, observers at 0 to 35 km) and
+// some 118,000 targets: below 3 degrees the search's stairs, and the falls of
+// rays that graze the index's jump or are nearly trapped, put it up to 1.4
+// arc seconds from the table (213 K, 101.3 kPa at sea level, observer at
+// 10.95 km, 1.25 degrees up) and far more below the horizontal; above, at
+// most 0.85 arc second.
+inline constexpr double kTableHoldsAbove = 3.0 * kDegToRad;
+
+// The width of the last bracket of CApparentElevationTable::Searched, 0.2 arc
+// second in radians.
+inline constexpr double kSearchedBracket = 0.2 / 3600.0 * kDegToRad;
+
 class CApparentElevationTable {
  public:
   explicit CApparentElevationTable(const CRefraction& refraction);
   // The apparent elevation (rad) at which the true elevation t (rad) is seen,
   // or nothing where t lies below the lowest visible direction.
   std::optional<double> Apparent(double t) const;
+  // The apparent elevation (rad) that the direct search
+  // refraction.ApparentElevation(t, lowest, t + 5 degrees, tolerance) finds
+  // for the true elevation t (rad), within half of kSearchedBracket (0.1 arc
+  // second), or nothing where t lies below the lowest visible direction or
+  // the search cannot reach it: where the refraction exceeds 5 degrees (air
+  // far denser than ordinary given high up) the true elevation at the
+  // bracket's upper end lies below t, and the search ends at an end of its
+  // bracket; the table's Apparent() is the figure there. refraction is the
+  // one the table was traced from. For a target below the true elevation seen at the
+  // horizontal, where the search's stairs and folds take it farther from the
+  // table than the table's own error. It runs the search's bisection step by
+  // step from the same bracket and decides a step from the table where the
+  // table's true elevation at the midpoint lies clear of the target by more
+  // than the table's measured distance from the trace
+  // (kTableTraceMargin, kTableTraceMarginPerSlope in atmosphere/Premises.h):
+  // there the trace would decide it the same way. Other steps are traced, and
+  // it stops at a bracket kSearchedBracket wide: each step taken as the search
+  // takes it, the search's answer lies in that bracket, and the middle is
+  // returned. Some 8 traces instead of the search's 26 for an observer below
+  // 11 km; above it the table is not near enough the trace everywhere and
+  // every step is traced (some 17).
+  std::optional<double> Searched(const CRefraction& refraction, double t) const;
+  // How the table decides a step of Searched() at the apparent elevation x
+  // (rad) for the target t (rad): whether the traced true elevation at x lies
+  // above t, or nothing where the table is not near enough to say.
+  std::optional<bool> TableSays(double x, double t) const;
+  // Below this apparent elevation (rad) the table may lie farther from the
+  // search than 1 arc second, and a curve follows the search with Searched():
+  // kTableHoldsAbove above the horizontal or, where the horizontal ray is
+  // trapped, above the lowest ray that leaves; the horizontal itself for an
+  // observer on the ground whose horizontal ray leaves, who sends no ray that
+  // grazes anything above it.
+  double FollowsSearchBelow() const { return m_followsSearchBelow; }
   std::size_t Size() const { return m_apparent.size(); }
 
  private:
@@ -59,6 +103,11 @@ class CApparentElevationTable {
   std::vector<double> m_root;  // sqrt(apparent - lowest)
   std::vector<double> m_true;
   std::vector<double> m_slope;  // dt/du at each point
+  double m_followsSearchBelow = 0.0;
+  // Whether the interval from point i to i + 1 may decide a step of
+  // Searched(): within a piece, with no point left out between its ends, where
+  // the table's distance from the trace was measured.
+  std::vector<bool> m_decides;
   // Whether point i is the last of a piece, joined to the next by a straight
   // line.
   bool IsJoin(std::size_t i) const { return std::binary_search(m_joins.begin(), m_joins.end(), i); }

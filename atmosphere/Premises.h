@@ -89,4 +89,32 @@ inline constexpr double kModelLimitDistance = 6e-8;
 inline constexpr double kModelRunClearance = 2e-7;
 static_assert(kModelRunClearance > kModelLimitDistance);
 
+// The day curve's table (atmosphere/ApparentElevationTable.h) beside the
+// trace: for an observer below 11 km (kTropopauseHeightKm), from 0.02 degree
+// above the lowest visible direction up to 10 degrees, away from the
+// horizontal by 0.002 degree and from the table's joins and left-out points,
+// the traced true elevation lies within kTableTraceMargin plus
+// kTableTraceMarginPerSlope times the table's slope dt/dx of the table's true
+// elevation. The trace's stairs (up to a stair and a half from the stair-free
+// elevation for a descending ray) and the table's interpolation, which grows
+// with the slope where the true elevation climbs steeply above a lowest
+// direction set by trapped rays.
+//
+// Measured with the trace: 2,125 air states (temperatures 213 to 333 K,
+// pressures 10 to 110 kPa, reference heights 0, 2, 11, 20 and 35 km, 17
+// observers from 1 m to 10.999 km, 8 of them from 10 to 10.999 km) every
+// 0.0029 degree from the lowest visible direction to 1 degree: the distance
+// less 2e-5 rad times the slope is at most 1.46e-5 rad (3.0 arc seconds, 333 K
+// and 10 kPa given at 2 km, observer at 10.95 km); with no allowance for the
+// slope up to 3.2e-5 rad (6.7 arc seconds). PremiseTest sweeps six of these
+// airs again, densely below the horizontal.
+//
+// Where it fails: from 11 km up. Rays that turn near 11 km fold back where the
+// index jumps there or the air is given high up, and the table, which keeps
+// only rising points, lies up to 114 arc seconds in true elevation (a degree
+// in apparent) from the trace over much of the range below the horizontal.
+// There Searched() traces every step.
+inline constexpr double kTableTraceMargin = 3e-5;
+inline constexpr double kTableTraceMarginPerSlope = 2e-5;
+
 }  // namespace tarvek

@@ -3,6 +3,8 @@
 // with its error bars.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "report/Inputs.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
@@ -36,6 +38,19 @@ void BM_DayCurve(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ComputeDayCurve(ObservationOf(f), clock, 2026, 3, 21));
 }
 BENCHMARK(BM_DayCurve)->Unit(benchmark::kMillisecond);
+
+// The same day for observers who see the sun below the horizontal, where the
+// curve follows the direct search: a mountain top (3 km) and a balloon
+// (35 km), the sun in sight below the horizontal for some 20 and 90 minutes.
+void BM_DayCurveRaised(benchmark::State& state) {
+  InputFields f = At52North();
+  f.heightText = std::to_string(state.range(0));
+  const CClockChoice clock = CClockChoice::Program(f);
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeDayCurve(ObservationOf(f), clock, 2026, 3, 21));
+}
+// The minutes below the horizontal are searched on several threads: the
+// processor time counts them all.
+BENCHMARK(BM_DayCurveRaised)->Arg(3000)->Arg(35000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_DayTableWithErrorBars(benchmark::State& state) {
   const InputFields f = At52North();

@@ -71,7 +71,8 @@ std::string Escaped(const std::string& text) {
 Path DatePath(const Observation& o, const CClockChoice& clock, int year, int month, int day,
               std::vector<std::pair<Point, int>>* hours) {
   Path path;
-  for (const CurvePoint& c : ComputeDayCurve(o, clock, year, month, day)) {
+  // Drawn: the table alone is well within a pixel.
+  for (const CurvePoint& c : ComputeDayCurve(o, clock, year, month, day, CurveThroughAir::kFromTable)) {
     const double elevation = c.refracted ? *c.refracted * kRadToDeg : kNaN;
     if (c.minute % 5 == 0) path.points.push_back({c.azimuth * kRadToDeg, elevation});
     if (hours != nullptr && c.readingMinute % 60 == 0 && c.refracted) {

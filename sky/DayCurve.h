@@ -22,10 +22,27 @@ struct CurvePoint {
   double azimuth = 0.0;             // rad from north through east
 };
 
+// How a curve finds the elevation through the air.
+enum class CurveThroughAir {
+  // From the table of apparent against true elevation, and below the
+  // horizontal of an observer who sees below it along the direct search
+  // (CApparentElevationTable::Searched): within 1 arc second of the search
+  // everywhere, within 0.1 below the horizontal. The figures the command line
+  // prints. Below the horizontal each minute costs some 6 traces below 11 km
+  // and 20 above.
+  kAsSearched,
+  // From the table alone, no trace after it: for drawing. Below the
+  // horizontal of a raised observer the search's stairs lie up to 3 arc
+  // seconds from it below 11 km, and above 11 km, where rays that turn near
+  // 11 km fold back, the table shows one image of the sun where the search may
+  // find another, up to a degree apart.
+  kFromTable,
+};
+
 // A date's curve, one point a minute of the local date, from its first
 // reading to the next date's: 1,440 points, or 1,380 and 1,500 on the days the
 // clock is set forward and back.
 std::vector<CurvePoint> ComputeDayCurve(const Observation& observation, const CClockChoice& clock, int year, int month,
-                                        int day);
+                                        int day, CurveThroughAir air = CurveThroughAir::kAsSearched);
 
 }  // namespace tarvek

@@ -3,6 +3,7 @@
 // the day's curve through the air.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "astro/Constants.h"
+#include "astro/SunCalculation.h"
 #include "cli/CommandLine.h"
 #include "report/Calculate.h"
 #include "report/DayKindNames.h"
@@ -416,6 +418,48 @@ TEST(Csv, YearTableReadsBack) {
   EXPECT_GT(polarDays, 50);
   EXPECT_EQ(csv[1][1], "1.00");
   EXPECT_EQ(csv[190][1], "2.00");  // 8 July: summer time
+}
+
+// Near and below the horizontal of a raised observer (up to 3 degrees above
+// it) each minute follows the direct search of the apparent elevation
+// (within 0.1 arc second); elsewhere, and for drawing everywhere, the curve is
+// the table's, to the bit. An observer at 3 km on the equinox at 52 N: the
+// sun is below the horizontal but in sight for some 20 minutes, where the
+// table alone lies up to 1.4 arc seconds off.
+TEST(DayCurve, NearTheHorizonOfARaisedObserverFollowsTheSearch) {
+  InputFields f = Place(52, 13, 1, 2026, 3, 20);
+  f.heightText = "3000";
+  const Observation o = ObservationOf(f);
+  const CClockChoice clock = CClockChoice::Program(f);
+  const auto searched = ComputeDayCurve(o, clock, 2026, 3, 20);
+  const auto drawn = ComputeDayCurve(o, clock, 2026, 3, 20, CurveThroughAir::kFromTable);
+  ASSERT_EQ(searched.size(), drawn.size());
+  CSunCalculation calc;
+  calc.Observe(o);
+  const CRefraction& r = calc.m_refraction;
+  const CApparentElevationTable table(r);
+  ASSERT_EQ(table.FollowsSearchBelow(), kTableHoldsAbove);
+  const double lowest = r.MinimalApparentElevation();
+  int below = 0, followed = 0;
+  double worstDrawn = 0.0;
+  for (std::size_t i = 0; i < searched.size(); ++i) {
+    ASSERT_EQ(searched[i].airless, drawn[i].airless);
+    ASSERT_EQ(searched[i].refracted.has_value(), drawn[i].refracted.has_value()) << i;
+    if (!searched[i].refracted) continue;
+    if (*drawn[i].refracted >= kTableHoldsAbove) {
+      EXPECT_EQ(*searched[i].refracted, *drawn[i].refracted) << i;
+      continue;
+    }
+    ++followed;
+    if (*drawn[i].refracted < 0.0) ++below;
+    const double t = searched[i].airless;
+    const double direct = r.ApparentElevation(t, lowest, t + kFiveDegrees, r.GetTolerance());
+    EXPECT_NEAR(*searched[i].refracted, direct, 0.5 * kSearchedBracket + 1e-15) << i;
+    worstDrawn = std::max(worstDrawn, std::fabs(*drawn[i].refracted - direct));
+  }
+  EXPECT_GT(below, 10);
+  EXPECT_GT(followed, below + 20);
+  EXPECT_GT(worstDrawn, 0.3 / 3600.0 * kDegToRad);
 }
 
 TEST(DayCurve, OnePointAMinuteInTheShownClock) {

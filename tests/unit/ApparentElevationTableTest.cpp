@@ -143,6 +143,85 @@ TEST(ApparentElevationTable, HoldsBelowTheHorizontalOfHighObservers) {
   }
 }
 
+// Below the horizontal of a raised observer the curve follows the search
+// itself (Searched): within 0.1 arc second of it, where the table alone lies
+// up to 3.1 arc seconds off below 11 km (the search's stairs) and, above 11 km
+// in air whose rays that turn near 11 km fold back, finds another image of
+// the sun, far away. Airs where the table comes nearest its margin (below
+// 11 km) and that fold (above it); each case's tableOff is what the table
+// alone misses by at least (measured: 1.1 to 3.1 arc seconds below 11 km
+// and at 11.5 km, 0.15 and 0.13 degree at 20 and 35 km), so that falling
+// back to it fails.
+TEST(ApparentElevationTable, SearchedFollowsTheSearchBelowTheHorizontal) {
+  struct Case {
+    double referenceKm, temperatureK, pressureKPa, heightKm, tableOffArcSeconds;
+  };
+  const Case cases[] = {{0.0, 266.5, 89.244, 1.0, 0.5},   {0.0, 250.0, 80.0, 3.0, 0.5},
+                        {2.0, 333.0, 10.0, 10.95, 0.5},   {0.0, 213.0, 101.3, 11.5, 0.5},
+                        {11.0, 293.0, 101.3, 20.0, 20.0}, {11.0, 333.0, 110.0, 35.0, 20.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.temperatureK << " K given at " << c.referenceKm << " km, observer at "
+                                    << c.heightKm << " km");
+    CRefraction r;
+    r.SetReferenceHeight(c.referenceKm);
+    r.SetTemperature(c.temperatureK);
+    r.SetPressure(c.pressureKPa);
+    r.SetObserverHeight(c.heightKm);
+    const CApparentElevationTable table(r);
+    const double lowest = r.MinimalApparentElevation();
+    const double lowestTrue = r.TrueElevation(lowest);
+    const double nearHorizontal = r.TrueElevation(-0.001 * kDegToRad);
+    EXPECT_FALSE(table.Searched(r, lowestTrue - 1e-6).has_value());
+    double worstSearched = 0.0, worstTable = 0.0;
+    constexpr int kTargets = 30;
+    for (int i = 0; i < kTargets; ++i) {
+      const double t = lowestTrue + 1e-6 + (nearHorizontal - lowestTrue) * (i + 0.5) / kTargets;
+      const double direct = r.ApparentElevation(t, lowest, t + kFiveDegrees, r.GetTolerance());
+      const auto searched = table.Searched(r, t);
+      const auto fromTable = table.Apparent(t);
+      ASSERT_TRUE(searched.has_value() && fromTable.has_value());
+      worstSearched = std::max(worstSearched, std::fabs(*searched - direct));
+      worstTable = std::max(worstTable, std::fabs(*fromTable - direct));
+    }
+    EXPECT_LE(worstSearched, 0.5 * kSearchedBracket + 1e-15);
+    EXPECT_GT(worstTable, c.tableOffArcSeconds * kArcSecond);
+  }
+}
+
+// Where the curve follows the search: below 3 degrees above the horizontal
+// of a raised observer, or above the lowest ray that leaves where the
+// horizontal ray is trapped (dense air given at 35 km, carried down); an
+// observer on the ground whose horizontal ray leaves needs none. In air so
+// dense that the refraction at the horizon exceeds 5 degrees the search's
+// bracket, 5 degrees above the target, ends below the answer and the search
+// ends at its lower end: Searched gives nothing there, and the table's
+// apparent elevation, where the trace does see the target, stands.
+TEST(ApparentElevationTable, FollowsTheSearchWhereTheTableMayStray) {
+  CRefraction ground, raised, trapping, dense;
+  raised.SetObserverHeight(3.0);
+  trapping.SetReferenceHeight(35.0);
+  trapping.SetTemperature(213.0);
+  trapping.SetPressure(110.0);
+  trapping.SetObserverHeight(5.0);
+  dense.SetReferenceHeight(11.0);
+  dense.SetTemperature(213.0);
+  dense.SetPressure(110.0);
+  EXPECT_EQ(CApparentElevationTable(ground).FollowsSearchBelow(), 0.0);
+  EXPECT_EQ(CApparentElevationTable(raised).FollowsSearchBelow(), kTableHoldsAbove);
+  const double lowest = trapping.MinimalApparentElevation();
+  ASSERT_GT(lowest, 0.0);
+  EXPECT_EQ(CApparentElevationTable(trapping).FollowsSearchBelow(), lowest + kTableHoldsAbove);
+
+  const CApparentElevationTable table(dense);
+  const double t = -5.05 * kDegToRad;
+  const auto fromTable = table.Apparent(t);
+  ASSERT_TRUE(fromTable.has_value());
+  EXPECT_NEAR(dense.TrueElevation(*fromTable), t, kArcSecond);
+  EXPECT_GT(*fromTable, t + kFiveDegrees);
+  EXPECT_LT(dense.ApparentElevation(t, dense.MinimalApparentElevation(), t + kFiveDegrees, dense.GetTolerance()), 0.0);
+  EXPECT_FALSE(table.Searched(dense, t).has_value());
+}
+
 // Against the stair-free elevation the table is off only by its interpolation:
 // from 0.01 degree above the lowest visible direction on (nearer, the curve
 // begins at the lowest direction's traced true elevation), the stair-free true

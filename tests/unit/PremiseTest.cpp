@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "atmosphere/ApparentElevationTable.h"
 #include "atmosphere/Premises.h"
 #include "atmosphere/Refraction.h"
 
@@ -165,6 +166,64 @@ TEST(Premises, FailBelowTheFloor) {
     trapped += measured[i].trapped;
   }
   EXPECT_GT(trapped, 0);
+}
+
+// The day curve's table decides a step of its search only where the traced
+// true elevation lies on the same side of the target (kTableTraceMargin): no
+// sampled elevation may be decided for the target that is its own traced
+// true elevation. Below 11 km the airs where the sweep behind Premises.h came
+// nearest the margin, every 0.0013 degree from the lowest visible direction
+// to 1 degree and every 0.05 degree on to 10; from 11 km up two airs whose
+// rays fold back, where the table lies far from the trace below the
+// horizontal and must decide nothing. The table does decide most steps a little
+// farther off, or the test would hold for a table that decides none.
+TEST(Premises, TheCurvesTableDecidesOnlyWhereTheTraceAgrees) {
+  const SweptAir airs[] = {{2.0, 333.0, 10.0, 10.95},  {35.0, 293.0, 30.0, 7.0},  {11.0, 273.0, 110.0, 9.0},
+                           {11.0, 243.0, 70.0, 10.0},  {0.0, 293.0, 101.3, 10.8}, {35.0, 243.0, 30.0, 2.0},
+                           {11.0, 333.0, 110.0, 35.0}, {0.0, 213.0, 101.3, 11.5}};
+  struct Seen {
+    int samples = 0, againstTrace = 0, decidedFarther = 0;
+    double worstAt = 0.0;
+  };
+  std::vector<Seen> seen(std::size(airs));
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 4; ++k) {
+    threads.emplace_back([&] {
+      for (std::size_t i; (i = next++) < std::size(airs);) {
+        CRefraction r;
+        r.SetReferenceHeight(airs[i].referenceKm);
+        r.SetTemperature(airs[i].temperatureK);
+        r.SetPressure(airs[i].pressureKPa);
+        r.SetObserverHeight(airs[i].observerKm);
+        const CApparentElevationTable table(r);
+        const double lowest = r.MinimalApparentElevation();
+        for (double x = lowest; x < 10.0 * kDegToRad; x += (x < kDegToRad ? 0.0013 : 0.05) * kDegToRad) {
+          const double t = r.TrueElevation(x);
+          // The search counts a trapped ray above every target.
+          if (IsNoRay(t)) {
+            if (table.TableSays(x, kRightAngle) == false) ++seen[i].againstTrace;
+            continue;
+          }
+          ++seen[i].samples;
+          if (table.TableSays(x, t).has_value()) {
+            ++seen[i].againstTrace;
+            seen[i].worstAt = x;
+          }
+          if (table.TableSays(x, t - 1e-4) == true && table.TableSays(x, t + 1e-4) == false) ++seen[i].decidedFarther;
+        }
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (std::size_t i = 0; i < std::size(airs); ++i) {
+    SCOPED_TRACE(airs[i].Name());
+    EXPECT_GT(seen[i].samples, 1000);
+    EXPECT_EQ(seen[i].againstTrace, 0) << "decided at its own true elevation, at " << seen[i].worstAt;
+    if (airs[i].observerKm < kTropopauseHeightKm) {
+      EXPECT_GT(seen[i].decidedFarther, seen[i].samples * 3 / 4);
+    }
+  }
 }
 
 }  // namespace

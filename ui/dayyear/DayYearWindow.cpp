@@ -556,7 +556,9 @@ void CDayYearWindow::ShowDay() {
   const Observation observation = ObservationOf(f);
   m_day = ComputeDayTable(observation, clock, f.year, f.month, f.day, m_skyline ? &*m_skyline : nullptr);
   m_dayStart = clock.DateStart(f.year, f.month, f.day);
-  FillDayChart(ComputeDayCurve(observation, clock, f.year, f.month, f.day));
+  // Drawn: the table alone is well within a pixel, and costs no trace after
+  // it where a raised observer sees the sun below the horizontal.
+  FillDayChart(ComputeDayCurve(observation, clock, f.year, f.month, f.day, CurveThroughAir::kFromTable));
   FillDayTable();
   m_pSky->Show(observation, clock, *m_day, m_skyline ? &m_skyline->apparent : nullptr, WhereText(f, Q(clock.Name())));
   SetStatus(QStringLiteral("%1-%2-%3, %4 (UTC%5 h)%6")

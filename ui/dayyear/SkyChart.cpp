@@ -154,7 +154,9 @@ void LabelOnPaper(QPainter& painter, const QPointF& at, const QString& text, Qt:
 SkyPath DayPath(const Observation& observation, const CClockChoice& clock, int year, int month, int day,
                 std::vector<SkyHour>* hours) {
   SkyPath path;
-  const std::vector<CurvePoint> curve = ComputeDayCurve(observation, clock, year, month, day);
+  // Drawn: the table alone is well within a pixel.
+  const std::vector<CurvePoint> curve =
+      ComputeDayCurve(observation, clock, year, month, day, CurveThroughAir::kFromTable);
   for (const CurvePoint& c : curve) {
     const double elevation = c.refracted ? *c.refracted * kRadToDeg : kNaN;
     if (c.minute % 5 == 0) path.points.emplace_back(c.azimuth * kRadToDeg, elevation);
