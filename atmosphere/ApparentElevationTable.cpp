@@ -123,23 +123,24 @@ CApparentElevationTable::CApparentElevationTable(const CRefraction& refraction) 
   }
   trace(Places(upFrom, kRightAngle, false));
   // Where the table's distance from the trace was measured (the premise of
-  // kTableTraceMargin): below 11 km, up to 10 degrees, 0.002 degree away from
-  // the horizontal, from 0.02 degree above a lowest visible direction below
-  // the horizontal and 0.2 degree above the horizontal or, where the
-  // horizontal ray is trapped, above the lowest ray that leaves; there the
-  // rays that graze the ground or the index's jump at 11 km, or are nearly
-  // trapped, fall by many stairs.
+  // kTableTraceMargin): below 11 km, up to 10 degrees, 0.02 degree above a
+  // lowest visible direction below the horizontal, and 0.4 degree away from
+  // the horizontal on either side or, where the horizontal ray is trapped,
+  // above the lowest ray that leaves: there the rays that graze the ground
+  // or the index's jump at 11 km, or are nearly trapped, and the descending
+  // rays that turn close to the observer in dense air given high up, stray
+  // from the table by many stairs.
   const bool horizontalLeaves = !IsNoRay(refraction.TrueElevation(0.0));
   const double base = horizontalLeaves ? 0.0 : lowest;
-  m_followsSearchBelow =
-      horizontalLeaves && refraction.GetObserverHeight() == 0.0 ? kGroundRisingRaysFloor : base + kTableHoldsAbove;
+  const bool groundInOrdinaryAir = horizontalLeaves && refraction.GetObserverHeight() == 0.0 &&
+                                   -refraction.TrueElevation(0.0) < kGroundTableHoldsBelowRefraction;
+  m_followsSearchBelow = groundInOrdinaryAir ? kGroundRisingRaysFloor : base + kTableHoldsAbove;
   const bool measured = refraction.GetObserverHeight() < kTropopauseHeightKm;
-  constexpr double kAboveLowest = 0.02 * kDegToRad, kAboveBase = 0.2 * kDegToRad;
-  constexpr double kBesideHorizontal = 0.002 * kDegToRad, kTop = 10.0 * kDegToRad;
+  constexpr double kAboveLowest = 0.02 * kDegToRad, kBesideBase = 0.4 * kDegToRad, kTop = 10.0 * kDegToRad;
   for (std::size_t i = 0; i + 1 < m_true.size(); ++i) {
     const double from = m_apparent[i], to = m_apparent[i + 1];
-    const bool belowHorizontal = to <= -kBesideHorizontal && from >= lowest + kAboveLowest;
-    const bool aboveBase = from >= base + kAboveBase && to <= kTop;
+    const bool belowHorizontal = to <= -kBesideBase && from >= lowest + kAboveLowest;
+    const bool aboveBase = from >= base + kBesideBase && to <= kTop;
     m_decides[i] = m_decides[i] && measured && !IsJoin(i) && (belowHorizontal || aboveBase);
   }
   // Slopes dt/du at the points for the cubic between them: three-point

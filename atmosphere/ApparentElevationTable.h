@@ -50,6 +50,17 @@ namespace tarvek {
 // most 0.85 arc second.
 inline constexpr double kTableHoldsAbove = 3.0 * kDegToRad;
 
+// An observer on the ground whose horizontal ray leaves sends no ray that
+// grazes anything above it: where the refraction at the horizontal is below
+// this (rad, 1 degree; ordinary air refracts it by some 0.6 degree), the
+// table lies within 1 arc second of the search from the horizontal up.
+// Measured over 500 air states for a ground observer (213 to 333 K, 10 to
+// 110 kPa, given at 0 to 35 km): with a refraction at the horizontal below
+// 2 degrees at most 0.79 arc second up to 3 degrees; from 2 to 5 degrees (air
+// far denser than ordinary given high up) up to 1.35, and a review found 3.8
+// (301.6 K, 61.3 kPa given at 35 km).
+inline constexpr double kGroundTableHoldsBelowRefraction = 1.0 * kDegToRad;
+
 // The width of the last bracket of CApparentElevationTable::Searched, 0.2 arc
 // second in radians.
 inline constexpr double kSearchedBracket = 0.2 / 3600.0 * kDegToRad;
@@ -63,24 +74,26 @@ class CApparentElevationTable {
   // The apparent elevation (rad) that the direct search
   // refraction.ApparentElevation(t, lowest, t + 5 degrees, tolerance) finds
   // for the true elevation t (rad), within half of kSearchedBracket (0.1 arc
-  // second), or nothing where t lies below the lowest visible direction or
-  // the search cannot reach it: where the refraction exceeds 5 degrees (air
-  // far denser than ordinary given high up) the true elevation at the
-  // bracket's upper end lies below t, and the search ends at an end of its
-  // bracket; the table's Apparent() is the figure there. refraction is the
-  // one the table was traced from. For a target below the true elevation seen at the
-  // horizontal, where the search's stairs and folds take it farther from the
-  // table than the table's own error. It runs the search's bisection step by
-  // step from the same bracket and decides a step from the table where the
-  // table's true elevation at the midpoint lies clear of the target by more
-  // than the table's measured distance from the trace
-  // (kTableTraceMargin, kTableTraceMarginPerSlope in atmosphere/Premises.h):
-  // there the trace would decide it the same way. Other steps are traced, and
-  // it stops at a bracket kSearchedBracket wide: each step taken as the search
-  // takes it, the search's answer lies in that bracket, and the middle is
-  // returned. Some 8 traces instead of the search's 26 for an observer below
-  // 11 km; above it the table is not near enough the trace everywhere and
-  // every step is traced (some 17).
+  // second); refraction is the one the table was traced from. For the targets
+  // below FollowsSearchBelow(), where the search's stairs, folds and falls
+  // take it farther from the table than the table's own error. It runs the
+  // search's bisection step by step from the same bracket and decides a step
+  // from the table where the table's true elevation at the midpoint lies
+  // clear of the target by more than the table's measured distance from the
+  // trace (kTableTraceMargin, kTableTraceMarginPerSlope in
+  // atmosphere/Premises.h): there the trace would decide it the same way.
+  // Other steps are traced, and it stops at a bracket kSearchedBracket wide:
+  // each step taken as the search takes it, the search's answer lies in that
+  // bracket, and the middle is returned. Some 8 traces instead of the
+  // search's 26 for an observer below 11 km; above it the table is not near
+  // enough the trace everywhere and every step is traced (some 17).
+  //
+  // Nothing where t lies below the lowest visible direction, or where the
+  // search's upper end, 5 degrees above t, sends a ray that does not leave or
+  // whose true elevation is not above t: the refraction there exceeds
+  // 5 degrees (air far denser than ordinary given high up), the search ends
+  // at an end of its bracket, not at t, and the table's Apparent() is the
+  // figure.
   std::optional<double> Searched(const CRefraction& refraction, double t) const;
   // How the table decides a step of Searched() at the apparent elevation x
   // (rad) for the target t (rad): whether the traced true elevation at x lies
@@ -90,8 +103,8 @@ class CApparentElevationTable {
   // search than 1 arc second, and a curve follows the search with Searched():
   // kTableHoldsAbove above the horizontal or, where the horizontal ray is
   // trapped, above the lowest ray that leaves; the horizontal itself for an
-  // observer on the ground whose horizontal ray leaves, who sends no ray that
-  // grazes anything above it.
+  // observer on the ground whose horizontal ray leaves and is refracted by
+  // less than kGroundTableHoldsBelowRefraction.
   double FollowsSearchBelow() const { return m_followsSearchBelow; }
   std::size_t Size() const { return m_apparent.size(); }
 

@@ -90,15 +90,16 @@ inline constexpr double kModelRunClearance = 2e-7;
 static_assert(kModelRunClearance > kModelLimitDistance);
 
 // The day curve's table (atmosphere/ApparentElevationTable.h) beside the
-// trace: for an observer below 11 km (kTropopauseHeightKm), from 0.02 degree
-// above the lowest visible direction up to 10 degrees, away from the
-// horizontal by 0.002 degree and from the table's joins and left-out points,
-// the traced true elevation lies within kTableTraceMargin plus
-// kTableTraceMarginPerSlope times the table's slope dt/dx of the table's true
-// elevation. The trace's stairs (up to a stair and a half from the stair-free
-// elevation for a descending ray) and the table's interpolation, which grows
-// with the slope where the true elevation climbs steeply above a lowest
-// direction set by trapped rays.
+// trace: for an observer below 11 km (kTropopauseHeightKm), up to 10 degrees,
+// from 0.02 degree above a lowest visible direction below the horizontal,
+// 0.4 degree away from the horizontal on either side (or, where the
+// horizontal ray is trapped, above the lowest ray that leaves), and away from
+// the table's joins and left-out points, the traced true elevation lies
+// within kTableTraceMargin plus kTableTraceMarginPerSlope times the slope
+// dt/dx of the table's true elevation: the trace's stairs (up to a stair and a
+// half from the stair-free elevation for a descending ray) and the table's
+// interpolation, which grows with the slope where the true elevation climbs
+// steeply above a lowest direction set by trapped rays.
 //
 // Measured with the trace: 2,125 air states (temperatures 213 to 333 K,
 // pressures 10 to 110 kPa, reference heights 0, 2, 11, 20 and 35 km, 17
@@ -106,14 +107,24 @@ static_assert(kModelRunClearance > kModelLimitDistance);
 // 0.0029 degree from the lowest visible direction to 1 degree: the distance
 // less 2e-5 rad times the slope is at most 1.46e-5 rad (3.0 arc seconds, 333 K
 // and 10 kPa given at 2 km, observer at 10.95 km); with no allowance for the
-// slope up to 3.2e-5 rad (6.7 arc seconds). PremiseTest sweeps six of these
-// airs again, densely below the horizontal.
+// slope up to 3.2e-5 rad (6.7 arc seconds). Then 5,000 random air states (the
+// admitted ranges, half of the observers from 9.5 to 11 km, a quarter of the
+// airs given at 11 and at 35 km), 1.4 million random elevations where the
+// table decides: at most 0.80 of the margin (277.8 K and 10.4 kPa given at
+// 35 km, observer at 9.69 km). PremiseTest sweeps eight of these airs again.
 //
-// Where it fails: from 11 km up. Rays that turn near 11 km fold back where the
-// index jumps there or the air is given high up, and the table, which keeps
-// only rising points, lies up to 114 arc seconds in true elevation (a degree
-// in apparent) from the trace over much of the range below the horizontal.
-// There Searched() traces every step.
+// Where it fails: near the horizontal, in air far denser than ordinary given
+// high up (11 to 35 km), where a descending ray turns close to the observer:
+// the trace strays from the table by up to 2.7 times the margin from 0.003 to
+// 0.11 degree below the horizontal (found by a review: 276.2 K, 83.9 kPa
+// given at 16.7 km, observer at 8.06 km), and by 0.8 times it as far as
+// 0.22 degree below and 0.12 degree above (600 random airs sampled every
+// 0.0005 degree; 320.1 K, 46.2 kPa given at 35 km, observer at 5.87 km).
+// From 11 km up: rays that
+// turn near 11 km fold back where the index jumps there or the air is given
+// high up, and the table, which keeps only rising points, lies up to 114 arc
+// seconds in true elevation (a degree in apparent) from the trace over much
+// of the range below the horizontal. There Searched() traces every step.
 inline constexpr double kTableTraceMargin = 3e-5;
 inline constexpr double kTableTraceMarginPerSlope = 2e-5;
 

@@ -50,6 +50,7 @@ void FollowSearch(const CApparentElevationTable& table, const CRefraction& refra
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t wanted = std::min<std::size_t>({cores, 8, (minutes.size() + 7) / 8});
   std::vector<std::thread> threads;
+  threads.reserve(wanted);
   for (std::size_t k = 1; k < wanted; ++k) {
     try {
       threads.emplace_back(work);

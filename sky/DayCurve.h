@@ -24,12 +24,12 @@ struct CurvePoint {
 
 // How a curve finds the elevation through the air.
 enum class CurveThroughAir {
-  // From the table of apparent against true elevation, and below the
-  // horizontal of an observer who sees below it along the direct search
-  // (CApparentElevationTable::Searched): within 1 arc second of the search
-  // everywhere, within 0.1 below the horizontal. The figures the command line
-  // prints. Below the horizontal each minute costs some 6 traces below 11 km
-  // and 20 above.
+  // From the table of apparent against true elevation, and near and below
+  // the horizontal of a raised observer (up to 3 degrees above it) along the
+  // direct search (CApparentElevationTable::Searched): within 1 arc second of
+  // the search everywhere, within 0.1 where it follows it. The figures the
+  // command line prints. A minute that follows the search costs some 8
+  // traces below 11 km and 17 above.
   kAsSearched,
   // From the table alone, no trace after it: for drawing. Below the
   // horizontal of a raised observer the search's stairs lie up to 3 arc

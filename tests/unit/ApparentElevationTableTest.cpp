@@ -143,22 +143,27 @@ TEST(ApparentElevationTable, HoldsBelowTheHorizontalOfHighObservers) {
   }
 }
 
-// Below the horizontal of a raised observer the curve follows the search
-// itself (Searched): within 0.1 arc second of it, where the table alone lies
-// up to 3.1 arc seconds off below 11 km (the search's stairs) and, above 11 km
-// in air whose rays that turn near 11 km fold back, finds another image of
-// the sun, far away. Airs where the table comes nearest its margin (below
-// 11 km) and that fold (above it); each case's tableOff is what the table
-// alone misses by at least (measured: 1.1 to 3.1 arc seconds below 11 km
-// and at 11.5 km, 0.15 and 0.13 degree at 20 and 35 km), so that falling
-// back to it fails.
-TEST(ApparentElevationTable, SearchedFollowsTheSearchBelowTheHorizontal) {
+// Near and below the horizontal of a raised observer (up to 3 degrees above
+// it) the curve follows the search itself (Searched): within 0.1 arc second
+// of it, where the table alone strays by the search's stairs below 11 km and,
+// above 11 km in air whose rays that turn near 11 km fold back, finds another
+// image of the sun, far away. Airs where the table comes nearest its margin,
+// dense air given high up where a review found the table's premise failing
+// just below the horizontal, and airs that fold; each case's tableOff is what
+// the table alone misses by at least (measured: 1.4 to 2.3 arc seconds in
+// ordinary and thin air below 11 km, 10.6 in the dense air, 0.13 to 2.4
+// degrees from 11.5 km up), so that falling back to it fails.
+TEST(ApparentElevationTable, SearchedFollowsTheSearchNearAndBelowTheHorizontal) {
   struct Case {
     double referenceKm, temperatureK, pressureKPa, heightKm, tableOffArcSeconds;
   };
-  const Case cases[] = {{0.0, 266.5, 89.244, 1.0, 0.5},   {0.0, 250.0, 80.0, 3.0, 0.5},
-                        {2.0, 333.0, 10.0, 10.95, 0.5},   {0.0, 213.0, 101.3, 11.5, 0.5},
-                        {11.0, 293.0, 101.3, 20.0, 20.0}, {11.0, 333.0, 110.0, 35.0, 20.0}};
+  const Case cases[] = {{0.0, 266.5, 89.244, 1.0, 0.5},
+                        {0.0, 250.0, 80.0, 3.0, 0.5},
+                        {2.0, 333.0, 10.0, 10.95, 0.5},
+                        {16.664297411414314, 276.17460974031047, 83.917123841170962, 8.0591531805355192, 0.5},
+                        {0.0, 213.0, 101.3, 11.5, 0.5},
+                        {11.0, 293.0, 101.3, 20.0, 20.0},
+                        {11.0, 333.0, 110.0, 35.0, 20.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.temperatureK << " K given at " << c.referenceKm << " km, observer at "
                                     << c.heightKm << " km");
@@ -170,12 +175,13 @@ TEST(ApparentElevationTable, SearchedFollowsTheSearchBelowTheHorizontal) {
     const CApparentElevationTable table(r);
     const double lowest = r.MinimalApparentElevation();
     const double lowestTrue = r.TrueElevation(lowest);
-    const double nearHorizontal = r.TrueElevation(-0.001 * kDegToRad);
+    // Up to where the curve stops following the search, 3 degrees up.
+    const double highest = r.TrueElevation(table.FollowsSearchBelow());
     EXPECT_FALSE(table.Searched(r, lowestTrue - 1e-6).has_value());
     double worstSearched = 0.0, worstTable = 0.0;
-    constexpr int kTargets = 30;
+    constexpr int kTargets = 40;
     for (int i = 0; i < kTargets; ++i) {
-      const double t = lowestTrue + 1e-6 + (nearHorizontal - lowestTrue) * (i + 0.5) / kTargets;
+      const double t = lowestTrue + 1e-6 + (highest - lowestTrue) * (i + 0.5) / kTargets;
       const double direct = r.ApparentElevation(t, lowest, t + kFiveDegrees, r.GetTolerance());
       const auto searched = table.Searched(r, t);
       const auto fromTable = table.Apparent(t);
@@ -207,6 +213,19 @@ TEST(ApparentElevationTable, FollowsTheSearchWhereTheTableMayStray) {
   dense.SetTemperature(213.0);
   dense.SetPressure(110.0);
   EXPECT_EQ(CApparentElevationTable(ground).FollowsSearchBelow(), 0.0);
+  // On the ground in air that refracts the horizontal ray by 4 degrees the
+  // table lies 3.8 arc seconds from the search just above the horizon.
+  CRefraction groundDense;
+  groundDense.SetReferenceHeight(35.0);
+  groundDense.SetTemperature(301.63258467006472);
+  groundDense.SetPressure(61.255519276110647);
+  const CApparentElevationTable groundTable(groundDense);
+  EXPECT_EQ(groundTable.FollowsSearchBelow(), kTableHoldsAbove);
+  const double onGround = -0.0740647;
+  const double groundDirect = groundDense.ApparentElevation(onGround, groundDense.MinimalApparentElevation(),
+                                                            onGround + kFiveDegrees, groundDense.GetTolerance());
+  EXPECT_GT(std::fabs(*groundTable.Apparent(onGround) - groundDirect), 3.0 * kArcSecond);
+  EXPECT_NEAR(*groundTable.Searched(groundDense, onGround), groundDirect, 0.5 * kSearchedBracket);
   EXPECT_EQ(CApparentElevationTable(raised).FollowsSearchBelow(), kTableHoldsAbove);
   const double lowest = trapping.MinimalApparentElevation();
   ASSERT_GT(lowest, 0.0);

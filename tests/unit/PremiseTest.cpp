@@ -171,18 +171,29 @@ TEST(Premises, FailBelowTheFloor) {
 // The day curve's table decides a step of its search only where the traced
 // true elevation lies on the same side of the target (kTableTraceMargin): no
 // sampled elevation may be decided for the target that is its own traced
-// true elevation. Below 11 km the airs where the sweep behind Premises.h came
-// nearest the margin, every 0.0013 degree from the lowest visible direction
-// to 1 degree and every 0.05 degree on to 10; from 11 km up two airs whose
+// true elevation. Below 11 km the airs where the sweeps behind Premises.h came
+// nearest the margin, and dense air given high up in which a review found
+// descending rays that turn close to the observer straying farther just
+// below the horizontal: every 0.0013 degree from the lowest visible direction
+// to 1 degree (0.0004 within 0.5 degree of the horizontal) and every
+// 0.05 degree on to 10; from 11 km up two airs whose
 // rays fold back, where the table lies far from the trace below the
-// horizontal and must decide nothing. The table does decide most steps a little
-// farther off, or the test would hold for a table that decides none.
+// horizontal and must decide nothing. Away from the horizontal the table
+// does decide most steps a little farther off, or the test would hold for a
+// table that decides none.
 TEST(Premises, TheCurvesTableDecidesOnlyWhereTheTraceAgrees) {
-  const SweptAir airs[] = {{2.0, 333.0, 10.0, 10.95},  {35.0, 293.0, 30.0, 7.0},  {11.0, 273.0, 110.0, 9.0},
-                           {11.0, 243.0, 70.0, 10.0},  {0.0, 293.0, 101.3, 10.8}, {35.0, 243.0, 30.0, 2.0},
-                           {11.0, 333.0, 110.0, 35.0}, {0.0, 213.0, 101.3, 11.5}};
+  const SweptAir airs[] = {{2.0, 333.0, 10.0, 10.95},
+                           {35.0, 293.0, 30.0, 7.0},
+                           {11.0, 273.0, 110.0, 9.0},
+                           {11.0, 243.0, 70.0, 10.0},
+                           {0.0, 293.0, 101.3, 10.8},
+                           {35.0, 243.0, 30.0, 2.0},
+                           {35.0, 277.77112555931427, 10.375289869759225, 9.6916000513086402},
+                           {16.664297411414314, 276.17460974031047, 83.917123841170962, 8.0591531805355192},
+                           {11.0, 333.0, 110.0, 35.0},
+                           {0.0, 213.0, 101.3, 11.5}};
   struct Seen {
-    int samples = 0, againstTrace = 0, decidedFarther = 0;
+    int samples = 0, againstTrace = 0, awayFromHorizontal = 0, decidedFarther = 0;
     double worstAt = 0.0;
   };
   std::vector<Seen> seen(std::size(airs));
@@ -198,7 +209,10 @@ TEST(Premises, TheCurvesTableDecidesOnlyWhereTheTraceAgrees) {
         r.SetObserverHeight(airs[i].observerKm);
         const CApparentElevationTable table(r);
         const double lowest = r.MinimalApparentElevation();
-        for (double x = lowest; x < 10.0 * kDegToRad; x += (x < kDegToRad ? 0.0013 : 0.05) * kDegToRad) {
+        for (double x = lowest; x < 10.0 * kDegToRad; x += (std::fabs(x) < 0.5 * kDegToRad ? 0.0004
+                                                            : x < kDegToRad                ? 0.0013
+                                                                                           : 0.05) *
+                                                           kDegToRad) {
           const double t = r.TrueElevation(x);
           // The search counts a trapped ray above every target.
           if (IsNoRay(t)) {
@@ -210,6 +224,8 @@ TEST(Premises, TheCurvesTableDecidesOnlyWhereTheTraceAgrees) {
             ++seen[i].againstTrace;
             seen[i].worstAt = x;
           }
+          if (std::fabs(x) < 0.5 * kDegToRad) continue;
+          ++seen[i].awayFromHorizontal;
           if (table.TableSays(x, t - 1e-4) == true && table.TableSays(x, t + 1e-4) == false) ++seen[i].decidedFarther;
         }
       }
@@ -221,7 +237,7 @@ TEST(Premises, TheCurvesTableDecidesOnlyWhereTheTraceAgrees) {
     EXPECT_GT(seen[i].samples, 1000);
     EXPECT_EQ(seen[i].againstTrace, 0) << "decided at its own true elevation, at " << seen[i].worstAt;
     if (airs[i].observerKm < kTropopauseHeightKm) {
-      EXPECT_GT(seen[i].decidedFarther, seen[i].samples * 3 / 4);
+      EXPECT_GT(seen[i].decidedFarther, seen[i].awayFromHorizontal * 3 / 4);
     }
   }
 }
