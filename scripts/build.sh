@@ -3,7 +3,7 @@
 #   scripts/build.sh [release|sanitize] [extra cmake options...]
 # release  -> build/release   (optimised, what users run)
 # sanitize -> build/sanitize  (AddressSanitizer and UndefinedBehaviorSanitizer)
-# thread   -> build/thread    (ThreadSanitizer; the core's tests only)
+# thread   -> build/thread    (ThreadSanitizer; the core's and the day's tests only)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 config=${1:-release}
@@ -18,7 +18,7 @@ esac
 if [[ "${CI:-}" == true ]]; then opts+=(-DTARVEK_WERROR=ON); fi
 cmake -G Ninja -S "$root" -B "$root/build/$config" "${opts[@]}" "$@" >/dev/null
 if [[ "$config" == thread ]]; then
-  cmake --build "$root/build/$config" --target tarvek_core_tests
+  cmake --build "$root/build/$config" --target tarvek_core_tests tarvek_sky_tests
 else
   cmake --build "$root/build/$config"
 fi

@@ -28,6 +28,8 @@ echo "== thread sanitizer over the calculation's threads"
 bash scripts/build.sh thread
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 build/thread/bin/tarvek_core_tests --gtest_filter='FastForm.*:MinimalApparentElevation.*:TrueElevation.*:ApparentElevation.*'
+# The day curve follows the search on several threads near a raised horizon.
+build/thread/bin/tarvek_sky_tests --gtest_filter='DayCurve.*'
 
 echo "== settings reader, whole calculation, coordinate reader and command line under libFuzzer (clang), for a bounded time"
 cmake -G Ninja -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DTARVEK_FUZZ=ON -DTARVEK_BUILD_UI=OFF \
