@@ -49,8 +49,8 @@ using namespace tarvek::test;
 
 namespace {
 
-// The year's table opens on the current year.
-std::size_t DaysThisYear() { return static_cast<std::size_t>(QDate(QDate::currentDate().year(), 1, 1).daysInYear()); }
+// The year's table opens on the entered date's year: 2026 for every Place().
+constexpr std::size_t kDaysOf2026 = 365;
 
 // 28 June 2003, 14:30:05, two hours east with summer time, 45 30 0 north,
 // 10 15 0 east.
@@ -115,6 +115,7 @@ class DayYearWindowTest : public QObject {
   void lightBandsInTheTableAndOnTheChart();
   void dateSteppingCrossesMonthsAndYears();
   void dateSteppingByKeysAndToday();
+  void yearTabFollowsTheShownDatesYear();
   void chartFilledAgainFreesItsBands();
 };
 
@@ -302,7 +303,7 @@ void DayYearWindowTest::csvExportFailsWithMessageAndKeepsOldFile_data() {
 void DayYearWindowTest::csvExportFailsWithMessageAndKeepsOldFile() {
   QFETCH(QString, how);
   auto window = Window(Place(60, 6, 21));
-  QCOMPARE(window->YearRows().size(), DaysThisYear());
+  QCOMPARE(window->YearRows().size(), kDaysOf2026);
   const QString folder = m_folder->File("out");
   QVERIFY(QDir().mkpath(folder));
   QString path = folder + "/year.csv";
@@ -312,8 +313,8 @@ void DayYearWindowTest::csvExportFailsWithMessageAndKeepsOldFile() {
   // A good export first: the header names the zone, 365 rows follow.
   QVERIFY(window->ExportYearCsv(m_folder->File("good.csv")));
   const QList<QByteArray> lines = ReadText(m_folder->File("good.csv")).split('\n');
-  QCOMPARE(lines.size(), static_cast<qsizetype>(DaysThisYear()) + 2);  // header, the days, nothing after the last CRLF
-  QVERIFY(lines[1].startsWith(QByteArray::number(QDate::currentDate().year()) + "-01-01,"));
+  QCOMPARE(lines.size(), static_cast<qsizetype>(kDaysOf2026) + 2);  // header, the days, nothing after the last CRLF
+  QVERIFY(lines[1].startsWith("2026-01-01,"));
 
   bool ok = true;
   if (how == "file") {
@@ -348,7 +349,7 @@ void DayYearWindowTest::yearCanBeCancelled() {
   auto window = Window(Place(52, 3, 1));
   window->show();
   window->Tabs()->setCurrentIndex(1);
-  QCOMPARE(window->YearRows().size(), DaysThisYear());
+  QCOMPARE(window->YearRows().size(), kDaysOf2026);
   QSignalSpy done(window.get(), &CDayYearWindow::yearDone);
   // A year takes well under a third of a second here; paced to 10 ms a day it
   // takes nearly four, so the progress and Cancel must appear.
@@ -368,8 +369,8 @@ void DayYearWindowTest::yearCanBeCancelled() {
   QVERIFY(!window->Progress()->isVisible());
   QCOMPARE(window->StatusText(), QStringLiteral("The table of 2024 was cancelled."));
   // The year shown before stays.
-  QCOMPARE(window->YearRows().size(), DaysThisYear());
-  QCOMPARE(window->YearRows().front().year, QDate::currentDate().year());
+  QCOMPARE(window->YearRows().size(), kDaysOf2026);
+  QCOMPARE(window->YearRows().front().year, 2026);
   // The next year runs to the end again.
   window->YearField()->setValue(2028);
   QVERIFY(done.wait(60000));
@@ -577,7 +578,7 @@ void DayYearWindowTest::dateSteppingCrossesMonthsAndYears() {
 // focus is in the window; Today and Alt+Home show the computer's date.
 void DayYearWindowTest::dateSteppingByKeysAndToday() {
   auto window = Window(Place(60, 12, 31));
-  window->SetToday([] { return QDate(2029, 2, 28); });
+  window->SetClock([] { return QDateTime(QDate(2029, 2, 28), QTime(23, 59, 59)); });
   window->show();
   window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -596,10 +597,57 @@ void DayYearWindowTest::dateSteppingByKeysAndToday() {
   QCOMPARE(window->YearField()->value(), 2029);
   QTest::keyClick(focus, Qt::Key_Right, Qt::AltModifier);
   QCOMPARE(window->ShownDate(), QDate(2029, 3, 1));
-  window->SetToday([] { return QDate(2030, 7, 4); });
+  window->SetClock([] { return QDateTime(QDate(2030, 7, 4), QTime(0, 0, 0)); });
   QTest::keyClick(focus, Qt::Key_Home, Qt::AltModifier);
   QCOMPARE(window->ShownDate(), QDate(2030, 7, 4));
   QCOMPARE(window->Day()->month, 7);
+}
+
+// The year tab shows the year of the date the day tab shows, whatever the
+// computer's clock says; a year picked in its box holds until the shown date
+// moves into another year; the year chart marks today only in today's year.
+void DayYearWindowTest::yearTabFollowsTheShownDatesYear() {
+  auto window = std::make_unique<CDayYearWindow>();
+  window->SetWarning([this](const QString& text) { m_warnings << text; });
+  window->SetClock([] { return QDateTime(QDate(2031, 6, 15), QTime(12, 0, 0)); });
+  QSignalSpy done(window.get(), &CDayYearWindow::yearDone);
+  const auto todayMarks = [&window] {
+    std::vector<double> at;
+    for (QAbstractSeries* series : window->YearChart()->series()) {
+      if (series->name() != QStringLiteral("Today")) continue;
+      at.push_back(static_cast<QLineSeries*>(series)->at(0).x());
+    }
+    return at;
+  };
+  const InputFields entered = Place(60, 12, 31);
+  window->Follow(entered);
+  QVERIFY(done.wait(60000));
+  QCOMPARE(window->YearField()->value(), 2026);
+  QCOMPARE(window->YearRows().front().year, 2026);
+  QVERIFY(todayMarks().empty());
+
+  // A year picked in the box holds while Calculate keeps to the same year.
+  window->YearField()->setValue(2030);
+  QVERIFY(done.wait(60000));
+  window->Follow(entered);
+  QVERIFY(done.wait(60000));
+  QCOMPARE(window->YearField()->value(), 2030);
+  QCOMPARE(window->YearRows().front().year, 2030);
+  // A Calculate of another year's date takes the year tab with it.
+  InputFields later = entered;
+  later.year = 2027;
+  window->Follow(later);
+  QVERIFY(done.wait(60000));
+  QCOMPARE(window->YearField()->value(), 2027);
+
+  // Today is the clock's date, and its year brings the mark of today.
+  QTest::mouseClick(window->StepButton(2), Qt::LeftButton);
+  QCOMPARE(window->ShownDate(), QDate(2031, 6, 15));
+  QCOMPARE(window->YearField()->value(), 2031);
+  QVERIFY(done.wait(60000));
+  QCOMPARE(window->YearRows().front().year, 2031);
+  QCOMPARE(todayMarks(), std::vector<double>{QDate(2031, 6, 15).dayOfYear() - 0.5});
+  QVERIFY(m_warnings.isEmpty());
 }
 
 // Every step fills the day's chart again: the shaded bands of the day before

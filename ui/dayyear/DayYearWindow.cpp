@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QSvgGenerator>
@@ -372,8 +373,8 @@ QString WhereText(const InputFields& f, const QString& zone);
 
 void CDayYearWindow::BuildYearTab(QWidget* page) {
   m_pYear = new QSpinBox;
+  // The year comes with the first Calculate's date.
   m_pYear->setRange(1900, 2100);
-  m_pYear->setValue(QDate::currentDate().year());
   m_pYear->setKeyboardTracking(false);
   auto* yearLabel = new QLabel(QStringLiteral("Y&ear:"));
   yearLabel->setBuddy(m_pYear);
@@ -497,7 +498,13 @@ void CDayYearWindow::Follow(const InputFields& fields) {
     return;
   }
   m_fields = fields;
-  m_shownDate = QDate(fields.year, fields.month, fields.day);
+  const QDate entered(fields.year, fields.month, fields.day);
+  if (entered.year() != m_shownDate.year()) {
+    // The year tab goes with the entered date's year; the work starts below.
+    const QSignalBlocker quiet(m_pYear);
+    m_pYear->setValue(entered.year());
+  }
+  m_shownDate = entered;
   m_pZone->setItemText(0, QStringLiteral("The main dialog's zone (%1)").arg(Q(CClockChoice::Program(fields).Name())));
   if (!m_named) m_pZone->setCurrentIndex(0);
   ShowDay();
@@ -1095,7 +1102,7 @@ void CDayYearWindow::FillYearChart() {
     lines([&](const YearRow& r) { return visible(r, false); }, QStringLiteral("Visible sunset"),
           QColor(0x4B, 0x5E, 0x3A));
   }
-  const QDate today = QDate::currentDate();
+  const QDate today = m_clock().date();
   if (today.year() == m_shownYear) {
     auto* mark = Line(QStringLiteral("Today"), QColor(0x00, 0xA0, 0x40), 2.0, Qt::SolidLine);
     mark->append({QPointF(today.dayOfYear() - 0.5, 0.0), QPointF(today.dayOfYear() - 0.5, 24.0)});
@@ -1448,7 +1455,7 @@ void CDayYearWindow::StepDays(int days) {
   if (m_shownDate.isValid()) ShowDate(m_shownDate.addDays(days));
 }
 
-void CDayYearWindow::ShowToday() { ShowDate(m_today()); }
+void CDayYearWindow::ShowToday() { ShowDate(m_clock().date()); }
 
 void CDayYearWindow::AddLightBands(QValueAxis* x, QValueAxis* y, double lo, double hi) {
   const DayTable& t = *m_day;

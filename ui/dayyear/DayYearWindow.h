@@ -19,6 +19,7 @@
 #include "sky/DayTable.h"
 #include "sky/VisibleDay.h"
 #include "sky/Zone.h"
+#include "ui/WindowClock.h"
 
 class QChart;
 class QChartView;
@@ -103,6 +104,10 @@ class CDayYearWindow : public QWidget {
 
   // The date the day tab shows: the main dialog's date after each accepted
   // Calculate, then wherever it is stepped to; null before the first.
+  // Whenever the shown date moves into another year (the first Calculate,
+  // a Calculate of another year's date, Today, a step across New Year), the
+  // year tab goes to that year; a year picked in the year tab's own box
+  // stays until then.
   QDate ShownDate() const { return m_shownDate; }
   // Shows another date (kept within 1900-01-01 to 2100-12-31): the day's
   // chart and table follow at once, the year's table when the year changes.
@@ -112,8 +117,9 @@ class CDayYearWindow : public QWidget {
   void StepDays(int days);
   // Shows the computer's date today.
   void ShowToday();
-  // Where "today" comes from; the computer's date unless a test sets its own.
-  void SetToday(std::function<QDate()> today) { m_today = std::move(today); }
+  // The clock "Today" and the year chart's mark of today read: the
+  // computer's own unless the main dialog or a test gives another.
+  void SetClock(LocalClock clock) { m_clock = std::move(clock); }
   // The stepping buttons: previous week, previous day, today, next day, next
   // week.
   QPushButton* StepButton(int index) const { return m_pStep[index]; }
@@ -203,7 +209,7 @@ class CDayYearWindow : public QWidget {
   QDate m_shownDate;
   QLabel* m_pDateLabel = nullptr;
   QPushButton* m_pStep[5] = {};
-  std::function<QDate()> m_today = [] { return QDate::currentDate(); };
+  LocalClock m_clock = ComputerClock();
   std::optional<VisibleSkyline> m_skyline;
   CSkyPage* m_pSky = nullptr;
 };

@@ -173,7 +173,7 @@ class CMainDlg::CBusy {
 CMainDlg::CMainDlg(QWidget* parent)
     : QDialog(parent),
       m_pMessageBox(std::make_unique<CMessageBoxSink>(this)),
-      m_clock([] { return QDateTime::currentDateTime(); }),
+      m_clock(ComputerClock()),
       m_zone(ComputerZone()),
       m_helpViewer([](const QString& fileName) { ShowHelpWindow(fileName); }),
       m_strSettingsPath(kSettingsFileName) {
@@ -636,6 +636,8 @@ void CMainDlg::OnPlace() {
 void CMainDlg::OnDayYear() {
   if (m_pDayYear == nullptr) {
     m_pDayYear = new CDayYearWindow(this);
+    // The window's "Today" is the dialog's clock, whichever it is then.
+    m_pDayYear->SetClock([this] { return m_clock(); });
     if (!m_strPlaceZone.empty()) m_pDayYear->ChooseZone(QString::fromStdString(m_strPlaceZone));
     m_pDayYear->addAction(m_pUserGuide);
     m_pDayYear->Follow(CurrentFields());

@@ -30,6 +30,7 @@
 #include "report/Calculate.h"
 #include "report/Fields.h"
 #include "report/Messages.h"
+#include "ui/WindowClock.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dialog/Controls.h"
 #include "ui/dialog/DialogUnits.h"
@@ -47,8 +48,9 @@ class CMainDlg : public QDialog, public CSunCalculation {
   Q_OBJECT
 
  public:
-  // The computer's current local date and time, to whole seconds.
-  using Clock = std::function<QDateTime()>;
+  // The computer's current local date and time; the dialog reads it to whole
+  // seconds, and every window it opens reads the same clock.
+  using Clock = LocalClock;
   // The computer's time zone: its offset at each universal instant.
   using Zone = ZoneRules;
   // Shows a help file in a window of its own.
