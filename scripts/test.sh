@@ -16,6 +16,26 @@ bash scripts/check-format.sh
 bash scripts/tidy.sh build/release
 (cd build/release && ctest --output-on-failure -j "$jobs")
 
+echo "== the windows and the command line on other days of the computer's clock"
+# The same suites with the computer's clock set by libfaketime: just past New
+# Year, past the last second of 32-bit time, the last day the date fields
+# take (the clock runs into 2100 meanwhile), and the earliest a clock could
+# say. The monotonic clock, which tells no date and which Qt's timers run on,
+# stays the machine's. libfaketime opens a shared-memory file in every
+# process it starts, which takes the place of a closed standard output: the
+# two tests of a closed standard output run in the ordinary run only.
+closed_stdout='^(Output\.AFailedWriteExitsWithOneAndSaysSo|CommandLineTable\.EveryOutputExitsWithOneWhenItsOutputFails)$'
+for day in '2027-01-01 00:00:30' '2038-01-19 03:14:00' '2099-12-31 23:59:30' '1970-01-02 00:00:00'; do
+  seen=$(faketime --exclude-monotonic "$day" date +%Y-%m-%d)
+  if [[ $seen != "${day%% *}" ]]; then
+    echo "faketime did not set the clock to $day (the clock said $seen)" >&2
+    exit 1
+  fi
+  echo "-- the computer's clock at $day"
+  (cd build/release && faketime --exclude-monotonic "$day" \
+    ctest --output-on-failure -j "$jobs" -L 'window|command-line' -E "$closed_stdout")
+done
+
 echo "== sanitizer build (address, undefined behaviour)"
 bash scripts/build.sh sanitize
 # Qt and the system libraries keep some allocations for the life of the

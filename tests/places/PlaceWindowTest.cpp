@@ -37,6 +37,7 @@ QString Caption() { return QString::fromUtf8(MainDialogTemplate().caption); }
 
 class PlaceWindowTest : public QObject {
   Q_OBJECT
+  friend class BrokenZoneFileTest;
 
  private:
   std::unique_ptr<CMainDlg> Open() {
@@ -387,19 +388,18 @@ class PlaceWindowTest : public QObject {
     QCOMPARE(picked, typed);
   }
 
+ public:
   // A zone whose file is empty, cut off, random or a FIFO, or that the
   // system's database does not know: typing finds the place, the pick fills
   // latitude and longitude, keeps GMT+ and the box and names the zone, and
-  // the Day and year window refuses the zone with its name. Run by
+  // the Day and year window refuses the zone with its name. Run alone by
   // tests/places/broken-zone-files.sh with the zone's file replaced in a
-  // private mount namespace; skipped otherwise.
-  void zoneThatCannotBeReadIsNamed() {
+  // private mount namespace (BrokenZoneFileTest below).
+  void ZoneThatCannotBeReadIsNamed() {
     const QByteArray zone = qgetenv("TARVEK_TEST_BROKEN_ZONE");
     const QString why = QString::fromLocal8Bit(qgetenv("TARVEK_TEST_BROKEN_WHY"));
     const QString typed = QString::fromLocal8Bit(qgetenv("TARVEK_TEST_BROKEN_PLACE"));
-    if (zone.isEmpty() || why.isEmpty() || typed.isEmpty()) {
-      QSKIP("needs a broken zone file: run by broken-zone-files.sh");
-    }
+    QVERIFY(!zone.isEmpty() && !why.isEmpty() && !typed.isEmpty());
     auto dialog = Open();
     dialog->UpDown(IDC_ZONE_SPIN)->SetPos(1);
     dialog->DaylightBox()->setChecked(false);
@@ -432,5 +432,29 @@ class PlaceWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(PlaceWindowTest)
+// The window with a damaged zone file, when broken-zone-files.sh has made
+// one (TARVEK_TEST_BROKEN_ZONE names it): that test alone.
+class BrokenZoneFileTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { m_test.init(); }
+  void cleanup() { m_test.cleanup(); }
+  void zoneThatCannotBeReadIsNamed() { m_test.ZoneThatCannotBeReadIsNamed(); }
+
+ private:
+  PlaceWindowTest m_test;
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  QTEST_SET_MAIN_SOURCE_PATH
+  if (qEnvironmentVariableIsSet("TARVEK_TEST_BROKEN_ZONE")) {
+    BrokenZoneFileTest broken;
+    return QTest::qExec(&broken, argc, argv);
+  }
+  PlaceWindowTest window;
+  return QTest::qExec(&window, argc, argv);
+}
 #include "PlaceWindowTest.moc"

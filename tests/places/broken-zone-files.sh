@@ -100,7 +100,7 @@ while read -r case source target zone place lat lon why; do
   grep -q "$zone" "$out/tz.err" || fail "--tz does not name $zone: $(cat "$out/tz.err")"
   # The windows.
   [ "$(cat "$out/window.rc")" = 0 ] || fail "the window test exits $(cat "$out/window.rc"): $(cat "$out/window.out")"
-  grep -q "^PASS   : PlaceWindowTest::zoneThatCannotBeReadIsNamed()" "$out/window.out" ||
+  grep -q "^PASS   : BrokenZoneFileTest::zoneThatCannotBeReadIsNamed()" "$out/window.out" ||
     fail "the window test did not pass: $(cat "$out/window.out")"
   [ "$failures" = "$before" ] && echo "ok $case"
 done <<EOF
