@@ -8,7 +8,7 @@
 #include "report/Inputs.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
-#include "sky/Zone.h"
+#include "zones/ClockChoice.h"
 
 namespace tarvek {
 namespace {
@@ -27,14 +27,14 @@ InputFields At52North() {
 
 void BM_YearTable(benchmark::State& state) {
   const InputFields f = At52North();
-  const CClockChoice clock = CClockChoice::Program(f);
+  const CClockChoice clock = ProgramClockOf(f);
   for (auto _ : state) benchmark::DoNotOptimize(ComputeYearTable(ObservationOf(f), clock, 2026));
 }
 BENCHMARK(BM_YearTable)->Unit(benchmark::kMillisecond);
 
 void BM_DayCurve(benchmark::State& state) {
   const InputFields f = At52North();
-  const CClockChoice clock = CClockChoice::Program(f);
+  const CClockChoice clock = ProgramClockOf(f);
   for (auto _ : state) benchmark::DoNotOptimize(ComputeDayCurve(ObservationOf(f), clock, 2026, 3, 21));
 }
 BENCHMARK(BM_DayCurve)->Unit(benchmark::kMillisecond);
@@ -45,7 +45,7 @@ BENCHMARK(BM_DayCurve)->Unit(benchmark::kMillisecond);
 void BM_DayCurveRaised(benchmark::State& state) {
   InputFields f = At52North();
   f.heightText = std::to_string(state.range(0));
-  const CClockChoice clock = CClockChoice::Program(f);
+  const CClockChoice clock = ProgramClockOf(f);
   for (auto _ : state) benchmark::DoNotOptimize(ComputeDayCurve(ObservationOf(f), clock, 2026, 3, 21));
 }
 // The minutes below the horizontal are searched on several threads: the
@@ -54,7 +54,7 @@ BENCHMARK(BM_DayCurveRaised)->Arg(3000)->Arg(35000)->MeasureProcessCPUTime()->Un
 
 void BM_DayTableWithErrorBars(benchmark::State& state) {
   const InputFields f = At52North();
-  const CClockChoice clock = CClockChoice::Program(f);
+  const CClockChoice clock = ProgramClockOf(f);
   for (auto _ : state) benchmark::DoNotOptimize(ComputeDayTable(ObservationOf(f), clock, 2026, 3, 21));
 }
 BENCHMARK(BM_DayTableWithErrorBars)->Unit(benchmark::kMillisecond);

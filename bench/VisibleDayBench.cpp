@@ -9,7 +9,7 @@
 #include "astro/Constants.h"
 #include "sky/DayTable.h"
 #include "sky/VisibleDay.h"
-#include "sky/Zone.h"
+#include "zones/ClockChoice.h"
 
 namespace tarvek {
 namespace {

@@ -29,7 +29,7 @@
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
 #include "sky/VisibleDay.h"
-#include "sky/Zone.h"
+#include "zones/ClockChoice.h"
 
 namespace tarvek {
 
@@ -214,7 +214,7 @@ std::string DayJsonText(const DayTable& table, const std::string& zoneName) {
 int WriteDayYear(const InputFields& fields, const DayYearRequest& r, std::string& text, std::ostream& err) {
   std::optional<CClockChoice> clock;
   try {
-    clock = r.zoneName ? CClockChoice::Named(*r.zoneName) : CClockChoice::Program(fields);
+    clock = r.zoneName ? CClockChoice::Named(*r.zoneName) : ProgramClockOf(fields);
   } catch (const std::exception& e) {
     // A zone the database does not know, or whose file cannot be read.
     err << "tarvek-cli: --tz: " << e.what() << '\n';

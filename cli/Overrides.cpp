@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <ostream>
 
-#include "astro/TimeZone.h"
 #include "cli/CommandLine.h"
 #include "places/Coordinates.h"
 #include "places/PlaceFill.h"
 #include "places/PlaceIndex.h"
 #include "report/Fields.h"
+#include "zones/Calendar.h"
 
 namespace tarvek {
 

@@ -12,7 +12,7 @@
 
 #include "astro/Observation.h"
 #include "sky/DayTable.h"
-#include "sky/Zone.h"
+#include "zones/ClockChoice.h"
 
 namespace tarvek {
 

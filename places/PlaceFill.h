@@ -16,12 +16,6 @@ struct PlaceFill {
   std::string zoneError;  // the zone is not in the system's database
 };
 
-// The GMT+ field's whole hours for a zone's standard time (minutes east) at a
-// longitude: the whole hour at or below it, or the same clock a day earlier or
-// later (24 hours less or more) where that lies nearer the longitude's own
-// hours (east longitude / 15, truncated), within -12 to 12.
-int FieldHoursFor(int standardMinutes, double longitude);
-
 // For a place (zone not empty; name for the note) or for bare coordinates
 // (zone empty), in the given year.
 PlaceFill FillFor(double latitude, double longitude, const std::string& zone, const std::string& name, int year);

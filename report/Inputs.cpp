@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "astro/TimeZone.h"
 #include "numeric/Truncate.h"
 #include "report/NumberScanner.h"
 #include "report/Text.h"
+#include "zones/ProgramClock.h"
 
 namespace tarvek {
 
@@ -62,6 +62,11 @@ Observation ObservationOf(const InputFields& f) {
   o.temperatureK = RealOf(f.temperatureText) + 273.0;
   o.twilightLimitRad = DmsToRadians(f.twilightDegrees, 0, 0);
   return o;
+}
+
+CClockChoice ProgramClockOf(const InputFields& f) {
+  return CClockChoice::Program(f.zoneHoursEast, f.daylightSaving,
+                               DmsToRadians(f.latitudeDegrees, f.latitudeMinutes, f.latitudeSeconds));
 }
 
 void ReadInputs(CSunCalculation& calc, const InputFields& f) {

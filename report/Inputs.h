@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "astro/SunCalculation.h"
+#include "zones/ClockChoice.h"
 
 namespace tarvek {
 
@@ -55,6 +56,9 @@ std::optional<long> ParseIntegerText(std::string_view text);
 // read by ParseRealText; one that is no number counts as 0. Nothing is
 // checked here.
 Observation ObservationOf(const InputFields& fields);
+
+// The program's own clock of the fields: their GMT+, box and latitude.
+CClockChoice ProgramClockOf(const InputFields& fields);
 
 // Reads every input into the calculation state and its refraction model, in
 // this order: day number, day fraction, latitude, longitude, reference height

@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "astro/TimeZone.h"
 #include "numeric/Truncate.h"
 #include "report/Fields.h"
 #include "report/FileSave.h"
 #include "report/NumberScanner.h"
 #include "report/Text.h"
+#include "zones/Calendar.h"
 
 namespace tarvek {
 

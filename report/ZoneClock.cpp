@@ -4,6 +4,8 @@
 
 #include "astro/Constants.h"
 #include "numeric/Truncate.h"
+#include "zones/Calendar.h"
+#include "zones/Offsets.h"
 
 namespace tarvek {
 

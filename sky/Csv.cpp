@@ -74,17 +74,6 @@ std::string IsoMoment(int year, int month, int day, const ClockMoment& moment) {
   return text + IsoOffset(moment.offsetSeconds);
 }
 
-std::string OffsetName(std::int32_t secondsEast) {
-  const std::int32_t a = std::abs(secondsEast);
-  std::string text = std::string("UTC") + (secondsEast < 0 ? "-" : "+") + std::to_string(a / 3600);
-  if (a % 3600 != 0) {
-    char minutes[8];
-    std::snprintf(minutes, sizeof minutes, ":%02d", a / 60 % 60);
-    text += minutes;
-  }
-  return text;
-}
-
 std::string SolarTimeNote(const DayTable& table) {
   if (table.skipped || !(std::fabs(table.solarTimeMinutes) > 90.0)) return {};
   const long long m = static_cast<long long>(std::fabs(table.solarTimeMinutes));

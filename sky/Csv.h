@@ -13,6 +13,7 @@
 
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
+#include "zones/Offsets.h"
 
 namespace tarvek {
 
@@ -33,8 +34,6 @@ std::string MomentText(const ClockMoment& moment, bool seconds);
 // 17:42:10.": where the clock lies more than an hour and a half from the sun's
 // time at the place; empty otherwise.
 std::string SolarTimeNote(const DayTable& table);
-// "UTC+1", "UTC+5:30", "UTC-3:30", "UTC+0": a clock's offset.
-std::string OffsetName(std::int32_t secondsEast);
 // "07:38 (−1.2/+1.2 min)", "07:38 (may not occur; −1.2 min)" or "—" for no moment.
 std::string SpreadText(const Moment& moment, const EventSpread& spread);
 // A light band's two spans, "06:58:12 – 08:01:40, 15:02:33 – 16:05:51";

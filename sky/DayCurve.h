@@ -8,7 +8,7 @@
 
 #include "astro/Observation.h"
 #include "atmosphere/ApparentElevationTable.h"
-#include "sky/Zone.h"
+#include "zones/ClockChoice.h"
 
 namespace tarvek {
 

@@ -26,7 +26,7 @@
 #include "astro/DayEvents.h"
 #include "astro/Observation.h"
 #include "numeric/Angles.h"
-#include "sky/Zone.h"
+#include "zones/ClockChoice.h"
 
 namespace tarvek {
 

@@ -1,7 +1,5 @@
 #include "sky/SunDay.h"
 
-#include <date/date.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -36,23 +34,7 @@ double Reduced(double h) {
   return h;
 }
 
-date::sys_days SysDays(const CivilDay& d) {
-  const date::year_month ym = date::year{d.year} / date::January + date::months{d.month - 1};
-  return date::sys_days{ym / 1} + date::days{d.day - 1};
-}
-
 }  // namespace
-
-CivilDay CivilDay::Shifted(int days) const {
-  const date::year_month_day ymd{SysDays(*this) + date::days{days}};
-  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-          static_cast<int>(static_cast<unsigned>(ymd.day()))};
-}
-
-std::int32_t CivilDay::DayNumber() const {
-  const date::sys_days epoch = date::year{2000} / date::January / 1;
-  return static_cast<std::int32_t>((SysDays(*this) - epoch).count());
-}
 
 double CSunDayEngine::DayLength(const SunDay& day, double target, const Moment& rise, const Moment& set) {
   if (rise && set) return set->computed - rise->computed;

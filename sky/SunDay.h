@@ -16,17 +16,10 @@
 #include "astro/Observation.h"
 #include "astro/SunCalculation.h"
 #include "sky/DayTable.h"
-#include "sky/Zone.h"
+#include "zones/Calendar.h"
+#include "zones/ClockChoice.h"
 
 namespace tarvek {
-
-// A date of the Gregorian calendar; days past the end of a month run on.
-struct CivilDay {
-  int year = 2000, month = 1, day = 1;
-  CivilDay Shifted(int days) const;
-  // Days from 2000-01-01 (the calculation's day number), for any date.
-  std::int32_t DayNumber() const;
-};
 
 // One date's day in the computation's whole-hour frame: day fractions from
 // the frame's midnight.

@@ -1,5 +1,7 @@
 #include "zones/Zones.h"
 
+#include "zones/SummerTime.h"
+
 #include <date/date.h>
 #include <date/tz.h>
 
@@ -23,11 +25,18 @@ using tarvek_hh_mm_ss = hh_mm_ss<Duration>;
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace tarvek {
 
 namespace {
+
+// An instant of the date library as seconds since 1970, its far ends held
+// within the range the clocks are asked about.
+std::int64_t Seconds(date::sys_seconds t) {
+  return std::clamp<std::int64_t>(t.time_since_epoch().count(), -kNoEnd, kNoEnd);
+}
 
 // The folder the date library reads its zone files from.
 constexpr const char* kZoneFolder = "/usr/share/zoneinfo";
@@ -312,17 +321,28 @@ ZoneLookup FindZone(const std::string& name) {
     return found;
   }
   const std::optional<LastingRule> lasting = ParseLastingRule(rule);
-  found.rules = [zone, lasting, lastChange](std::int64_t universalSeconds) {
-    using namespace std::chrono;
-    const date::sys_seconds instant{seconds{universalSeconds}};
+  // The span of one offset: from the database's listed changes up to the last
+  // one, from the lasting rule after it.
+  const auto periodAt = [zone, lasting, lastChange](std::int64_t universalSeconds) {
+    const date::sys_seconds instant{std::chrono::seconds{universalSeconds}};
     if (lasting && instant >= lastChange) {
       const date::sys_info info = lasting->zone.get_info(instant);
       // Without summer time the library leaves the summer hour unset.
-      return ZoneOffset{static_cast<std::int32_t>(info.offset.count() - lasting->shift),
-                        lasting->hasSummer && info.save != minutes{0}};
+      return OffsetPeriod{static_cast<std::int32_t>(info.offset.count() - lasting->shift),
+                          lasting->hasSummer && info.save != std::chrono::minutes{0}, Seconds(info.begin),
+                          Seconds(info.end)};
     }
     const date::sys_info info = zone->get_info(instant);
-    return ZoneOffset{static_cast<std::int32_t>(info.offset.count()), info.save != minutes{0}};
+    return OffsetPeriod{static_cast<std::int32_t>(info.offset.count()), info.save != std::chrono::minutes{0},
+                        Seconds(info.begin), Seconds(info.end)};
+  };
+  found.rules = [periodAt](std::int64_t universalSeconds) {
+    const OffsetPeriod p = periodAt(universalSeconds);
+    return ZoneOffset{p.offset, IsSummerTime(p, periodAt)};
+  };
+  found.spans = [periodAt](std::int64_t universalSeconds) {
+    const OffsetPeriod p = periodAt(universalSeconds);
+    return ZoneSpan{p.offset, p.begin, p.end};
   };
   return found;
 }
@@ -380,18 +400,6 @@ bool ReadingComesTwice(const ZoneRules& clock, std::int64_t universalSeconds) {
     if (other != offset && clock(reading - other).secondsEast == other) return true;
   }
   return false;
-}
-
-std::int64_t DaySeconds(int year, int month, int day) {
-  const date::sys_days d = date::year{year} / month / day;
-  return static_cast<std::int64_t>(d.time_since_epoch().count()) * 86400;
-}
-
-std::string IsoOffset(std::int32_t secondsEast) {
-  const std::int32_t a = secondsEast < 0 ? -secondsEast : secondsEast;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%c%02d:%02d", secondsEast < 0 ? '-' : '+', a / 3600, a / 60 % 60);
-  return buf;
 }
 
 }  // namespace tarvek

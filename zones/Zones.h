@@ -18,7 +18,7 @@ namespace tarvek {
 // The offset of a clock from universal time at one instant.
 struct ZoneOffset {
   std::int32_t secondsEast = 0;  // local clock minus universal time, seconds
-  bool summerTime = false;       // daylight saving in force
+  bool summerTime = false;       // summer time in force: ahead of the zone's standard time
 };
 
 // A clock: the offset in force at a universal instant, given in seconds since
@@ -31,10 +31,19 @@ using ZoneRules = std::function<ZoneOffset(std::int64_t universalSeconds)>;
 // its changes fall at negative hours or beyond 24 (America/Nuuk). A zone file
 // that is not a regular file, or that is damaged, is refused with its name,
 // never read into the library that would abort on it.
+// The span of a clock around an instant during which its offset stays: the
+// offset and the instants the span begins and ends (seconds since 1970 UT).
+struct ZoneSpan {
+  std::int32_t secondsEast = 0;
+  std::int64_t begin = 0, end = 0;
+};
+using ZoneSpans = std::function<ZoneSpan(std::int64_t universalSeconds)>;
+
 struct ZoneLookup {
   std::optional<ZoneRules> rules;
-  std::string error;        // a sentence for the user, where rules is empty
-  bool unreadable = false;  // the zone's file is there but damaged or not a regular file
+  std::optional<ZoneSpans> spans;  // the same clock by its spans
+  std::string error;               // a sentence for the user, where rules is empty
+  bool unreadable = false;         // the zone's file is there but damaged or not a regular file
 };
 ZoneLookup FindZone(const std::string& name);
 
@@ -55,11 +64,5 @@ std::int64_t UniversalOfReading(const ZoneRules& clock, std::int64_t local);
 // Whether the clock's reading at this instant comes twice on its day: it was
 // set back over it, and the reading names its offset to be told apart.
 bool ReadingComesTwice(const ZoneRules& clock, std::int64_t universalSeconds);
-
-// Seconds since 1970-01-01 00:00 of a date's midnight (proleptic Gregorian).
-std::int64_t DaySeconds(int year, int month, int day);
-
-// "+05:30", "-03:30", "+00:00": an offset as ISO 8601 writes it.
-std::string IsoOffset(std::int32_t secondsEast);
 
 }  // namespace tarvek

@@ -18,10 +18,10 @@
 #include "report/Calculate.h"
 #include "report/Inputs.h"
 #include "report/ZoneClock.h"
-#include "sky/Zone.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/places/PlaceWindow.h"
+#include "zones/ClockChoice.h"
 
 using namespace tarvek;
 using namespace tarvek::test;

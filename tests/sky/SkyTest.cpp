@@ -22,7 +22,8 @@
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
-#include "sky/Zone.h"
+#include "zones/Calendar.h"
+#include "zones/ClockChoice.h"
 
 namespace tarvek {
 namespace {
@@ -90,7 +91,7 @@ TEST(YearTable, EqualsCalculateBitForBit) {
     const InputFields fields = GoldenFields(gc.name);
     Calculated c = Calculate(fields);
     ASSERT_EQ(c.day.refracted.kind, gc.refractedKind);
-    const auto rows = ComputeYearTable(ObservationOf(fields), CClockChoice::Program(fields), fields.year);
+    const auto rows = ComputeYearTable(ObservationOf(fields), ProgramClockOf(fields), fields.year);
     ASSERT_GE(rows.size(), 365u);
     const YearRow* row = nullptr;
     for (const YearRow& r : rows) {
@@ -129,7 +130,7 @@ TEST(YearTable, EveryWeekEqualsCalculate) {
   for (const int latitude : {52, 69}) {
     InputFields fields = Place(latitude, 10, 1, 2026, 1, 1);
     fields.daylightSaving = true;
-    const auto rows = ComputeYearTable(ObservationOf(fields), CClockChoice::Program(fields), 2026);
+    const auto rows = ComputeYearTable(ObservationOf(fields), ProgramClockOf(fields), 2026);
     ASSERT_EQ(rows.size(), 365u);
     for (std::size_t d = 0; d < rows.size(); d += 7) {
       const YearRow& row = rows[d];
@@ -165,7 +166,7 @@ TEST(DayTable, AgreesWithTheReport) {
     InputFields fields = GoldenFields(gc.name);
     const Calculated c = Calculate(fields);
     const DayTable t =
-        ComputeDayTable(ObservationOf(fields), CClockChoice::Program(fields), fields.year, fields.month, fields.day);
+        ComputeDayTable(ObservationOf(fields), ProgramClockOf(fields), fields.year, fields.month, fields.day);
     EXPECT_EQ(t.highestElevation, c.day.highestElevation);
     EXPECT_EQ(t.highestSun.shown, c.day.highestSun);
     EXPECT_EQ(t.refracted.sunrise.has_value(), RiseAndSetOccur(c.day.refracted));
@@ -192,7 +193,7 @@ TEST(DayTable, AgreesWithTheReport) {
     fields.twilightDegrees = -6;
     const Calculated six = Calculate(fields);
     const DayTable t6 =
-        ComputeDayTable(ObservationOf(fields), CClockChoice::Program(fields), fields.year, fields.month, fields.day);
+        ComputeDayTable(ObservationOf(fields), ProgramClockOf(fields), fields.year, fields.month, fields.day);
     if (six.day.airless.kind == DayKind::kOrdinary) {
       ASSERT_TRUE(t6.twilight[0].airless.morning && t6.twilight[0].airless.evening);
       EXPECT_NEAR(t6.twilight[0].airless.morning->shown, six.day.airless.twilightStart, 2e-7);
@@ -210,7 +211,7 @@ TEST(DayTable, AgreesWithTheReport) {
 // the sun never goes 18 degrees down and the astronomical row stays empty.
 TEST(DayTable, TwilightsAndDayLengthAt60North) {
   const InputFields dec = Place(60, 25, 2, 2026, 12, 21);
-  const DayTable d = ComputeDayTable(ObservationOf(dec), CClockChoice::Program(dec), 2026, 12, 21);
+  const DayTable d = ComputeDayTable(ObservationOf(dec), ProgramClockOf(dec), 2026, 12, 21);
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(d.twilight[i].airless.morning && d.twilight[i].refracted.evening) << i;
     // Deeper twilight starts earlier; refraction makes each start earlier.
@@ -227,7 +228,7 @@ TEST(DayTable, TwilightsAndDayLengthAt60North) {
   EXPECT_NEAR(*d.refracted.sunriseAzimuth * kRadToDeg, 360.0 - *d.refracted.sunsetAzimuth * kRadToDeg, 1.0);
 
   const InputFields jun = Place(60, 25, 2, 2026, 6, 21);
-  const DayTable j = ComputeDayTable(ObservationOf(jun), CClockChoice::Program(jun), 2026, 6, 21);
+  const DayTable j = ComputeDayTable(ObservationOf(jun), ProgramClockOf(jun), 2026, 6, 21);
   EXPECT_FALSE(j.twilight[2].airless.morning.has_value());
   EXPECT_FALSE(j.twilight[2].refracted.evening.has_value());
   EXPECT_TRUE(j.twilight[0].airless.morning.has_value());
@@ -248,7 +249,7 @@ TEST(ErrorBars, MovedTargetsAndAirChanges) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.latitude);
     const InputFields f = Place(k.latitude, 0, 0, 2026, k.month, 21);
-    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, k.month, 21);
+    const DayTable t = ComputeDayTable(ObservationOf(f), ProgramClockOf(f), 2026, k.month, 21);
     for (const EventSpread* s : {&t.sunriseSpread, &t.sunsetSpread}) {
       ASSERT_FALSE(s->MayNotOccur());
       EXPECT_GT(-s->Earliest(), k.minMinutes);
@@ -281,7 +282,7 @@ TEST(ErrorBars, GrazingSunMayNotOccur) {
   // refracted horizon.
   InputFields f = Place(67, 0, 0, 2026, 12, 18);
   f.latitudeMinutes = 25;
-  const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 12, 18);
+  const DayTable t = ComputeDayTable(ObservationOf(f), ProgramClockOf(f), 2026, 12, 18);
   ASSERT_TRUE(t.refracted.sunrise.has_value());
   const double marginDeg = (t.events.highestElevation - (t.events.horizonTrue - kSolarRadius)) * kRadToDeg;
   ASSERT_LT(marginDeg, 0.175);
@@ -320,7 +321,7 @@ TEST(Zones, WholeAndHalfHourZones) {
   InputFields berlin = Place(52, 13, 1, 2026, 7, 1);
   berlin.daylightSaving = true;
   const Observation at52 = ObservationOf(berlin);
-  const DayTable own = ComputeDayTable(at52, CClockChoice::Program(berlin), 2026, 7, 1);
+  const DayTable own = ComputeDayTable(at52, ProgramClockOf(berlin), 2026, 7, 1);
   const DayTable real = ComputeDayTable(at52, CClockChoice::Named("Europe/Berlin"), 2026, 7, 1);
   EXPECT_EQ(real.clock.offsetHours, 2.0);
   EXPECT_TRUE(real.clock.summerTime);
@@ -328,12 +329,12 @@ TEST(Zones, WholeAndHalfHourZones) {
   EXPECT_EQ(real.airless.sunset->shown, own.airless.sunset->shown);
 
   // 10 October: summer time by the zone database, not by the program's rule.
-  const DayTable octOwn = ComputeDayTable(at52, CClockChoice::Program(berlin), 2026, 10, 10);
+  const DayTable octOwn = ComputeDayTable(at52, ProgramClockOf(berlin), 2026, 10, 10);
   const DayTable octReal = ComputeDayTable(at52, CClockChoice::Named("Europe/Berlin"), 2026, 10, 10);
   EXPECT_NEAR((octReal.refracted.sunrise->shown - octOwn.refracted.sunrise->shown) * 24.0, 1.0, 1e-5);
 
   const InputFields delhi = Place(28, 77, 5, 2026, 1, 15);
-  const DayTable five = ComputeDayTable(ObservationOf(delhi), CClockChoice::Program(delhi), 2026, 1, 15);
+  const DayTable five = ComputeDayTable(ObservationOf(delhi), ProgramClockOf(delhi), 2026, 1, 15);
   const DayTable kolkata = ComputeDayTable(ObservationOf(delhi), CClockChoice::Named("Asia/Kolkata"), 2026, 1, 15);
   EXPECT_EQ(kolkata.clock.offsetHours, 5.5);
   EXPECT_EQ(kolkata.clock.zoneCorrection, -5);
@@ -430,7 +431,7 @@ TEST(DayCurve, NearTheHorizonOfARaisedObserverFollowsTheSearch) {
   InputFields f = Place(52, 13, 1, 2026, 3, 20);
   f.heightText = "3000";
   const Observation o = ObservationOf(f);
-  const CClockChoice clock = CClockChoice::Program(f);
+  const CClockChoice clock = ProgramClockOf(f);
   const auto searched = ComputeDayCurve(o, clock, 2026, 3, 20);
   const auto drawn = ComputeDayCurve(o, clock, 2026, 3, 20, CurveThroughAir::kFromTable);
   ASSERT_EQ(searched.size(), drawn.size());
@@ -464,7 +465,7 @@ TEST(DayCurve, NearTheHorizonOfARaisedObserverFollowsTheSearch) {
 
 TEST(DayCurve, OnePointAMinuteInTheShownClock) {
   const InputFields f = Place(28, 77, 5, 2026, 1, 15);
-  const auto five = ComputeDayCurve(ObservationOf(f), CClockChoice::Program(f), 2026, 1, 15);
+  const auto five = ComputeDayCurve(ObservationOf(f), ProgramClockOf(f), 2026, 1, 15);
   const auto kolkata = ComputeDayCurve(ObservationOf(f), CClockChoice::Named("Asia/Kolkata"), 2026, 1, 15);
   ASSERT_EQ(five.size(), 1440u);
   // 12:30 in Kolkata is 12:00 at +5.
@@ -526,7 +527,7 @@ TEST_F(DayYearCommandLine, Outputs) {
   // The light bands as the day table has them, both skies on the band's line.
   {
     const InputFields f = FieldsFromSettings(ReadSettingsFile(m_file).values);
-    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 12, 21);
+    const DayTable t = ComputeDayTable(ObservationOf(f), ProgramClockOf(f), 2026, 12, 21);
     const std::string golden = lineOf("Golden hour (\u22124\u00B0 to +6\u00B0)");
     EXPECT_NE(golden.find(BandText(t.goldenHour.airless) + "    "), std::string::npos) << out;
     EXPECT_EQ(golden.substr(golden.size() - BandText(t.goldenHour.refracted).size()), BandText(t.goldenHour.refracted));
@@ -588,7 +589,7 @@ TEST(YearBands, FollowTheDaysTwilightsRowByRow) {
   for (const auto& when : dates) {
     SCOPED_TRACE(testing::Message() << when.latitude << " deg, " << when.month << "-" << when.day);
     const InputFields fields = Place(when.latitude, 10, 1, 2026, when.month, when.day);
-    const CClockChoice clock = CClockChoice::Program(fields);
+    const CClockChoice clock = ProgramClockOf(fields);
     const Observation observation = ObservationOf(fields);
     const auto rows = ComputeYearTable(observation, clock, 2026);
     const YearBands bands = ComputeYearBands(observation, clock, rows, rowsPerDay);
@@ -685,7 +686,7 @@ TEST(RealClocks, AnyZoneAtAnyLongitude) {
       SCOPED_TRACE(testing::Message() << c.far << " " << c.latitude << " " << month);
       const InputFields f = Place(c.latitude, c.longitude, c.ownHours, 2026, month, 15);
       const Observation o = ObservationOf(f);
-      const DayTable own = ComputeDayTable(o, CClockChoice::Program(f), 2026, month, 15);
+      const DayTable own = ComputeDayTable(o, ProgramClockOf(f), 2026, month, 15);
       // The date on the far clock whose day holds the same noon.
       const DayTable far0 = ComputeDayTable(o, CClockChoice::Named(c.far), 2026, month, 15);
       const DayTable far1 = ComputeDayTable(o, CClockChoice::Named(c.far), 2026, month, 16);
@@ -760,7 +761,7 @@ TEST(LightBands, EndsAreTheCrossingsOfTheEdges) {
   for (const InputFields& f : {Place(60, 25, 2, 2026, 12, 21), Place(51, 0, 0, 2026, 3, 20),
                                Place(-34, 151, 10, 2026, 6, 21), Place(0, 0, 0, 2026, 12, 21)}) {
     SCOPED_TRACE(testing::Message() << f.latitudeDegrees << " " << f.month);
-    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), f.year, f.month, f.day);
+    const DayTable t = ComputeDayTable(ObservationOf(f), ProgramClockOf(f), f.year, f.month, f.day);
     const double horizontal = HorizontalTrueOf(f);
     for (const bool refracted : {false, true}) {
       const double base = refracted ? horizontal : 0.0;
@@ -819,7 +820,7 @@ TEST(LightBands, CutWhereTheSunTurnsInsideTheBand) {
   }
   {
     const InputFields f = Place(70, 25, 2, 2026, 6, 21);
-    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 6, 21);
+    const DayTable t = ComputeDayTable(ObservationOf(f), ProgramClockOf(f), 2026, 6, 21);
     ASSERT_GT(t.lowestElevation * kRadToDeg, -4.0);
     const BandPair& g = t.goldenHour.airless;
     ASSERT_TRUE(g.morning.start && g.evening.end);
@@ -835,7 +836,7 @@ TEST(LightBands, CutWhereTheSunTurnsInsideTheBand) {
   }
   {
     const InputFields f = Place(88, 0, 0, 2026, 3, 21);
-    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 3, 21);
+    const DayTable t = ComputeDayTable(ObservationOf(f), ProgramClockOf(f), 2026, 3, 21);
     ASSERT_GT(t.lowestElevation * kRadToDeg, -4.0);
     ASSERT_LT(t.highestElevation * kRadToDeg, 6.0);
     for (const BandPair* g : {&t.goldenHour.airless, &t.goldenHour.refracted}) {
@@ -849,7 +850,7 @@ TEST(LightBands, CutWhereTheSunTurnsInsideTheBand) {
   // March).
   for (const auto& [day, golden, blue] : {std::tuple{25, "all day", "\u2014"}, std::tuple{8, "\u2014", "all day"}}) {
     const InputFields f = Place(90, 0, 0, 2026, 3, day);
-    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, 3, day);
+    const DayTable t = ComputeDayTable(ObservationOf(f), ProgramClockOf(f), 2026, 3, day);
     EXPECT_EQ(BandText(t.goldenHour.airless), golden) << day;
     EXPECT_EQ(BandText(t.blueHour.airless), blue) << day;
   }
@@ -867,7 +868,7 @@ namespace {
 TEST(DayRows, HighestSunOnlyWhereItLeavesTheMeridian) {
   for (const auto& [month, day, own] : {std::tuple{3, 20, true}, std::tuple{6, 21, false}}) {
     const InputFields f = Place(45, 0, 0, 2026, month, day);
-    const DayTable t = ComputeDayTable(ObservationOf(f), CClockChoice::Program(f), 2026, month, day);
+    const DayTable t = ComputeDayTable(ObservationOf(f), ProgramClockOf(f), 2026, month, day);
     const auto rows = DayRows(t);
     bool row = false, key = false;
     for (const DayRow& r : rows) {

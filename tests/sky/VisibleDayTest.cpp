@@ -14,7 +14,7 @@
 #include "sky/DayTable.h"
 #include "sky/SunDay.h"
 #include "sky/VisibleDay.h"
-#include "sky/Zone.h"
+#include "zones/ClockChoice.h"
 
 namespace tarvek {
 namespace {

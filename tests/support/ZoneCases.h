@@ -36,9 +36,13 @@ inline constexpr ZoneCase kZoneCases[] = {
     // The clock jumps from 01:00 to 02:00: 01:01:01 does not exist and reads
     // 02:01:01 summer time, at 01:01:01 universal time.
     {"Europe/London", 2003, 3, 30, true, -1, 0, "summer time begins at 01:00 local"},
-    // Winter counts as summer time, an hour less: the jump from 01:00 to 02:00
-    // leaves 01:01:01 in winter time, at 00:01:01 universal time.
-    {"Europe/Dublin", 1981, 3, 29, true, 0, -1, "winter time counted as summer time ends at 01:00 local"},
+    // The zone file marks winter as a negative saving; summer time is still
+    // the part of the year ahead of the other, an hour east of standard time
+    // (GMT+0): the jump from 01:00 to 02:00 skips 01:01:01, read an hour later
+    // in summer time, at 01:01:01 universal time.
+    {"Europe/Dublin", 1981, 3, 29, true, -1, 0, "summer time begins at 01:00 local, winter marked as negative"},
+    {"Europe/Dublin", 2026, 1, 15, true, 0, 0, "winter is standard time, whatever the file marks"},
+    {"Europe/Dublin", 2026, 7, 15, true, -1, 0, "summer time an hour east of standard time"},
     // The clock goes back from 02:00 to 01:00: 01:01:01 comes twice, the
     // first time still in summer time.
     {"Europe/London", 2003, 10, 26, true, -1, 0, "summer time ends at 02:00 local"},

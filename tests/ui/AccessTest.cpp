@@ -24,11 +24,11 @@
 
 #include "TestSupport.h"
 #include "report/Fields.h"
-#include "sky/Zone.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/LicencesDlg.h"
 #include "ui/helpviewer/HelpViewer.h"
+#include "zones/ClockChoice.h"
 
 using namespace tarvek;
 using namespace tarvek::test;

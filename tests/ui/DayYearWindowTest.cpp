@@ -40,9 +40,9 @@
 #include "TestSupport.h"
 #include "report/Inputs.h"
 #include "sky/Csv.h"
-#include "sky/Zone.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dialog/DialogTemplate.h"
+#include "zones/ClockChoice.h"
 
 using namespace tarvek;
 using namespace tarvek::test;
@@ -464,7 +464,7 @@ void DayYearWindowTest::lightBandsInTheTableAndOnTheChart() {
   QCOMPARE(Cell(window->DayTableWidget(), golden, 1), QString::fromStdString(BandText(t.goldenHour.airless)));
   QCOMPARE(Cell(window->DayTableWidget(), golden, 2), QString::fromStdString(BandText(t.goldenHour.refracted)));
   QCOMPARE(Cell(window->DayTableWidget(), blue, 2), QString::fromStdString(BandText(t.blueHour.refracted)));
-  const double start = static_cast<double>(CClockChoice::Program(*window->Fields()).DateStart(2026, month, 21));
+  const double start = static_cast<double>(ProgramClockOf(*window->Fields()).DateStart(2026, month, 21));
   auto hours = [start](const Moment& m) { return (m->universal - start) / 3600.0; };
   // The chart's legend names them short; the table gives the degrees.
   const auto shaded = BandSpans(*window, QStringLiteral("Golden hour"));

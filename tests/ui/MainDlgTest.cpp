@@ -24,10 +24,10 @@
 #include "cli/CommandLine.h"
 #include "report/AngleText.h"
 #include "report/Inputs.h"
-#include "sky/Zone.h"
 #include "ui/dialog/AboutDlg.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/DialogUnits.h"
+#include "zones/ClockChoice.h"
 
 using namespace tarvek;
 using namespace tarvek::test;

@@ -18,12 +18,12 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "sky/Zone.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/LicencesDlg.h"
 #include "ui/helpviewer/HelpViewer.h"
 #include "ui/places/PlaceWindow.h"
+#include "zones/ClockChoice.h"
 
 using namespace tarvek;
 using namespace tarvek::test;

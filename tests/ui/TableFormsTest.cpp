@@ -161,7 +161,7 @@ void TableFormsTest::yearFormsHoldTheSameValues() {
   const std::vector<YearRow>& rows = window->YearRows();
   QCOMPARE(rows.front().year, year);
   QCOMPARE(rows.front().visible != nullptr, skyline);
-  const std::string zoneName = zone.isEmpty() ? CClockChoice::Program(fields).Name() : zone.toStdString();
+  const std::string zoneName = zone.isEmpty() ? ProgramClockOf(fields).Name() : zone.toStdString();
 
   const auto csv = ParseCsv(YearTableCsv(rows, zoneName));
   std::vector<Json> json;
@@ -236,7 +236,7 @@ void TableFormsTest::dayFormsHoldTheSameValues() {
   const InputFields fields = Place(latitude, month, 21);
   const auto window = Window(fields, skyline, zone, 0);
   const DayTable& t = *window->Day();
-  const std::string zoneName = zone.isEmpty() ? CClockChoice::Program(fields).Name() : zone.toStdString();
+  const std::string zoneName = zone.isEmpty() ? ProgramClockOf(fields).Name() : zone.toStdString();
   const std::vector<DayRow> rows = DayRows(t);
   QCOMPARE(t.visible != nullptr, skyline);
   // The cases show what they are named for.

@@ -17,10 +17,10 @@
 
 #include "ExampleSettings.h"
 #include "TestSupport.h"
-#include "sky/Zone.h"
 #include "ui/dialog/AboutDlg.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/DialogUnits.h"
+#include "zones/ClockChoice.h"
 
 using namespace tarvek;
 using namespace tarvek::test;

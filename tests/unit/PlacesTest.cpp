@@ -18,9 +18,10 @@
 #include "places/Fold.h"
 #include "places/PlaceFill.h"
 #include "places/PlaceIndex.h"
-#include "places/ZoneFacts.h"
 #include "report/Calculate.h"
 #include "report/Inputs.h"
+#include "zones/Offsets.h"
+#include "zones/ZoneFacts.h"
 
 namespace tarvek::places {
 namespace {
@@ -632,9 +633,10 @@ TEST(PlacesZones, WholeHourBelowForTheFieldAndAPlainNote) {
   const std::string tonga = GmtFieldNote("Nuku'alofa", 780);
   EXPECT_NE(tonga.find("holds -11"), std::string::npos) << tonga;
   EXPECT_NE(tonga.find("day before"), std::string::npos) << tonga;
-  EXPECT_EQ(OffsetText(-210), "-3:30");
-  EXPECT_EQ(OffsetText(345), "+5:45");
+  EXPECT_EQ(OffsetText(-210 * 60), "-3:30");
+  EXPECT_EQ(OffsetText(345 * 60), "+5:45");
   EXPECT_EQ(OffsetText(0), "+0");
+  EXPECT_EQ(OffsetText(1172), "+0:19:32");
 }
 
 // What a pick puts into the fields: coordinates alone fill no zone; a place

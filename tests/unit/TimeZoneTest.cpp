@@ -9,8 +9,9 @@
 
 #include "ZoneCases.h"
 #include "astro/Constants.h"
-#include "astro/TimeZone.h"
-#include "sky/Zone.h"
+#include "zones/Calendar.h"
+#include "zones/ComputerZone.h"
+#include "zones/ProgramClock.h"
 
 namespace tarvek {
 namespace {

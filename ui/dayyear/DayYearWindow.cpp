@@ -486,7 +486,7 @@ void CDayYearWindow::Warn(const QString& text) {
   if (m_warn) m_warn(text);
 }
 
-CClockChoice CDayYearWindow::Clock() const { return m_named ? *m_named : CClockChoice::Program(*m_fields); }
+CClockChoice CDayYearWindow::Clock() const { return m_named ? *m_named : ProgramClockOf(*m_fields); }
 
 void CDayYearWindow::Follow(const InputFields& fields) {
   CSunCalculation calc;
@@ -505,7 +505,7 @@ void CDayYearWindow::Follow(const InputFields& fields) {
     m_pYear->setValue(entered.year());
   }
   m_shownDate = entered;
-  m_pZone->setItemText(0, QStringLiteral("The main dialog's zone (%1)").arg(Q(CClockChoice::Program(fields).Name())));
+  m_pZone->setItemText(0, QStringLiteral("The main dialog's zone (%1)").arg(Q(ProgramClockOf(fields).Name())));
   if (!m_named) m_pZone->setCurrentIndex(0);
   ShowDay();
   StartYear();
@@ -792,7 +792,7 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
 
   // The events, each a vertical line with its time.
   // The moment entered in the main dialog, read on its own clock.
-  const CClockChoice own = CClockChoice::Program(f);
+  const CClockChoice own = ProgramClockOf(f);
   // Only on the entered date itself: a stepped date has no entered moment.
   const bool onEnteredDate = m_fields->year == f.year && m_fields->month == f.month && m_fields->day == f.day;
   const std::int64_t enteredReading = DaySeconds(f.year, f.month, f.day) + f.hour * 3600 + f.minute * 60 + f.second;

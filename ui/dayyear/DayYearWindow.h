@@ -18,8 +18,8 @@
 #include "report/Inputs.h"
 #include "sky/DayTable.h"
 #include "sky/VisibleDay.h"
-#include "sky/Zone.h"
 #include "ui/WindowClock.h"
+#include "zones/ClockChoice.h"
 
 class QChart;
 class QChartView;

@@ -16,8 +16,8 @@
 
 #include "astro/Observation.h"
 #include "sky/DayTable.h"
-#include "sky/Zone.h"
 #include "terrain/SkylineProfile.h"
+#include "zones/ClockChoice.h"
 
 class QComboBox;
 class QLabel;

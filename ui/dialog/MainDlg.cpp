@@ -19,9 +19,7 @@
 #include <optional>
 
 #include "astro/Constants.h"
-#include "astro/TimeZone.h"
 #include "places/PlaceFill.h"
-#include "places/ZoneFacts.h"
 #include "report/AngleText.h"
 #include "report/Calculate.h"
 #include "report/Inputs.h"
@@ -34,6 +32,10 @@
 #include "ui/dialog/SunIcon.h"
 #include "ui/helpviewer/HelpFolders.h"
 #include "ui/helpviewer/HelpViewer.h"
+#include "zones/Calendar.h"
+#include "zones/ComputerZone.h"
+#include "zones/ProgramClock.h"
+#include "zones/ZoneFacts.h"
 #include "zones/Zones.h"
 
 namespace tarvek {
@@ -715,7 +717,7 @@ void CMainDlg::FollowZoneDate() {
   const int year = UpDown(IDC_YEAR_SPIN)->GetPos(), month = UpDown(IDC_MONTH_SPIN)->GetPos(),
             day = UpDown(IDC_DAY_SPIN)->GetPos();
   if (year < 1900 || year > 2100 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return;
-  const std::optional<places::ZoneFacts> facts = places::FactsOfZone(m_strPlaceZone, year);
+  const std::optional<ZoneFacts> facts = FactsOfZone(m_strPlaceZone, year);
   if (!facts) return;
   const bool filling = m_bFillingPlace;
   m_bFillingPlace = true;
@@ -726,7 +728,7 @@ void CMainDlg::FollowZoneDate() {
       DmsToRadians(UpDown(IDC_LONGITUDE_DEGREES_SPIN)->GetPos(), UpDown(IDC_LONGITUDE_MINUTES_SPIN)->GetPos(),
                    UpDown(IDC_LONGITUDE_SECONDS_SPIN)->GetPos()) *
       kRadToDeg;
-  UpDown(IDC_ZONE_SPIN)->SetPos(places::FieldHoursFor(facts->standardMinutes, longitude));
+  UpDown(IDC_ZONE_SPIN)->SetPos(FieldHoursFor(facts->standardMinutes, longitude));
   m_pDaylight->setChecked(noon.summerTime);
   m_bFillingPlace = filling;
 }

@@ -26,7 +26,6 @@
 #include <string>
 
 #include "astro/SunCalculation.h"
-#include "astro/TimeZone.h"
 #include "report/Calculate.h"
 #include "report/Fields.h"
 #include "report/Messages.h"

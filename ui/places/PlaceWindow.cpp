@@ -16,8 +16,9 @@
 
 #include "places/Coordinates.h"
 #include "places/PlaceIndex.h"
-#include "places/ZoneFacts.h"
 #include "ui/WindowRoom.h"
+#include "zones/Offsets.h"
+#include "zones/ZoneFacts.h"
 
 namespace tarvek {
 
@@ -39,9 +40,9 @@ QString RoughWhere(double latitude, double longitude) {
 
 // "Europe/Helsinki (GMT+2, summer time)".
 QString ZoneText(const std::string& zone, int year) {
-  const std::optional<places::ZoneFacts> facts = places::FactsOfZone(zone, year);
+  const std::optional<ZoneFacts> facts = FactsOfZone(zone, year);
   if (!facts) return Q(zone);
-  QString text = Q(zone) + QStringLiteral(" (GMT") + Q(places::OffsetText(facts->standardMinutes));
+  QString text = Q(zone) + QStringLiteral(" (GMT") + Q(OffsetText(facts->standardMinutes * 60));
   if (facts->summerTime) text += QStringLiteral(", summer time");
   return text + QLatin1Char(')');
 }

@@ -1,4 +1,4 @@
-// The clock of the day and the year views: the program's own whole-hour zone
+// The clock of the report, the day and the year: the program's own whole-hour zone
 // with its summer-time rule, or a real time zone from the system's zone
 // database (an IANA name such as Europe/Berlin or Asia/Kolkata).
 //
@@ -15,12 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "astro/TimeZone.h"
+#include "zones/ProgramClock.h"
 #include "zones/Zones.h"
 
 namespace tarvek {
-
-struct InputFields;
 
 // How one date is computed: the whole-hour zone of its computation and what
 // the clock shows at the date's local noon.
@@ -38,8 +36,6 @@ class CClockChoice {
   // checked, its calendar rule for summer time, on whole local dates (south of
   // the equator the other half of the year).
   static CClockChoice Program(int hoursEast, bool daylightSaving, double latitudeRad);
-  // The same from the input fields' GMT+, box and latitude.
-  static CClockChoice Program(const InputFields& fields);
   // A zone of the system's database. Throws std::runtime_error with a
   // readable message for a name the database does not know or cannot read.
   static CClockChoice Named(const std::string& name);

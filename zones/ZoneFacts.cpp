@@ -1,45 +1,32 @@
-#include "places/ZoneFacts.h"
+#include "zones/ZoneFacts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string>
 
+#include "zones/Calendar.h"
+#include "zones/Offsets.h"
 #include "zones/Zones.h"
 
-namespace tarvek::places {
+namespace tarvek {
 
 std::optional<ZoneFacts> FactsOfZone(std::string_view zone, int year) {
   const ZoneLookup found = FindZone(std::string(zone));
   if (!found.rules) return std::nullopt;
-  const ZoneRules& clock = *found.rules;
+  const ZoneSpans& spans = *found.spans;
   const std::int64_t first = DaySeconds(year, 1, 1);
   const std::int64_t last = DaySeconds(year + 1, 1, 1);
-  // How long each offset is in force during the year: the clock is looked at
-  // every three hours and each change found to the second between two looks.
-  constexpr std::int64_t kLook = 3 * 3600;
+  // How long each offset is in force during the year, span by span.
   std::map<int, std::int64_t> lasting;
-  std::int64_t from = first;
-  std::int32_t offset = clock(first).secondsEast;
   for (std::int64_t t = first; t < last;) {
-    const std::int64_t next = std::min(t + kLook, last);
-    const std::int32_t there = clock(next == last ? last - 1 : next).secondsEast;
-    if (there != offset) {
-      std::int64_t low = t, high = next;
-      while (high - low > 1) {
-        const std::int64_t mid = low + (high - low) / 2;
-        (clock(mid).secondsEast == offset ? low : high) = mid;
-      }
-      lasting[offset / 60] += high - from;
-      from = high;
-      offset = clock(high).secondsEast;
-      t = high;
-      continue;
-    }
-    t = next;
+    const ZoneSpan span = spans(t);
+    const std::int64_t end = std::min(std::max(span.end, t + 1), last);
+    lasting[span.secondsEast / 60] += end - t;
+    t = end;
   }
-  lasting[offset / 60] += last - from;
   ZoneFacts facts;
   const auto lowest = lasting.begin();
   const auto highest = std::prev(lasting.end());
@@ -58,9 +45,7 @@ std::optional<ZoneFacts> FactsOfZone(std::string_view zone, int year) {
 
 GmtField GmtFieldFor(int standardMinutes) {
   GmtField field;
-  // The whole hour at or below, also for negative offsets (-3:30 gives -4).
-  int hours = standardMinutes / 60;
-  if (standardMinutes % 60 < 0) --hours;
+  const int hours = static_cast<int>(WholeHoursAtOrWest(static_cast<std::int64_t>(standardMinutes) * 60));
   field.hours = hours;
   field.addMinutes = standardMinutes - hours * 60;
   if (field.hours > 12) {
@@ -70,21 +55,11 @@ GmtField GmtFieldFor(int standardMinutes) {
   return field;
 }
 
-std::string OffsetText(int minutes) {
-  std::string text = minutes < 0 ? "-" : "+";
-  text += std::to_string(std::abs(minutes) / 60);
-  if (minutes % 60 != 0) {
-    const int rest = std::abs(minutes) % 60;
-    text += (rest < 10 ? ":0" : ":") + std::to_string(rest);
-  }
-  return text;
-}
-
 std::string GmtFieldNote(const std::string& placeName, int standardMinutes) {
   const GmtField field = GmtFieldFor(standardMinutes);
   if (field.addMinutes == 0 && !field.dayBehind) return {};
   const std::string hours = std::to_string(field.hours);
-  std::string note = "The standard time of " + placeName + " is GMT" + OffsetText(standardMinutes) + ". ";
+  std::string note = "The standard time of " + placeName + " is GMT" + OffsetText(standardMinutes * 60) + ". ";
   if (field.dayBehind) {
     note += "The GMT+ field goes up to 12 only, so it holds " + hours +
             ", which is the same clock time one day earlier: enter the day before the local date";
@@ -97,4 +72,29 @@ std::string GmtFieldNote(const std::string& placeName, int standardMinutes) {
          add + " minutes earlier.";
 }
 
-}  // namespace tarvek::places
+namespace {
+
+// The whole hours east that the longitude suggests: east longitude / 15
+// degrees, truncated toward zero. The calculation accepts a GMT+ at most 4
+// hours from it.
+int LongitudeHours(double longitude) { return static_cast<int>(std::trunc(longitude / 15.0)); }
+
+}  // namespace
+
+int FieldHoursFor(int standardMinutes, double longitude) {
+  const int hours = static_cast<int>(WholeHoursAtOrWest(static_cast<std::int64_t>(standardMinutes) * 60));
+  // The same clock a day earlier or later, whichever the field can hold and
+  // lies nearest the longitude's hours: GMT+ 12:45 at 176 W (Chatham Islands)
+  // is entered as -12, GMT+13 at 175 W (Tonga) as -11.
+  const int suggested = LongitudeHours(longitude);
+  int best = hours;
+  bool found = false;
+  for (int candidate : {hours, hours - 24, hours + 24}) {
+    if (candidate < -12 || candidate > 12) continue;
+    if (!found || std::abs(candidate - suggested) < std::abs(best - suggested)) best = candidate;
+    found = true;
+  }
+  return best;
+}
+
+}  // namespace tarvek

@@ -1,65 +1,14 @@
-#include "astro/TimeZone.h"
+#include "zones/ComputerZone.h"
 
-#include <algorithm>
-#include <chrono>
+#include <date/date.h>
+
+#include <cstdlib>
 #include <ctime>
 #include <initializer_list>
 
+#include "zones/SummerTime.h"
+
 namespace tarvek {
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      return 30;
-    case 2:
-      return IsLeapYear(year) ? 29 : 28;
-    case 1:
-    case 3:
-    case 5:
-    case 7:
-    case 8:
-    case 10:
-    case 12:
-      return 31;
-    default:
-      return 0;
-  }
-}
-
-int DayOfWeek(int year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
-    return -1;
-  }
-  using namespace std::chrono;
-  const weekday wd{sys_days{std::chrono::year{year} / month / day}};
-  return static_cast<int>(wd.c_encoding()) + 1;  // c_encoding: 0 = Sunday
-}
-
-ZoneCorrections ComputeZoneCorrection(int zoneHoursEast, bool daylightSaving, int year, int month, int day,
-                                      double latitude) {
-  ZoneCorrections zc{-zoneHoursEast, -zoneHoursEast};
-  if (!daylightSaving) {
-    return zc;
-  }
-  const int w = DayOfWeek(year, month, day);
-  // d - w >= 24: the last Sunday of March or later; d - w < 23: before the last
-  // Sunday of September. A day without a weekday gives d - w = d + 1.
-  const bool northernSummer =
-      (month >= 4 && month <= 8) || (month == 3 && day - w >= 24) || (month == 9 && day - w < 23);
-  if (northernSummer) {
-    zc.withSummerTime -= 1;
-  }
-  if (!(latitude < 0.0)) {
-    return zc;
-  }
-  zc.withSummerTime = (zc.withSummerTime == zc.standard) ? zc.standard - 1 : zc.standard;
-  return zc;
-}
 
 namespace {
 
@@ -80,22 +29,20 @@ int HourOf(std::int64_t seconds) {
 
 // The year of a clock's reading in seconds since 1970-01-01 00:00.
 int YearOf(std::int64_t seconds) {
-  using namespace std::chrono;
-  const sys_days date = floor<days>(sys_seconds{std::chrono::seconds{seconds}});
-  return static_cast<int>(year_month_day{date}.year());
+  const date::sys_days day = date::floor<date::days>(date::sys_seconds{date::sys_seconds::duration{seconds}});
+  return static_cast<int>(date::year_month_day{day}.year());
 }
 
 // The local clock's reading on a date, in seconds since 1970-01-01 00:00 of
 // the same clock. Months and days out of range run on into the next (or back
 // into the previous) ones.
 std::int64_t LocalSeconds(int year, int month, int day, std::int64_t secondsOfDay) {
-  using namespace std::chrono;
   const int monthsFromJanuary = month - 1;
   const int yearShift = monthsFromJanuary >= 0 ? monthsFromJanuary / 12 : -((11 - monthsFromJanuary) / 12);
   const unsigned monthOfYear = static_cast<unsigned>(monthsFromJanuary - 12 * yearShift + 1);
-  const sys_days date =
-      sys_days{std::chrono::year{year + yearShift} / std::chrono::month{monthOfYear} / 1} + days{day - 1};
-  return static_cast<std::int64_t>(date.time_since_epoch().count()) * kSecondsPerDay + secondsOfDay;
+  const date::sys_days d =
+      date::sys_days{date::year{year + yearShift} / date::month{monthOfYear} / 1} + date::days{day - 1};
+  return static_cast<std::int64_t>(d.time_since_epoch().count()) * kSecondsPerDay + secondsOfDay;
 }
 
 // The universal instant at which the zone's clock reads local: of the offsets
@@ -131,15 +78,60 @@ std::int64_t StandardOffsetSeconds(const ZoneRules& zone, int year, const ZoneOf
 
 }  // namespace
 
+namespace {
+
+// The C library's own reading of the computer's zone at an instant: its offset
+// and whether it marks the instant as daylight saving.
+struct LibraryReading {
+  std::int32_t offset = 0;
+  bool marked = false;
+  bool operator==(const LibraryReading&) const = default;
+};
+LibraryReading ReadLibrary(std::int64_t universalSeconds) {
+  const auto instant = static_cast<std::time_t>(universalSeconds);
+  std::tm local{};
+  if (localtime_r(&instant, &local) == nullptr) return {};
+  return {static_cast<std::int32_t>(local.tm_gmtoff), local.tm_isdst > 0};
+}
+
+// The span of the library's reading around an instant: looked for a week at
+// a time up to two years either side, each end then found to the second.
+OffsetPeriod LibraryPeriod(std::int64_t universalSeconds) {
+  constexpr std::int64_t kWeek = 7 * kSecondsPerDay;
+  constexpr int kWeeks = 105;
+  const LibraryReading here = ReadLibrary(universalSeconds);
+  OffsetPeriod p{here.offset, here.marked, -kNoEnd, kNoEnd};
+  for (const int direction : {-1, 1}) {
+    std::int64_t inside = universalSeconds;
+    for (int w = 0; w < kWeeks; ++w) {
+      const std::int64_t probe = inside + direction * kWeek;
+      if (ReadLibrary(probe) == here) {
+        inside = probe;
+        continue;
+      }
+      std::int64_t outside = probe;
+      while (std::llabs(outside - inside) > 1) {
+        const std::int64_t mid = inside + (outside - inside) / 2;
+        (ReadLibrary(mid) == here ? inside : outside) = mid;
+      }
+      if (direction < 0) {
+        p.begin = inside;
+      } else {
+        p.end = outside;
+      }
+      break;
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
 ZoneRules ComputerZone() {
   return [](std::int64_t universalSeconds) {
     tzset();
-    const auto instant = static_cast<std::time_t>(universalSeconds);
-    std::tm local{};
-    if (localtime_r(&instant, &local) == nullptr) {
-      return ZoneOffset{0, false};
-    }
-    return ZoneOffset{static_cast<std::int32_t>(local.tm_gmtoff), local.tm_isdst > 0};
+    const OffsetPeriod p = LibraryPeriod(universalSeconds);
+    return ZoneOffset{p.offset, IsSummerTime(p, LibraryPeriod)};
   };
 }
 

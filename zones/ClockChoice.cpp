@@ -1,30 +1,12 @@
-#include "sky/Zone.h"
+#include "zones/ClockChoice.h"
 
-#include <date/date.h>
-
-#include <cmath>
 #include <stdexcept>
 
-#include "astro/SunCalculation.h"
 #include "numeric/Truncate.h"
-#include "report/Inputs.h"
+#include "zones/Calendar.h"
+#include "zones/Offsets.h"
 
 namespace tarvek {
-
-namespace {
-
-struct CivilDate {
-  int year, month, day;
-};
-
-CivilDate DateOf(std::int64_t seconds) {
-  const date::sys_days d{date::days{static_cast<int>(std::floor(static_cast<double>(seconds) / 86400.0))}};
-  const date::year_month_day ymd{d};
-  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-          static_cast<int>(static_cast<unsigned>(ymd.day()))};
-}
-
-}  // namespace
 
 CClockChoice CClockChoice::Program(int hoursEast, bool daylightSaving, double latitudeRad) {
   CClockChoice c;
@@ -39,16 +21,11 @@ CClockChoice CClockChoice::Program(int hoursEast, bool daylightSaving, double la
   const int east = c.m_hoursEast;
   c.m_rules = [east, daylightSaving, latitudeRad](std::int64_t universal) {
     const std::int32_t standard = east * 3600;
-    const CivilDate d = DateOf(universal + standard);
+    const CivilDay d = CivilDay::OfSeconds(universal + standard);
     const ZoneCorrections zc = ComputeZoneCorrection(east, daylightSaving, d.year, d.month, d.day, latitudeRad);
     return ZoneOffset{-zc.withSummerTime * 3600, zc.withSummerTime != zc.standard};
   };
   return c;
-}
-
-CClockChoice CClockChoice::Program(const InputFields& fields) {
-  return Program(fields.zoneHoursEast, fields.daylightSaving,
-                 DmsToRadians(fields.latitudeDegrees, fields.latitudeMinutes, fields.latitudeSeconds));
 }
 
 CClockChoice CClockChoice::Named(const std::string& name) {
@@ -73,7 +50,7 @@ DateClock CClockChoice::For(int year, int month, int day) const {
   const ZoneOffset at = m_rules(noon);
   const std::int32_t offset = at.secondsEast;
   // The whole hour at or west of the offset, and the rest of it.
-  const auto whole = static_cast<std::int32_t>(std::floor(static_cast<double>(offset) / 3600.0));
+  const auto whole = static_cast<std::int32_t>(WholeHoursAtOrWest(offset));
   clock.zoneCorrection = -whole;
   clock.shiftDays = static_cast<double>(offset - static_cast<long long>(whole) * 3600) / 86400.0;
   clock.offsetHours = static_cast<double>(offset) / 3600.0;

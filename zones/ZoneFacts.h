@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarvek::places {
+namespace tarvek {
 
 struct ZoneFacts {
   int standardMinutes = 0;    // standard (winter) time, minutes east of Greenwich
@@ -23,7 +23,7 @@ std::optional<ZoneFacts> FactsOfZone(std::string_view zone, int year);
 
 // What goes into the GMT+ field, whose values are whole hours from -12 to 12.
 struct GmtField {
-  int hours = 0;           // the whole hour at or just below the standard offset
+  int hours = 0;           // the whole hour at or west of the standard offset
   int addMinutes = 0;      // what the clocks of the place are ahead of it (0 to 59)
   bool dayBehind = false;  // the offset is beyond +12: the field holds it less 24 hours
 };
@@ -33,7 +33,11 @@ GmtField GmtFieldFor(int standardMinutes);
 // place named (empty when the field holds the zone's standard time exactly).
 std::string GmtFieldNote(const std::string& placeName, int standardMinutes);
 
-// "+5:30", "-3:30", "+2".
-std::string OffsetText(int minutes);
+// The GMT+ field's whole hours for a zone's standard time (minutes east) at a
+// longitude (degrees, east positive): the whole hour at or west of it, or the
+// same clock a day earlier or later (24 hours less or more) where that lies
+// nearer the longitude's own hours (east longitude / 15, truncated), within
+// -12 to 12.
+int FieldHoursFor(int standardMinutes, double longitude);
 
-}  // namespace tarvek::places
+}  // namespace tarvek
