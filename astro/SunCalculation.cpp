@@ -479,7 +479,7 @@ Observation CSunCalculation::Observed() const {
   return o;
 }
 
-CSunCalculation::CulminationWindows CSunCalculation::CulminationWindows::Moved(double days) {
+CulminationWindows CulminationWindows::Moved(double days) {
   CulminationWindows w;
   w.lowStart += days;
   w.lowEnd += days;

@@ -57,6 +57,16 @@ struct CalculationResults {
   DayEvents day;
 };
 
+// The windows in which the day's culminations are looked for, day fractions:
+// local midnight and local noon, six hours either side, unless the clock
+// lies so far from the sun's time that they must follow the sun.
+struct CulminationWindows {
+  double lowStart = kMidnightWindowStart, lowEnd = kMidnightWindowEnd;
+  double highStart = kNoonWindowStart, highEnd = kNoonWindowEnd;
+  // The same windows moved by a number of days.
+  static CulminationWindows Moved(double days);
+};
+
 class CSunCalculation {
  public:
   CSunCalculation() = default;
@@ -117,15 +127,7 @@ class CSunCalculation {
   // The observation the calculation state holds.
   Observation Observed() const;
 
-  // The windows in which the day's culminations are looked for, day fractions:
-  // local midnight and local noon, six hours either side, unless the clock
-  // lies so far from the sun's time that they must follow the sun.
-  struct CulminationWindows {
-    double lowStart = kMidnightWindowStart, lowEnd = kMidnightWindowEnd;
-    double highStart = kNoonWindowStart, highEnd = kNoonWindowEnd;
-    // The same windows moved by a number of days.
-    static CulminationWindows Moved(double days);
-  };
+  using CulminationWindows = tarvek::CulminationWindows;
 
   // The day of the entered date as a value (see DayEvents), and sunrise and
   // sunset without and with refraction into m_dSunrise, m_dSunset,

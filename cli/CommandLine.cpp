@@ -16,13 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "astro/DayKindNames.h"
 #include "cli/App.h"
 #include "cli/DayYearOutput.h"
 #include "cli/OptionValues.h"
 #include "cli/Overrides.h"
 #include "numeric/Angles.h"
 #include "report/Calculate.h"
-#include "report/DayKindNames.h"
 #include "report/Fields.h"
 #include "report/FileSave.h"
 #include "report/Messages.h"

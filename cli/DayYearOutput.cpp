@@ -18,10 +18,10 @@
 #include <type_traits>
 #include <variant>
 
+#include "astro/DayKindNames.h"
 #include "cli/CommandLine.h"
 #include "cli/OptionValues.h"
 #include "cli/SkyChartSvg.h"
-#include "report/DayKindNames.h"
 #include "report/FileSave.h"
 #include "report/Inputs.h"
 #include "sky/Columns.h"

@@ -4,7 +4,7 @@
 #   numeric  <  atmosphere  <  astro  <  report  <  cli, ui
 #   numeric  <  zones (the clocks of the world)  <  astro, places
 #   zones    <  places (the place search)        <  cli, ui
-#   report   <  sky (the day and the year)       <  cli, ui
+#   astro    <  sky (the day and the year)       <  cli, ui
 #   terrain  <  sky (the sun over a skyline), cli (--skyline, --dem)
 #   atmosphere < terrain (the skyline by azimuth, from a file or an elevation
 #                model; GDAL and GeographicLib)

@@ -4,8 +4,8 @@
 #   numeric < zones < atmosphere < astro < report < cli
 # with zones/ (the clocks of the world) on the numeric ground, places/ (the
 # place search) beside the calculation on zones/, sky/ (the day and the year)
-# on report/ and terrain/, both below cli/, and terrain/ (the skyline) on
-# atmosphere/.
+# on astro/ and terrain/ beside report/, both below cli/, and terrain/ (the
+# skyline) on atmosphere/.
 # ui/ and the tests sit above all of them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,7 +18,7 @@ declare -A allowed=(
   [report]="numeric zones atmosphere astro report"
   [places]="numeric zones places"
   [terrain]="numeric atmosphere terrain"
-  [sky]="numeric zones atmosphere astro report terrain sky"
+  [sky]="numeric zones atmosphere astro terrain sky"
   [cli]="numeric zones atmosphere astro report places terrain sky cli"
 )
 status=0

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "astro/Constants.h"
-#include "report/DayKindNames.h"
+#include "astro/DayKindNames.h"
 #include "sky/Csv.h"
 #include "sky/VisibleDay.h"
 

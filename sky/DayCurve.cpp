@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "astro/Constants.h"
-#include "astro/SunCalculation.h"
+#include "astro/ObservedSun.h"
 #include "sky/SunDay.h"
 
 namespace tarvek {
@@ -67,14 +67,12 @@ void FollowSearch(const CApparentElevationTable& table, const CRefraction& refra
 
 std::vector<CurvePoint> ComputeDayCurve(const Observation& observation, const CClockChoice& clock, int year, int month,
                                         int day, CurveThroughAir air) {
-  CSunCalculation calc;
-  calc.Observe(observation);
+  CObservedSun sun(observation);
   const CivilDay date{year, month, day};
   const CivilDay next = date.Shifted(1);
   const DateClock c = clock.For(year, month, day);
-  calc.m_nDayNumber = date.DayNumber();
-  calc.m_nZoneCorrection = c.zoneCorrection;
-  const CApparentElevationTable table(calc.m_refraction);
+  const DayFrame frame{date.DayNumber(), c.zoneCorrection};
+  const CApparentElevationTable table(sun.Refraction());
   const std::int64_t start = clock.DateStart(year, month, day);
   const std::int64_t end = clock.DateStart(next.year, next.month, next.day);
   const std::int64_t midnight = DaySeconds(year, month, day);
@@ -86,8 +84,7 @@ std::vector<CurvePoint> ComputeDayCurve(const Observation& observation, const CC
   std::vector<CurvePoint> curve(static_cast<std::size_t>(minutes));
   std::vector<std::size_t> below;
   for (int i = 0; i < minutes; ++i) {
-    calc.m_dDayFraction = static_cast<double>(i) * kOneOver1440 - startShift;
-    calc.ComputeSunPosition();
+    const SunPosition sunAt = sun.PositionAt(frame, static_cast<double>(i) * kOneOver1440 - startShift);
     CurvePoint& p = curve[static_cast<std::size_t>(i)];
     const std::int64_t instant = start + static_cast<std::int64_t>(i) * 60;
     const ZoneOffset offset = clock.At(instant);
@@ -95,8 +92,8 @@ std::vector<CurvePoint> ComputeDayCurve(const Observation& observation, const CC
     p.readingMinute = static_cast<int>((instant + offset.secondsEast - midnight) / 60);
     p.offsetSeconds = offset.secondsEast;
     p.repeated = ReadingComesTwice(clock.Rules(), instant);
-    p.airless = calc.m_dElevation;
-    p.refracted = table.Apparent(calc.m_dElevation);
+    p.airless = sunAt.elevation;
+    p.refracted = table.Apparent(sunAt.elevation);
     // Near and below the horizontal of a raised observer, and just above a
     // lowest visible direction set by trapped rays, the search's stairs,
     // folds and falls lie farther from the table than its own error: those
@@ -104,9 +101,9 @@ std::vector<CurvePoint> ComputeDayCurve(const Observation& observation, const CC
     if (air == CurveThroughAir::kAsSearched && p.refracted && *p.refracted < table.FollowsSearchBelow()) {
       below.push_back(static_cast<std::size_t>(i));
     }
-    p.azimuth = calc.m_dAzimuth;
+    p.azimuth = sunAt.azimuth;
   }
-  FollowSearch(table, calc.m_refraction, below, curve);
+  FollowSearch(table, sun.Refraction(), below, curve);
   return curve;
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "astro/Constants.h"
-#include "astro/SunCalculation.h"
+#include "astro/ObservedSun.h"
 #include "sky/SunDay.h"
 #include "sky/VisibleDay.h"
 
@@ -14,20 +14,13 @@ namespace tarvek {
 
 namespace {
 
-double AzimuthAt(CSunCalculation& calc, double moment) {
-  const CBorrowedMoment borrowed(calc, CBorrowedMoment::kPosition);
-  calc.m_dDayFraction = moment;
-  calc.ComputeSunPosition();
-  return calc.m_dAzimuth;
-}
-
 RiseSet MakeRiseSet(CSunDayEngine& engine, const SunDay& day, double target, const Moment& rise, const Moment& set) {
   RiseSet rs;
   rs.dayLength = engine.DayLength(day, target, rise, set);
   rs.sunrise = rise;
   rs.sunset = set;
-  if (rise) rs.sunriseAzimuth = AzimuthAt(engine.Calc(), engine.FrameOf(day, *rise));
-  if (set) rs.sunsetAzimuth = AzimuthAt(engine.Calc(), engine.FrameOf(day, *set));
+  if (rise) rs.sunriseAzimuth = engine.PositionAt(day, engine.FrameOf(day, *rise)).azimuth;
+  if (set) rs.sunsetAzimuth = engine.PositionAt(day, engine.FrameOf(day, *set)).azimuth;
   return rs;
 }
 
@@ -42,17 +35,16 @@ std::optional<double> MovedBy(CSunDayEngine& engine, const SunDay& day, double t
 std::optional<double> AirChange(const CSunDayEngine& engine, const SunDay& day, bool rising, double nominal,
                                 double temperatureK, double pressureKPa) {
   CSunDayEngine other = engine;
-  CRefraction& r = other.Calc().m_refraction;
-  r.SetTemperature(temperatureK);
-  r.SetPressure(pressureKPa);
-  const double horizonTrue = r.TrueElevation(other.Calc().m_dHorizonAngle);
+  other.Sun().ChangeAir(temperatureK, pressureKPa);
+  const CRefraction& r = other.Sun().Refraction();
+  const double horizonTrue = r.TrueElevation(other.Sun().Observed().horizonAngleRad);
   if (IsNoRay(horizonTrue)) return std::nullopt;
   return MovedBy(other, day, horizonTrue - r.GetSolarRadius(), rising, nominal);
 }
 
 EventSpread Spread(CSunDayEngine& engine, const SunDay& day, bool rising, double nominal) {
   EventSpread s;
-  const CRefraction& r = engine.Calc().m_refraction;
+  const CRefraction& r = engine.Sun().Refraction();
   const double target = day.events.horizonTrue - r.GetSolarRadius();
   const double temperatureK = r.GetAtmosphere().GetTemperature();
   const double pressureKPa = r.GetAtmosphere().GetPressure();
@@ -205,8 +197,8 @@ DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clo
   t.lowestElevation = e.lowestElevation;
   t.solarTimeMinutes = (t.solarNoon.shown - 0.5) * 1440.0;
 
-  const double radius = engine.Calc().m_refraction.GetSolarRadius();
-  const double airlessTarget = engine.Calc().m_dHorizonAngle - radius;
+  const double radius = engine.Sun().Refraction().GetSolarRadius();
+  const double airlessTarget = engine.Sun().Observed().horizonAngleRad - radius;
   const double refractedTarget = e.horizonTrue - radius;
   const SkyMoments airless = MomentsOf(engine, d, e.airless, airlessTarget);
   const SkyMoments refracted = MomentsOf(engine, d, e.refracted, refractedTarget);
@@ -231,7 +223,7 @@ DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clo
                                engine.Event(d, d.horizontalTrue - depression, false)};
   }
   TwilightRow& limit = t.twilight[3];
-  limit.depressionDegrees = -std::round(engine.Calc().m_dTwilightLimit * kRadToDeg);
+  limit.depressionDegrees = -std::round(engine.Sun().Observed().twilightLimitRad * kRadToDeg);
   limit.airless = {airless.twilightStart, airless.twilightEnd};
   limit.refracted = {refracted.twilightStart, refracted.twilightEnd};
 
@@ -255,9 +247,9 @@ std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClo
   if (skyline != nullptr) visible.emplace(engine, *skyline);
   // Hundreds of polar tests in one air: their steps come from a grid traced
   // once where the outcome is certain.
-  engine.Calc().m_refraction.UseGrid(true);
-  const double radius = engine.Calc().m_refraction.GetSolarRadius();
-  const double airlessTarget = engine.Calc().m_dHorizonAngle - radius;
+  engine.Sun().UseGrid(true);
+  const double radius = engine.Sun().Refraction().GetSolarRadius();
+  const double airlessTarget = engine.Sun().Observed().horizonAngleRad - radius;
   const int total = date::year{year}.is_leap() ? 366 : 365;
   std::vector<YearRow> rows;
   rows.reserve(static_cast<std::size_t>(total));
@@ -313,9 +305,8 @@ std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClo
 
 YearBands ComputeYearBands(const Observation& observation, const CClockChoice& clock, const std::vector<YearRow>& rows,
                            int rowsPerDay, const std::atomic<bool>* cancel) {
-  CSunCalculation calc;
-  calc.Observe(observation);
-  const double horizontal = HorizontalTrueElevation(calc.m_refraction);
+  CObservedSun sun(observation);
+  const double horizontal = HorizontalTrueElevation(sun);
   const double civil = horizontal - 6.0 * kDegToRad;
   const double nautical = horizontal - 12.0 * kDegToRad;
   const double astronomical = horizontal - 18.0 * kDegToRad;
@@ -325,8 +316,7 @@ YearBands ComputeYearBands(const Observation& observation, const CClockChoice& c
   for (std::size_t d = 0; d < rows.size(); ++d) {
     if (cancel != nullptr && cancel->load()) break;
     const YearRow& r = rows[d];
-    calc.m_nDayNumber = CivilDay{r.year, r.month, r.day}.DayNumber();
-    calc.m_nZoneCorrection = r.clock.zoneCorrection;
+    const DayFrame dayFrame{CivilDay{r.year, r.month, r.day}.DayNumber(), r.clock.zoneCorrection};
     const bool allDay = r.refractedKind == DayKind::kPolarDay || r.refractedHorizon == HorizonContact::kStaysAbove;
     // The clock's readings of the day, and the computation's frame: where the
     // clock keeps one offset all day, a reading is the frame's moment plus the
@@ -359,9 +349,7 @@ YearBands ComputeYearBands(const Observation& observation, const CClockChoice& c
         band = SkyBand::kDay;
         continue;
       }
-      calc.m_dDayFraction = frame;
-      calc.ComputeSunPosition();
-      const double e = calc.m_dElevation;
+      const double e = sun.PositionAt(dayFrame, frame).elevation;
       band = e > civil          ? SkyBand::kCivil
              : e > nautical     ? SkyBand::kNautical
              : e > astronomical ? SkyBand::kAstronomical

@@ -44,15 +44,8 @@ double CSunDayEngine::DayLength(const SunDay& day, double target, const Moment& 
   return day.events.highestElevation > target ? 1.0 : 0.0;
 }
 
-CSunDayEngine::CSunDayEngine(const Observation& observation, const CClockChoice& clock) : m_clock(clock) {
-  m_calc.Observe(observation);
-}
-
-void CSunDayEngine::Frame(const SunDay& day) {
-  m_calc.m_nDayNumber = day.date.DayNumber();
-  m_calc.m_nZoneCorrection = day.clock.zoneCorrection;
-  m_calc.m_nStdZoneCorrection = day.clock.zoneCorrection + (day.clock.summerTime ? 1 : 0);
-}
+CSunDayEngine::CSunDayEngine(const Observation& observation, const CClockChoice& clock)
+    : m_sun(observation), m_clock(clock) {}
 
 SunDay CSunDayEngine::Compute(const CivilDay& date) {
   SunDay day;
@@ -68,14 +61,12 @@ SunDay CSunDayEngine::Compute(const CivilDay& date) {
   day.steady = m_clock.At(day.frameMidnight - 86400).secondsEast == day.clock.offsetSeconds &&
                m_clock.At(day.frameMidnight + 2 * 86400).secondsEast == day.clock.offsetSeconds &&
                m_clock.At(day.frameMidnight + 43200).secondsEast == day.clock.offsetSeconds && end - start == 86400;
-  Frame(day);
-  day.horizontalTrue = HorizontalTrueElevation(m_calc.m_refraction);
+  day.frame = {date.DayNumber(), day.clock.zoneCorrection};
+  day.horizontalTrue = HorizontalTrueElevation(m_sun);
   if (day.skipped) return day;
-  const auto elevationAt = [this](double moment) { return m_calc.ElevationAt(moment); };
-  const auto hourAngleAt = [this](double moment) {
-    m_calc.ElevationAt(moment);
-    return Reduced(m_calc.m_dHourAngle);
-  };
+  const DayFrame frame = day.frame;
+  const auto elevationAt = [this, frame](double moment) { return m_sun.ElevationAt(frame, moment); };
+  const auto hourAngleAt = [this, frame](double moment) { return Reduced(m_sun.HourAngleAt(frame, moment)); };
 
   // The transit nearest the date's local noon, estimated from the hour angle
   // (it turns once a day).
@@ -83,8 +74,7 @@ SunDay CSunDayEngine::Compute(const CivilDay& date) {
   for (int i = 0; i < 2; ++i) estimate -= hourAngleAt(estimate) / kTwoPi;
   const bool ownWindows = estimate > kOwnWindowsFrom && estimate < kOwnWindowsTo;
   const double move = ownWindows ? 0.0 : estimate - 0.5;
-  day.events = ownWindows ? m_calc.ComputeDayEvents()
-                          : m_calc.ComputeDayEvents(CSunCalculation::CulminationWindows::Moved(move));
+  day.events = m_sun.ComputeDayEvents(frame, ownWindows ? CulminationWindows{} : CulminationWindows::Moved(move));
   day.moved = move;
   day.culminationsFound = day.events.lowestSun != kNoEvent && day.events.highestSun != kNoEvent;
   day.lowestPlusDay = elevationAt(day.events.lowestSun + 1.0);
@@ -101,11 +91,10 @@ SunDay CSunDayEngine::Compute(const CivilDay& date) {
 
 const SunDay::NextLowest& CSunDayEngine::NextLowestOf(const SunDay& day) {
   if (!day.nextLowest) {
-    Frame(day);
     SunDay::NextLowest next;
-    next.moment = m_calc.FindElevationExtremum(kMidnightWindowStart + day.moved + 1.0,
-                                               kMidnightWindowEnd + day.moved + 1.0, kDaySearchTolerance);
-    next.elevation = m_calc.ElevationAt(next.moment);
+    next.moment = m_sun.FindElevationExtremum(day.frame, kMidnightWindowStart + day.moved + 1.0,
+                                              kMidnightWindowEnd + day.moved + 1.0, kDaySearchTolerance);
+    next.elevation = m_sun.ElevationAt(day.frame, next.moment);
     // At the poles the search finds no turn: the day after serves.
     if (next.moment == kNoEvent) next = {day.events.lowestSun + 1.0, day.lowestPlusDay};
     day.nextLowest = next;
@@ -131,9 +120,8 @@ bool CSunDayEngine::Happens(const SunDay& day, double target, bool morning) {
 }
 
 double CSunDayEngine::EstimateNextLowest(const SunDay& day) {
-  Frame(day);
   const double middle = day.events.lowestSun + 1.0;
-  const auto elevationAt = [this](double moment) { return m_calc.ElevationAt(moment); };
+  const auto elevationAt = [this, &day](double moment) { return m_sun.ElevationAt(day.frame, moment); };
   const double before = elevationAt(middle - kEstimateStep);
   const double after = elevationAt(middle + kEstimateStep);
   const double curvature = before - 2.0 * day.lowestPlusDay + after;
@@ -171,21 +159,19 @@ double CSunDayEngine::FrameOf(const SunDay&, const ClockMoment& moment) const { 
 
 std::optional<double> CSunDayEngine::Crossing(const SunDay& day, double target, bool morning) {
   if (!Happens(day, target, morning)) return std::nullopt;
-  Frame(day);
   const DayEvents& e = day.events;
-  if (morning) return m_calc.FindCrossingBetweenCulminations(target, e.lowestSun, e.highestSun, kDaySearchTolerance);
+  if (morning) {
+    return m_sun.FindCrossingBetweenCulminations(day.frame, target, e.lowestSun, e.highestSun, kDaySearchTolerance);
+  }
   // The calculation's own bracket ends a day after the lower culmination
   // before noon; where the sun has not passed the target there, the bracket
   // ends at the next lower culmination itself.
   const double end = day.lowestPlusDay < target ? e.lowestSun + 1.0 : NextLowestOf(day).moment;
-  return m_calc.FindCrossingBetweenCulminations(target, e.highestSun, end, kDaySearchTolerance);
+  return m_sun.FindCrossingBetweenCulminations(day.frame, target, e.highestSun, end, kDaySearchTolerance);
 }
 
 double CSunDayEngine::ElevationAt(const SunDay& day, double frameMoment) {
-  Frame(day);
-  m_calc.m_dDayFraction = frameMoment;
-  m_calc.ComputeSunPosition();
-  return m_calc.m_dElevation;
+  return m_sun.PositionAt(day.frame, frameMoment).elevation;
 }
 
 Moment CSunDayEngine::Event(const SunDay& day, double target, bool morning) {

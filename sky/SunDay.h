@@ -14,7 +14,7 @@
 
 #include "astro/DayEvents.h"
 #include "astro/Observation.h"
-#include "astro/SunCalculation.h"
+#include "astro/ObservedSun.h"
 #include "sky/DayTable.h"
 #include "zones/Calendar.h"
 #include "zones/ClockChoice.h"
@@ -26,6 +26,7 @@ namespace tarvek {
 struct SunDay {
   CivilDay date;
   DateClock clock;
+  DayFrame frame;                  // the date's day number in its whole-hour zone
   bool skipped = false;            // the clock skips the whole date
   double lengthHours = 24.0;       // from the date's first reading to the next date's
   std::int64_t frameMidnight = 0;  // the frame's 00:00, seconds since 1970 UT
@@ -80,13 +81,13 @@ class CSunDayEngine {
   // The elevation of the sun's centre without air at a day fraction of the
   // frame.
   double ElevationAt(const SunDay& day, double frameMoment);
+  // The sun's position at a day fraction of the frame.
+  SunPosition PositionAt(const SunDay& day, double frameMoment) { return m_sun.PositionAt(day.frame, frameMoment); }
 
-  CSunCalculation& Calc() { return m_calc; }
-  const CSunCalculation& Calc() const { return m_calc; }
+  CObservedSun& Sun() { return m_sun; }
+  const CObservedSun& Sun() const { return m_sun; }
+  const CClockChoice& Clock() const { return m_clock; }
 
-  // Points the calculation at a day's frame: its moments are then day
-  // fractions of the frame.
-  void Frame(const SunDay& day);
   // The lower culmination after noon, searched once a day when first needed.
   const SunDay::NextLowest& NextLowestOf(const SunDay& day);
   // The lowest elevation of the next lower culmination from a parabola
@@ -94,7 +95,7 @@ class CSunDayEngine {
   double EstimateNextLowest(const SunDay& day);
 
  private:
-  CSunCalculation m_calc;
+  CObservedSun m_sun;
   CClockChoice m_clock;
 };
 

@@ -75,7 +75,7 @@ const VisibleEvent* VisibleSky::Sunset() const {
 
 CVisibleDayEngine::CVisibleDayEngine(CSunDayEngine& engine, VisibleSkyline skyline)
     : m_engine(engine), m_skyline(std::move(skyline)) {
-  const CRefraction& r = m_engine.Calc().m_refraction;
+  const CRefraction& r = m_engine.Sun().Refraction();
   m_lowest = r.MinimalApparentElevation();
   const auto& points = m_skyline.apparent.Points();
   std::size_t low = 0, high = 0;
@@ -120,7 +120,7 @@ CVisibleDayEngine::Segment CVisibleDayEngine::SegmentAt(double azimuthDeg) const
 
 double CVisibleDayEngine::VertexTrue(std::size_t i) {
   if (std::isnan(m_vertexTrue[i])) {
-    const double t = m_engine.Calc().m_refraction.TrueElevation(m_apparent[i]);
+    const double t = m_engine.Sun().Refraction().TrueElevation(m_apparent[i]);
     m_vertexTrue[i] = t == NO_RAY ? m_apparent[i] : t;
   }
   return m_vertexTrue[i];
@@ -128,7 +128,7 @@ double CVisibleDayEngine::VertexTrue(std::size_t i) {
 
 double CVisibleDayEngine::GridNode(std::size_t j) {
   if (std::isnan(m_gridTrue[j])) {
-    const CRefraction& r = m_engine.Calc().m_refraction;
+    const CRefraction& r = m_engine.Sun().Refraction();
     const double at = m_lowest + static_cast<double>(j) * kGridStep;
     double t = r.SmoothTrueElevation(at);
     if (t == NO_RAY) t = r.TrueElevation(at);
@@ -178,10 +178,8 @@ double CVisibleDayEngine::SkylineTrue(double azimuth) {
 }
 
 CVisibleDayEngine::Position CVisibleDayEngine::At(double moment) {
-  CSunCalculation& calc = m_engine.Calc();
-  calc.m_dDayFraction = moment;
-  calc.ComputeSunPosition();
-  return {moment, calc.m_dElevation + calc.m_refraction.GetSolarRadius(), calc.m_dAzimuth};
+  const SunPosition p = m_engine.Sun().PositionAt(m_frame, moment);
+  return {moment, p.elevation + m_engine.Sun().Refraction().GetSolarRadius(), p.azimuth};
 }
 
 CVisibleDayEngine::Probe CVisibleDayEngine::Evaluate(bool refracted, double shift, const Position& p, bool exact) {
@@ -344,9 +342,8 @@ VisibleSky CVisibleDayEngine::Sky(const SunDay& day, bool refracted, double from
 VisibleDay CVisibleDayEngine::Compute(const SunDay& day) {
   VisibleDay out;
   if (day.skipped) return out;
-  const CBorrowedMoment keep(m_engine.Calc(), CBorrowedMoment::kPosition);
   const double to = m_engine.NextLowestOf(day).moment;
-  m_engine.Frame(day);
+  m_frame = day.frame;
   const double from = day.events.lowestSun;
   const double middle = day.events.highestSun;
   out.airless = Sky(day, false, from, middle, to);

@@ -136,6 +136,7 @@ class CVisibleDayEngine {
   VisibleSky Sky(const SunDay& day, bool refracted, double from, double middle, double to);
 
   CSunDayEngine& m_engine;
+  DayFrame m_frame;  // the frame of the day being computed
   VisibleSkyline m_skyline;
   std::vector<double> m_apparent;                  // of each point, raised to the lowest visible direction, rad
   std::vector<double> m_airless;                   // of each point, rad

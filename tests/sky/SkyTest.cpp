@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "astro/Constants.h"
+#include "astro/DayKindNames.h"
 #include "astro/SunCalculation.h"
 #include "cli/CommandLine.h"
 #include "report/Calculate.h"
-#include "report/DayKindNames.h"
 #include "report/SettingsFile.h"
 #include "sky/Columns.h"
 #include "sky/Csv.h"

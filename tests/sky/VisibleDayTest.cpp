@@ -45,13 +45,12 @@ struct Crossing {
 // The brute force: the top of the rim seen through the air (its apparent
 // elevation searched by the refraction itself) against the profile, or the
 // geometric top without air; positive where the rim is seen.
-double BruteSign(CSunCalculation& calc, const CSkylineProfile& profile, bool refracted, double t) {
-  calc.m_dDayFraction = t;
-  calc.ComputeSunPosition();
-  const CRefraction& r = calc.m_refraction;
-  const double top = calc.m_dElevation + r.GetSolarRadius();
+double BruteSign(CSunDayEngine& engine, const SunDay& day, const CSkylineProfile& profile, bool refracted, double t) {
+  const SunPosition p = engine.PositionAt(day, t);
+  const CRefraction& r = engine.Sun().Refraction();
+  const double top = p.elevation + r.GetSolarRadius();
   const double lowest = r.MinimalApparentElevation();
-  double sky = profile.ElevationDeg(calc.m_dAzimuth * kRadToDeg) * kDegToRad;
+  double sky = profile.ElevationDeg(p.azimuth * kRadToDeg) * kDegToRad;
   if (!refracted) return top - sky;
   sky = std::max(sky, lowest);
   if (top > sky) return top - sky;                    // the air only lifts the rim
@@ -62,20 +61,18 @@ double BruteSign(CSunCalculation& calc, const CSkylineProfile& profile, bool ref
 std::vector<Crossing> BruteForce(CSunDayEngine& engine, const SunDay& day, const CSkylineProfile& profile,
                                  bool refracted) {
   const double to = engine.NextLowestOf(day).moment;
-  engine.Frame(day);
-  CSunCalculation& calc = engine.Calc();
   const double from = day.events.lowestSun;
   std::vector<Crossing> out;
   double a = from;
-  double va = BruteSign(calc, profile, refracted, a);
+  double va = BruteSign(engine, day, profile, refracted, a);
   while (a < to) {
     double b = std::min(a + 1.0 / 1440.0, to);
-    const double vb = BruteSign(calc, profile, refracted, b);
+    const double vb = BruteSign(engine, day, profile, refracted, b);
     if ((va > 0.0) != (vb > 0.0)) {
       double lo = a, hi = b;
       while (hi - lo > kDaySearchTolerance) {
         const double m = 0.5 * (lo + hi);
-        if ((BruteSign(calc, profile, refracted, m) > 0.0) == (va > 0.0)) {
+        if ((BruteSign(engine, day, profile, refracted, m) > 0.0) == (va > 0.0)) {
           lo = m;
         } else {
           hi = m;
@@ -93,8 +90,8 @@ std::vector<Crossing> BruteForce(CSunDayEngine& engine, const SunDay& day, const
 // engine's others come in pairs within one minute's step of the brute force
 // (a glimpse through a notch, or the sun behind a tooth, too short for it to
 // see), each confirmed by the brute force at the pair's middle.
-void ExpectSameEvents(CSunCalculation& calc, const CSkylineProfile& profile, bool refracted, const VisibleSky& sky,
-                      const std::vector<Crossing>& brute, double toleranceSeconds) {
+void ExpectSameEvents(CSunDayEngine& engine, const SunDay& day, const CSkylineProfile& profile, bool refracted,
+                      const VisibleSky& sky, const std::vector<Crossing>& brute, double toleranceSeconds) {
   std::size_t i = 0;
   for (const Crossing& b : brute) {
     while (i + 1 < sky.events.size() && sky.events[i].moment.computed < b.moment - toleranceSeconds / 86400.0) {
@@ -103,7 +100,7 @@ void ExpectSameEvents(CSunCalculation& calc, const CSkylineProfile& profile, boo
       EXPECT_NE(first.appears, second.appears);
       EXPECT_LT(second.moment.computed - first.moment.computed, 1.0 / 1440.0);
       const double middle = 0.5 * (first.moment.computed + second.moment.computed);
-      EXPECT_EQ(BruteSign(calc, profile, refracted, middle) > 0.0, first.appears) << middle;
+      EXPECT_EQ(BruteSign(engine, day, profile, refracted, middle) > 0.0, first.appears) << middle;
       i += 2;
     }
     ASSERT_LT(i, sky.events.size()) << b.moment;
@@ -114,7 +111,7 @@ void ExpectSameEvents(CSunCalculation& calc, const CSkylineProfile& profile, boo
   while (i + 1 < sky.events.size()) {
     const double middle = 0.5 * (sky.events[i].moment.computed + sky.events[i + 1].moment.computed);
     EXPECT_LT(sky.events[i + 1].moment.computed - sky.events[i].moment.computed, 1.0 / 1440.0);
-    EXPECT_EQ(BruteSign(calc, profile, refracted, middle) > 0.0, sky.events[i].appears) << middle;
+    EXPECT_EQ(BruteSign(engine, day, profile, refracted, middle) > 0.0, sky.events[i].appears) << middle;
     i += 2;
   }
   EXPECT_EQ(i, sky.events.size());
@@ -128,7 +125,7 @@ TEST(VisibleDay, SkylineTrueFollowsTheTrace) {
     const CClockChoice clock = CClockChoice::Program(1, false, 47.0 * kDegToRad);
     CSunDayEngine engine(At(47.0, 8.0, height), clock);
     CVisibleDayEngine visible(engine, {Jagged(), std::nullopt});
-    const CRefraction& r = engine.Calc().m_refraction;
+    const CRefraction& r = engine.Sun().Refraction();
     double worst = 0.0;
     for (int k = 0; k < 400; ++k) {
       const double azimuth = (0.3 + 0.9 * k) * kDegToRad;
@@ -158,8 +155,8 @@ TEST(VisibleDay, JaggedSkylineAgreesWithTheBruteForce) {
     const VisibleDay v = visible.Compute(day);
     SCOPED_TRACE(c.latitude);
     EXPECT_GE(v.refracted.events.size(), c.leastEvents);
-    ExpectSameEvents(engine.Calc(), Jagged(), true, v.refracted, BruteForce(engine, day, Jagged(), true), 1.0);
-    ExpectSameEvents(engine.Calc(), Jagged(), false, v.airless, BruteForce(engine, day, Jagged(), false), 0.02);
+    ExpectSameEvents(engine, day, Jagged(), true, v.refracted, BruteForce(engine, day, Jagged(), true), 1.0);
+    ExpectSameEvents(engine, day, Jagged(), false, v.airless, BruteForce(engine, day, Jagged(), false), 0.02);
     // Visible sunrise and sunset are the first appearance and the last
     // disappearance; the day's length is the time between its events.
     ASSERT_NE(v.refracted.Sunrise(), nullptr);
@@ -181,22 +178,19 @@ TEST(VisibleDay, GrazedPeakAgreesWithTheBruteForce) {
   for (const double above : {0.05, -0.05}) {
     CSunDayEngine engine(At(65.0, 20.0), clock);
     const SunDay day = engine.Compute({2026, 12, 10});
-    CSunCalculation& calc = engine.Calc();
-    engine.Frame(day);
-    calc.m_dDayFraction = day.transit;
-    calc.ComputeSunPosition();
-    const CRefraction& r = calc.m_refraction;
-    const double top = calc.m_dElevation + r.GetSolarRadius();
+    const SunPosition atTransit = engine.PositionAt(day, day.transit);
+    const CRefraction& r = engine.Sun().Refraction();
+    const double top = atTransit.elevation + r.GetSolarRadius();
     const double apparentTop = r.ApparentElevation(top, 0.0, top + kThreeDegrees, r.GetTolerance()) * kRadToDeg;
-    const double azimuth = calc.m_dAzimuth * kRadToDeg;
+    const double azimuth = atTransit.azimuth * kRadToDeg;
     const CSkylineProfile peak(
         {{0.0, 0.0}, {azimuth - 30.0, 0.0}, {azimuth, apparentTop + above}, {azimuth + 30.0, 0.0}});
     CVisibleDayEngine visible(engine, {peak, std::nullopt});
     const VisibleDay v = visible.Compute(day);
     SCOPED_TRACE(above);
     EXPECT_EQ(v.refracted.events.size(), above > 0.0 ? 4U : 2U);
-    ExpectSameEvents(engine.Calc(), peak, true, v.refracted, BruteForce(engine, day, peak, true), 1.0);
-    ExpectSameEvents(engine.Calc(), peak, false, v.airless, BruteForce(engine, day, peak, false), 0.02);
+    ExpectSameEvents(engine, day, peak, true, v.refracted, BruteForce(engine, day, peak, true), 1.0);
+    ExpectSameEvents(engine, day, peak, false, v.airless, BruteForce(engine, day, peak, false), 0.02);
   }
 }
 
@@ -294,12 +288,9 @@ TEST(VisibleDay, GrazeShorterThanAStepIsFound) {
   const CClockChoice clock = CClockChoice::Program(1, false, 65.0 * kDegToRad);
   CSunDayEngine engine(At(65.0, 20.0), clock);
   const SunDay day = engine.Compute({2026, 12, 10});
-  CSunCalculation& calc = engine.Calc();
-  engine.Frame(day);
   const auto topAt = [&](double t) {
-    calc.m_dDayFraction = t;
-    calc.ComputeSunPosition();
-    return std::pair(calc.m_dAzimuth * kRadToDeg, (calc.m_dElevation + calc.m_refraction.GetSolarRadius()) * kRadToDeg);
+    const SunPosition p = engine.PositionAt(day, t);
+    return std::pair(p.azimuth * kRadToDeg, (p.elevation + engine.Sun().Refraction().GetSolarRadius()) * kRadToDeg);
   };
   const double touch = day.transit + 30.0 / 1440.0;
   const auto [azimuth, top] = topAt(touch);
@@ -346,7 +337,7 @@ TEST(VisibleDay, AirlessProfileServesTheAirlessSky) {
   for (std::size_t i = 0; i < a.refracted.events.size(); ++i) {
     EXPECT_EQ(a.refracted.events[i].moment.universal, b.refracted.events[i].moment.universal);
   }
-  ExpectSameEvents(engine.Calc(), airless, false, b.airless, BruteForce(engine, day, airless, false), 0.02);
+  ExpectSameEvents(engine, day, airless, false, b.airless, BruteForce(engine, day, airless, false), 0.02);
   EXPECT_LT(b.airless.length, a.airless.length - 10.0 / 1440.0);
 }
 

@@ -94,13 +94,8 @@ TEST(SunEventsTruth, EveryDayOfTheYearAgainstTheEphemeris) {
           if (!mine) continue;
           ++events;
           // How fast the sun passes the target there, degrees a minute.
-          CSunCalculation& calc = engine.Calc();
-          calc.m_dDayFraction = mine->computed - 0.5 / 1440.0;
-          calc.ComputeSunPosition();
-          const double before = calc.m_dElevation;
-          calc.m_dDayFraction = mine->computed + 0.5 / 1440.0;
-          calc.ComputeSunPosition();
-          const double rate = std::fabs(calc.m_dElevation - before) * kRadToDeg;
+          const double before = engine.ElevationAt(day, mine->computed - 0.5 / 1440.0);
+          const double rate = std::fabs(engine.ElevationAt(day, mine->computed + 0.5 / 1440.0) - before) * kRadToDeg;
           const double difference = std::fabs(mine->universal - reference);
           if (rate >= 0.05) {
             worstFast = std::max(worstFast, difference);

@@ -10,8 +10,8 @@
 #include "ExactCompare.h"
 #include "WorkedExample.h"
 #include "astro/Constants.h"
+#include "astro/DayKindNames.h"
 #include "astro/SunCalculation.h"
-#include "report/DayKindNames.h"
 #include "report/Inputs.h"
 
 namespace tarvek {

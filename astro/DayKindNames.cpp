@@ -1,4 +1,4 @@
-#include "report/DayKindNames.h"
+#include "astro/DayKindNames.h"
 
 namespace tarvek {
 
