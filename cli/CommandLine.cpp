@@ -17,18 +17,18 @@
 #include <vector>
 
 #include "astro/DayKindNames.h"
+#include "astro/ObservedSun.h"
 #include "cli/App.h"
 #include "cli/DayYearOutput.h"
 #include "cli/OptionValues.h"
 #include "cli/Overrides.h"
 #include "numeric/Angles.h"
-#include "report/Calculate.h"
+#include "report/Calculation.h"
 #include "report/Fields.h"
 #include "report/FileSave.h"
 #include "report/Messages.h"
 #include "report/Report.h"
 #include "report/Text.h"
-#include "report/ZoneClock.h"
 #include "sky/Csv.h"
 #include "sky/VisibleDay.h"
 #include "terrain/ElevationModel.h"
@@ -101,25 +101,27 @@ std::string NotWhollyReadable(const std::string& name, const SettingsFailure& fa
   return m.str();
 }
 
-nlohmann::ordered_json JsonOf(const std::optional<std::string>& file, const CSunCalculation& calc,
-                              const CalculationResults& results, const CStringResultList& report) {
+nlohmann::ordered_json JsonOf(const std::optional<std::string>& file, const Calculation& calculation,
+                              const CStringResultList& report) {
+  const CalculationNumbers& n = calculation.numbers;
+  const CalculationResults& results = calculation.results;
   nlohmann::ordered_json j;
   j["file"] = file ? nlohmann::ordered_json(*file) : nlohmann::ordered_json(nullptr);
-  j["day_number"] = calc.m_nDayNumber;
-  j["day_fraction"] = calc.m_dDayFraction;
-  j["zone_correction"] = calc.m_nZoneCorrection;
-  j["latitude"] = calc.m_dLatitude;
-  j["longitude"] = calc.m_dLongitude;
-  j["horizon_angle"] = calc.m_dHorizonAngle;
-  j["twilight_limit"] = calc.m_dTwilightLimit;
-  j["elevation"] = calc.m_dElevation;
-  j["azimuth"] = calc.m_dAzimuth;
-  j["sunrise"] = calc.m_dSunrise;
-  j["sunset"] = calc.m_dSunset;
-  j["sunrise_refr"] = calc.m_dSunriseRefr;
-  j["sunset_refr"] = calc.m_dSunsetRefr;
-  j["horizon_true"] = calc.m_dHorizonTrue;
-  j["minimal_apparent_elevation"] = calc.m_refraction.MinimalApparentElevation();
+  j["day_number"] = n.dayNumber;
+  j["day_fraction"] = n.dayFraction;
+  j["zone_correction"] = n.zoneCorrection;
+  j["latitude"] = n.latitude;
+  j["longitude"] = n.longitude;
+  j["horizon_angle"] = n.horizonAngle;
+  j["twilight_limit"] = n.twilightLimit;
+  j["elevation"] = n.elevation;
+  j["azimuth"] = n.azimuth;
+  j["sunrise"] = n.sunrise;
+  j["sunset"] = n.sunset;
+  j["sunrise_refr"] = n.sunriseRefracted;
+  j["sunset_refr"] = n.sunsetRefracted;
+  j["horizon_true"] = n.horizonTrue;
+  j["minimal_apparent_elevation"] = n.minimalApparentElevation;
   j["day_kind"] = DayKindName(results.day.airless.kind);
   j["day_kind_refr"] = DayKindName(results.day.refracted.kind);
   j["horizon_contact"] = HorizonContactName(results.day.airless.horizon);
@@ -280,29 +282,28 @@ class CRun {
     const std::optional<std::string> zoneName = m_request.zoneName  ? m_request.zoneName
                                                 : placeZone.empty() ? std::nullopt
                                                                     : std::optional(placeZone);
-    // Every output first passes Calculate's checks, with their messages. On a
-    // zone's clock the entered time is read on that clock, as the report is
-    // written.
-    CSunCalculation calc;
-    ReadInputs(calc, fields);
-    double shown = 0.0;
-    // The report is read on the zone's clock. The day and the year are
-    // computed on any clock, however far from the sun's time; their checks
-    // take the settings' GMT+, unless nothing gave one.
+    // Every output first passes Calculate's checks, with their messages. The
+    // report is read on the zone's clock. The day and the year are computed
+    // on any clock, however far from the sun's time; their checks take the
+    // settings' GMT+, unless nothing gave one.
     const bool gmtGiven = fileRead || m_overrides.zone || !placeZone.empty();
+    std::optional<CClockChoice> zone;
     if (zoneName && (m_mode == CliMode::kReport || !gmtGiven)) {
-      const ZoneLookup zone = FindZone(*zoneName);
-      if (!zone.rules) {
-        m_err << "tarvek-cli: --tz: " << zone.error << '\n';
+      const ZoneLookup found = FindZone(*zoneName);
+      if (!found.rules) {
+        m_err << "tarvek-cli: --tz: " << found.error << '\n';
         return kExitBadInput;
       }
-      shown = ReadOnZoneClock(calc, *zone.rules, fields.year, fields.month, fields.day, fields.hour, fields.minute,
-                              fields.second);
+      zone = CClockChoice::Named(*zoneName);
     }
-    CStringResultList report;
-    const std::optional<CalculationResults> results = CheckAndShowResults(calc, report, messages, shown);
-    if (!results) return kExitRefused;
-
+    const CalculationInputs inputs = zone ? InputsOf(fields, *zone) : InputsOf(fields);
+    if (const std::optional<Refusal> refusal = CheckInputs(inputs)) {
+      messages.Show(refusal->message, refusal->text);
+      return kExitRefused;
+    }
+    if (inputs.moment.reading == ClockReading::kInGap && m_mode == CliMode::kReport) {
+      m_err << "tarvek-cli: " << (m_several ? ShownName(name) + ": " : "") << ClockReadingNote(inputs) << '\n';
+    }
     const std::optional<std::string> fileKey = fileRead ? std::optional<std::string>(file) : std::nullopt;
     const bool json = m_request.json;
     if (!json && m_several) {
@@ -311,8 +312,10 @@ class CRun {
     }
     m_headed = true;
     if (m_mode == CliMode::kReport) {
+      CStringResultList report;
+      const Calculation calculation = Calculate(inputs, report);
       if (json) {
-        text += JsonOf(fileKey, calc, *results, report)
+        text += JsonOf(fileKey, calculation, report)
                     .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
                 '\n';
         return kExitOk;
@@ -326,7 +329,7 @@ class CRun {
     if (m_profile) {
       skyline = VisibleSkyline{*m_profile, std::nullopt};
     } else if (m_model) {
-      if (const int exit = SkylineFromModel(calc, skyline); exit != kExitOk) return exit;
+      if (const int exit = SkylineFromModel(inputs.observation, skyline); exit != kExitOk) return exit;
     }
     DayYearRequest request;
     request.skyline = skyline ? &*skyline : nullptr;
@@ -343,11 +346,11 @@ class CRun {
   // The skyline of the tiles around the place, the eye at the settings'
   // height above sea level, through the settings' air; written out where
   // --skyline-out asks.
-  int SkylineFromModel(const CSunCalculation& calc, std::optional<VisibleSkyline>& skyline) {
-    const double latitude = calc.m_dLatitude * kRadToDeg;
-    const double longitude = calc.m_dLongitude * kRadToDeg;
+  int SkylineFromModel(const Observation& observation, std::optional<VisibleSkyline>& skyline) {
+    const double latitude = observation.latitudeRad * kRadToDeg;
+    const double longitude = observation.longitudeRad * kRadToDeg;
     const double ground = m_model->HeightKm(latitude, longitude);
-    const double eye = calc.m_refraction.GetObserverHeight();
+    const double eye = observation.observerHeightKm;
     if (std::isnan(ground)) {
       m_err << "tarvek-cli: --dem: no tile holds the place " << Fixed(latitude, 6) << ", " << Fixed(longitude, 6)
             << '\n';
@@ -360,7 +363,8 @@ class CRun {
       return kExitBadInput;
     }
     try {
-      const Skyline computed = ComputeSkyline(*m_model, latitude, longitude, eye - ground, calc.m_refraction);
+      const Skyline computed =
+          ComputeSkyline(*m_model, latitude, longitude, eye - ground, CObservedSun(observation).Refraction());
       skyline = VisibleSkyline{SkylineProfileOf(computed), SkylineProfileOf(computed, true)};
     } catch (const CSkylineError& e) {
       m_err << "tarvek-cli: --dem: " << ShownValue(e.what(), 400) << '\n';

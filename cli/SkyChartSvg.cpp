@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "astro/SunCalculation.h"
 #include "numeric/Angles.h"
+#include "report/Calculation.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/VisibleDay.h"
@@ -150,9 +150,7 @@ std::string Line(double x1, double y1, double x2, double y2, const std::string& 
 
 std::string SkyChartSvg(const Observation& o, const CClockChoice& clock, const DayTable& t,
                         const CSkylineProfile* skyline, const std::string& zoneName) {
-  CSunCalculation calc;
-  calc.Observe(o);
-  const double lowest = calc.m_refraction.MinimalApparentElevation() * kRadToDeg;
+  const double lowest = LowestVisibleElevation(o) * kRadToDeg;
 
   std::vector<Point> ground;
   for (int k = 0; k <= 1440; ++k) {

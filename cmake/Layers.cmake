@@ -1,7 +1,7 @@
 # The computing core is built in layers, each a static library that may use
 # only the layers below it:
 #
-#   numeric  <  atmosphere  <  astro  <  report  <  cli, ui
+#   numeric, files  <  atmosphere  <  astro  <  report  <  cli, ui
 #   numeric  <  zones (the clocks of the world)  <  astro, places
 #   zones    <  places (the place search)        <  cli, ui
 #   astro    <  sky (the day and the year)       <  cli, ui

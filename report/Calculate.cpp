@@ -83,6 +83,12 @@ std::optional<HorizonParts> LowestAcceptedHorizon(const CSunCalculation& calc) {
   return first;
 }
 
+std::optional<HorizonParts> LowestAcceptedHorizon(const Observation& observation) {
+  CSunCalculation calc;
+  calc.Observe(observation);
+  return LowestAcceptedHorizon(calc);
+}
+
 bool CheckHorizonAngles(const CSunCalculation& calc, IMessageSink& messages) {
   if (IsNoRay(calc.m_refraction.TrueElevation(calc.m_dHorizonAngle))) {
     const double lowest = calc.m_refraction.MinimalApparentElevation() * kRadToDeg;

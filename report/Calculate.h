@@ -35,6 +35,8 @@ HorizonParts SplitLowestHorizon(double a);
 // (the search finds the lowest elevation to within a small fraction of an arc
 // second). Nothing for an elevation without any ray.
 std::optional<HorizonParts> LowestAcceptedHorizon(const CSunCalculation& calc);
+// The same for an observation's air and heights.
+std::optional<HorizonParts> LowestAcceptedHorizon(const Observation& observation);
 
 // Refuses, with message 106, a horizon angle whose ray does not leave the
 // atmosphere (naming the lowest usable angle; above the horizontal it is

@@ -10,7 +10,7 @@ namespace {
 // The texts stand as written, misspellings included: a text is never corrected,
 // only added. "\n" is a line break,
 // while the "/n" of message 128 is two ordinary characters.
-constexpr std::array<std::pair<int, std::string_view>, 31> kMessages{{
+constexpr std::array<std::pair<int, std::string_view>, 32> kMessages{{
     {101, "&About Tarvek..."},
     {102, "Wrong value for degrees of latitude. Please insert an integer between %d and %d."},
     {103, "Wrong value for minutes of latitude. Please insert an integer between %d and %d."},
@@ -54,6 +54,9 @@ constexpr std::array<std::pair<int, std::string_view>, 31> kMessages{{
      "Latitude out of range: its degrees, minutes and seconds add up to more than 90 degrees. \n Please insert a "
      "latitude between %d and %d degrees."},
     {140, "The %s must be a number between %g and %g: nothing was calculated."},
+    {141,
+     "%04d-%02d-%02d does not happen on the clock of %s: the clock skips that whole date. Enter a date that the "
+     "clock shows: nothing was calculated."},
 }};
 
 }  // namespace

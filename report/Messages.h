@@ -46,6 +46,7 @@ enum MessageId : int {
   IDS_ZONE = 130,
   IDS_LATITUDE_BEYOND_POLES = 131,
   IDS_INPUT_NOT_COMPUTABLE = 140,
+  IDS_DATE_SKIPPED = 141,
 };
 
 // The text of a message, UTF-8, with its printf-style placeholders; empty for a

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file of a layer includes a layer above it, or when the
 # computing core includes a Qt header. The layers, lowest first:
-#   numeric < zones < atmosphere < astro < report < cli
+#   numeric, files (reading a user's file) < zones < atmosphere < astro < report < cli
 # with zones/ (the clocks of the world) on the numeric ground, places/ (the
 # place search) beside the calculation on zones/, sky/ (the day and the year)
 # on astro/ and terrain/ beside report/, both below cli/, and terrain/ (the
@@ -12,14 +12,15 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 declare -A allowed=(
   [numeric]="numeric"
-  [zones]="numeric zones"
-  [atmosphere]="numeric atmosphere"
-  [astro]="numeric zones atmosphere astro"
-  [report]="numeric zones atmosphere astro report"
-  [places]="numeric zones places"
-  [terrain]="numeric atmosphere terrain"
-  [sky]="numeric zones atmosphere astro terrain sky"
-  [cli]="numeric zones atmosphere astro report places terrain sky cli"
+  [files]="files"
+  [zones]="numeric files zones"
+  [atmosphere]="numeric files atmosphere"
+  [astro]="numeric files zones atmosphere astro"
+  [report]="numeric files zones atmosphere astro report"
+  [places]="numeric files zones places"
+  [terrain]="numeric files atmosphere terrain"
+  [sky]="numeric files zones atmosphere astro terrain sky"
+  [cli]="numeric files zones atmosphere astro report places terrain sky cli"
 )
 status=0
 for layer in "${!allowed[@]}"; do

@@ -1,10 +1,12 @@
 #include "zones/ClockChoice.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "numeric/Truncate.h"
 #include "zones/Calendar.h"
 #include "zones/Offsets.h"
+#include "zones/ZoneFacts.h"
 
 namespace tarvek {
 
@@ -14,6 +16,7 @@ CClockChoice CClockChoice::Program(int hoursEast, bool daylightSaving, double la
   c.m_hoursEast = Low16(hoursEast);
   c.m_daylightSaving = daylightSaving;
   c.m_latitude = latitudeRad;
+  c.m_followsSummer = daylightSaving;
   c.m_name = "GMT" + std::string(c.m_hoursEast < 0 ? "" : "+") + std::to_string(c.m_hoursEast);
   if (c.m_daylightSaving) c.m_name += " with summer time";
   // The rule decides on whole dates of standard time: summer time begins and
@@ -33,7 +36,34 @@ CClockChoice CClockChoice::Named(const std::string& name) {
   c.m_program = false;
   c.m_rules = NamedZoneRules(name);
   c.m_name = name;
+  c.m_zone = name;
+  c.m_followsSummer = true;
   return c;
+}
+
+CClockChoice CClockChoice::StandardTimeOf(const std::string& name, int year) {
+  const std::optional<ZoneFacts> facts = FactsOfZone(name, year);
+  if (!facts) NamedZoneRules(name);  // throws with the zone's reason
+  const std::int32_t offset = facts ? facts->standardMinutes * 60 : 0;
+  CClockChoice c;
+  c.m_program = false;
+  c.m_rules = [offset](std::int64_t) { return ZoneOffset{offset, false}; };
+  c.m_name = name + " standard time";
+  c.m_zone = name;
+  c.m_followsSummer = false;
+  return c;
+}
+
+std::string CClockChoice::Describe(std::int64_t universalSeconds) const {
+  const ZoneOffset at = m_rules(universalSeconds);
+  const std::string offset = OffsetName(at.secondsEast);
+  if (m_program) {
+    if (!m_daylightSaving) return "GMT" + OffsetText(m_hoursEast * 3600) + " all year, no summer time";
+    return std::string("the program's summer-time rule: ") + offset + " on this date (" +
+           ProgramSummerRule(m_latitude) + ")";
+  }
+  if (!m_followsSummer) return m_zone + " on its standard time all year: " + offset;
+  return m_zone + ": " + offset + (at.summerTime ? ", summer time" : "");
 }
 
 DateClock CClockChoice::For(int year, int month, int day) const {

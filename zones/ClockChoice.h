@@ -39,6 +39,10 @@ class CClockChoice {
   // A zone of the system's database. Throws std::runtime_error with a
   // readable message for a name the database does not know or cannot read.
   static CClockChoice Named(const std::string& name);
+  // A zone of the database kept on its standard time all year (the standard
+  // offset of the given year, minutes east): "Australia/Adelaide standard
+  // time". Throws as Named does.
+  static CClockChoice StandardTimeOf(const std::string& name, int year);
 
   // The clock of a date: its whole-hour zone and its reading at local noon.
   DateClock For(int year, int month, int day) const;
@@ -52,7 +56,20 @@ class CClockChoice {
 
   // "Europe/Berlin", or "GMT+1" / "GMT+1 with summer time" for the program's.
   const std::string& Name() const { return m_name; }
+  // A clock of the zone database (also on its standard time all year), not
+  // the program's own.
   bool IsNamed() const { return !m_program; }
+  // The zone of the database it follows, empty for the program's clock.
+  const std::string& Zone() const { return m_zone; }
+  // Whether it follows the zone's summer time (false on its standard time all
+  // year, and for the program's clock without the box).
+  bool FollowsSummerTime() const { return m_followsSummer; }
+
+  // The clock in words with the offset in force at an instant, for the line
+  // that names the clock in use: "Europe/Helsinki: UTC+3, summer time",
+  // "the program's summer-time rule: UTC+3 on this date (last Sunday of March
+  // to the day before the last Sunday of September)".
+  std::string Describe(std::int64_t universalSeconds) const;
 
  private:
   ZoneRules m_rules;
@@ -61,6 +78,8 @@ class CClockChoice {
   bool m_daylightSaving = false;
   double m_latitude = 0.0;
   std::string m_name;
+  std::string m_zone;
+  bool m_followsSummer = false;
 };
 
 }  // namespace tarvek

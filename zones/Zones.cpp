@@ -1,5 +1,6 @@
 #include "zones/Zones.h"
 
+#include "files/UserFile.h"
 #include "zones/SummerTime.h"
 
 #include <date/date.h>
@@ -16,9 +17,7 @@ using tarvek_hh_mm_ss = hh_mm_ss<Duration>;
 #include <date/ptz.h>
 #undef hh_mm_ss
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -124,33 +123,14 @@ bool ReadZoneFile(const std::string& path, std::string& content, std::string& wh
     why = "no such zone";
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
-    why = "not a regular file";
+  FileReadResult read = ReadUserFile(path, kMaxZoneFileBytes);
+  if (!read.ok) {
+    why = !S_ISREG(st.st_mode)                                         ? "not a regular file"
+          : static_cast<std::uint64_t>(st.st_size) > kMaxZoneFileBytes ? "too large for a zone file"
+                                                                       : "cannot be read";
     return false;
   }
-  if (static_cast<std::uint64_t>(st.st_size) > kMaxZoneFileBytes) {
-    why = "too large for a zone file";
-    return false;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why = "cannot be opened";
-    return false;
-  }
-  content.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
-  std::size_t got = 0;
-  while (got < content.size()) {
-    const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
-    if (n < 0) {
-      ::close(fd);
-      why = "cannot be read";
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  content.resize(got);
+  content = std::move(read.content);
   return true;
 }
 

@@ -128,10 +128,10 @@ class PlaceWindowTest : public QObject {
     QTest::newRow("St. John's") << "st. john's" << 0
                                 << "St. John's, Newfoundland and Labrador, Canada (America/St_Johns)"
                                 << QList<int>{47, 33, 54} << QList<int>{-52, -42, -34} << -4 << true << "";
-    // 2003: Brazil still kept summer time, but not in July: the box shows
-    // what is in force on the date entered.
+    // 2003: Brazil still kept summer time (not in July): the box says the
+    // zone's summer time is followed. Kolkata keeps none.
     QTest::newRow("São Paulo by sao") << "sao" << 0 << "São Paulo, Brazil (America/Sao_Paulo)"
-                                      << QList<int>{-23, -32, -51} << QList<int>{-46, -38, -10} << -3 << false << "";
+                                      << QList<int>{-23, -32, -51} << QList<int>{-46, -38, -10} << -3 << true << "";
     QTest::newRow("second Perth") << "perth" << 1 << "Perth, Scotland, United Kingdom (Europe/London)"
                                   << QList<int>{56, 23, 43} << QList<int>{-3, -25, -53} << 0 << true << "";
   }
@@ -235,7 +235,8 @@ class PlaceWindowTest : public QObject {
   }
 
   // The place's name leaves the title when a latitude or longitude field is
-  // changed by hand, typed or stepped, and its zone when GMT+ or the box is;
+  // changed by hand, typed or stepped, and its zone when GMT+ is (the box only
+  // says whether the zone's summer time is followed);
   // another field changes neither.
   void titleKeepsPlaceUntilLatitudeOrLongitudeChanges_data() {
     QTest::addColumn<int>("field");
@@ -247,7 +248,8 @@ class PlaceWindowTest : public QObject {
                                        << QStringLiteral("Tarvek - Europe/Helsinki");
     QTest::newRow("height typed") << int(IDC_HEIGHT) << int(Qt::Key_5)
                                   << QStringLiteral("Tarvek - Helsinki, Finland (Europe/Helsinki)");
-    QTest::newRow("zone stepped") << int(IDC_ZONE) << int(Qt::Key_Up) << QStringLiteral("Tarvek - Helsinki, Finland");
+    QTest::newRow("zone stepped") << int(IDC_ZONE) << int(Qt::Key_Up)
+                                  << QStringLiteral("Tarvek - Helsinki, Finland (not its clock)");
   }
   void titleKeepsPlaceUntilLatitudeOrLongitudeChanges() {
     QFETCH(int, field);
@@ -296,7 +298,8 @@ class PlaceWindowTest : public QObject {
       ReadInputs(calc, dialog->CurrentFields());
       const InputFields f = dialog->CurrentFields();
       const double shift =
-          ReadOnZoneClock(calc, NamedZoneRules(zone), f.year, f.month, f.day, f.hour, f.minute, f.second);
+          ReadOnZoneClock(calc, NamedZoneRules(zone), f.year, f.month, f.day, f.hour, f.minute, f.second)
+              .shownShiftDays;
       CStringResultList report;
       CRecorder none;
       if (!CheckAndShowResults(calc, report, none, shift)) return QStringList{QStringLiteral("refused")};
@@ -318,7 +321,7 @@ class PlaceWindowTest : public QObject {
         ListLines(*dialog).filter(QRegularExpression(QStringLiteral("Sunrise .*\\.\\.\\.  7:47:\\d\\d$"))).size() == 1,
         qPrintable(ListLines(*dialog).join('\n')));
     setDate(2026, 12, 10);
-    QVERIFY(!dialog->DaylightBox()->isChecked());
+    QVERIFY(dialog->DaylightBox()->isChecked());  // the zone's summer time is followed
     QCOMPARE(dialog->PlaceZone(), std::string("Europe/Helsinki"));
 
     setDate(2026, 1, 15);

@@ -3,6 +3,7 @@
 // settings file, help and About.
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -198,9 +199,14 @@ void MainDlgTest::windowHasTemplateLayout() {
   auto dialog = Open();
   const DialogBaseUnits units = BaseUnitsOf(dialog->font());
   const int menuHeight = dialog->MenuBar()->height();
-  // The template is the smallest size; the first is as wide and, where the
-  // screen has the room, taller for the whole report.
-  QCOMPARE(dialog->minimumSize(), QSize(MapDialogX(units, 322), menuHeight + MapDialogY(units, 234)));
+  // The template and the clock line under it are the smallest size; the
+  // first is as wide and, where the screen has the room, taller for the whole
+  // report.
+  const int clockLine = SnapUpToGrid(units, 2 * QFontMetrics(dialog->font()).lineSpacing() + 4);
+  QCOMPARE(dialog->minimumSize(), QSize(MapDialogX(units, 322), menuHeight + MapDialogY(units, 234) + clockLine));
+  QVERIFY(dialog->ClockLine()->height() >= 2 * QFontMetrics(dialog->ClockLine()->font()).lineSpacing());
+  QVERIFY(dialog->ClockLine()->geometry().top() > dialog->GetDlgItem(IDCANCEL)->mapTo(dialog.get(), QPoint(0, 0)).y());
+  QCOMPARE(dialog->ClockLine()->geometry().bottom(), dialog->height() - 1);
   QCOMPARE(dialog->width(), dialog->minimumSize().width());
   QVERIFY(dialog->height() >= dialog->minimumSize().height());
   // An edit with an up-down gives it its right end; one without keeps its rectangle.
@@ -633,9 +639,9 @@ void MainDlgTest::zoneCorrection() {
   dialog->UpDown(IDC_ZONE_SPIN)->SetPos(zone);
   dialog->UpDown(IDC_LATITUDE_DEGREES_SPIN)->SetPos(latitude);
   dialog->DaylightBox()->setChecked(summerTime);
-  dialog->ReadInputs();
-  QCOMPARE(int(dialog->m_nZoneCorrection), correction);
-  QCOMPARE(int(dialog->m_nStdZoneCorrection), standard);
+  const EnteredMoment moment = dialog->CurrentInputs().moment;
+  QCOMPARE(int(moment.zoneCorrection), correction);
+  QCOMPARE(int(moment.standardZoneCorrection), standard);
 }
 
 void MainDlgTest::leavingTimeZoneReadsInputs() {
@@ -644,10 +650,9 @@ void MainDlgTest::leavingTimeZoneReadsInputs() {
   dialog->DaylightBox()->setChecked(false);
   dialog->UpDown(IDC_LATITUDE_DEGREES_SPIN)->SetPos(47);
   Type(*dialog, IDC_ZONE, "-7");
-  QCOMPARE(int(dialog->m_nZoneCorrection), 0);
   QTest::keyClick(dialog->Edit(IDC_ZONE), Qt::Key_Tab);
-  QCOMPARE(int(dialog->m_nZoneCorrection), 7);
-  QCOMPARE(dialog->m_dLatitude, DmsToRadians(47, 0, 0));
+  QCOMPARE(int(dialog->CurrentInputs().moment.zoneCorrection), 7);
+  QCOMPARE(dialog->CurrentInputs().observation.latitudeRad, DmsToRadians(47, 0, 0));
   QCOMPARE(m_messages.Ids(), std::vector<int>{});
   QCOMPARE(dialog->ListBox()->count(), 0);
   // A zone beyond 12 is refused, and the value put back is the one used.
@@ -655,7 +660,7 @@ void MainDlgTest::leavingTimeZoneReadsInputs() {
   QTest::keyClick(dialog->Edit(IDC_ZONE), Qt::Key_Tab);
   QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_ZONE});
   QCOMPARE(Text(*dialog, IDC_ZONE), QStringLiteral("12"));
-  QCOMPARE(int(dialog->m_nZoneCorrection), -12);
+  QCOMPARE(int(dialog->CurrentInputs().moment.zoneCorrection), -12);
 }
 
 void MainDlgTest::startZone_data() { AddZoneRows(); }
@@ -667,7 +672,6 @@ void MainDlgTest::startZone() {
   m_zone = NamedZoneRules(c.zone);
   auto dialog = Open(nullptr, QDateTime(QDate(c.year, c.month, c.day), QTime(10, 20, 30)));
   QCOMPARE(Text(*dialog, IDC_ZONE), QString::number(-c.standard));
-  QCOMPARE(int(dialog->m_nZoneCorrection), c.standard);
 }
 
 void MainDlgTest::computerTime_data() { AddZoneRows(); }
@@ -687,7 +691,6 @@ void MainDlgTest::computerTime() {
   m_messages.Clear();
   qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_COMPUTER_TIME))->click();
   QCOMPARE(Text(*dialog, IDC_ZONE), QString::number(-c.standard));
-  QCOMPARE(int(dialog->m_nZoneCorrection), c.withSummerTime);
   QCOMPARE(dialog->DaylightBox()->isChecked(), c.daylightSaving);
   const QStringList clock{"2010", "12", "24", "23", "59", "58"};
   const int ids[] = {IDC_YEAR, IDC_MONTH, IDC_DAY, IDC_HOUR, IDC_MINUTE, IDC_SECOND};
@@ -740,8 +743,7 @@ void MainDlgTest::minimalHorizonAngle() {
   QCOMPARE(m_messages.Ids(), std::vector<int>{});
   // Only the horizon fields change; the angle takes effect at the next reading.
   QCOMPARE(Text(*dialog, IDC_HEIGHT), QStringLiteral("1000"));
-  dialog->ReadInputs();
-  QCOMPARE(dialog->m_dHorizonAngle, DmsToRadians(d, m, s));
+  QCOMPARE(dialog->CurrentInputs().observation.horizonAngleRad, DmsToRadians(d, m, s));
   // An air value that never left its field is checked before it is used.
   m_messages.Clear();
   dialog->UpDown(IDC_HORIZON_MINUTES_SPIN)->SetPos(0);
@@ -1187,10 +1189,13 @@ void MainDlgTest::remembersThePickedPlace() {
     QCOMPARE(Text(*dialog, IDC_ZONE), QStringLiteral("2"));
     QVERIFY(dialog->DaylightBox()->isChecked());
     QCOMPARE(m_messages.Ids(), std::vector<int>{});
-    // Its clock follows the date, as a picked place's does.
+    // Its clock follows the date, as a picked place's does: the box says its
+    // summer time is followed, in December too.
     dialog->UpDown(IDC_MONTH_SPIN)->SetPos(12);
-    QVERIFY(!dialog->DaylightBox()->isChecked());
+    QVERIFY(dialog->DaylightBox()->isChecked());
     QCOMPARE(dialog->PlaceZone(), std::string("Europe/Helsinki"));
+    QVERIFY2(dialog->ClockLine()->text().startsWith(QStringLiteral("Clock: Europe/Helsinki: UTC+2")),
+             qPrintable(dialog->ClockLine()->text()));
   }
   // Opening the dialog saved nothing.
   QCOMPARE(ReadText(m_folder->File("Tarvek.ini")), saved);

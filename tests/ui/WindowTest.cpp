@@ -199,7 +199,10 @@ class WindowTest : public QObject {
     auto dialog = Open();
     const DialogBaseUnits units = BaseUnitsOf(dialog->font());
     const int menuHeight = dialog->MenuBar()->height();
-    const QSize first(MapDialogX(units, 322), menuHeight + MapDialogY(units, 234));
+    // The template and the clock line under it.
+    const QSize first(
+        MapDialogX(units, 322),
+        menuHeight + MapDialogY(units, 234) + SnapUpToGrid(units, 2 * QFontMetrics(dialog->font()).lineSpacing() + 4));
     QCOMPARE(dialog->minimumSize(), first);
     dialog->resize(first);
     QTRY_COMPARE(dialog->size(), first);

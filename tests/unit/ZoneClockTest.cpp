@@ -85,7 +85,8 @@ TEST(ZoneClock, ThePlacesOwnClockInTheReport) {
     InputFields zoneFields = FieldsAt(p, 0, 0);
     CSunCalculation onZone;
     ReadInputs(onZone, zoneFields);
-    const double shift = ReadOnZoneClock(onZone, NamedZoneRules(p.zone), p.year, p.month, p.day, 12, 0, 0);
+    const double shift =
+        ReadOnZoneClock(onZone, NamedZoneRules(p.zone), p.year, p.month, p.day, 12, 0, 0).shownShiftDays;
     EXPECT_EQ(shift, p.minutesAhead / 1440.0);
     CStringResultList zoneReport;
     CRefusals refusals;
@@ -118,7 +119,7 @@ TEST(ZoneClock, JustAfterMidnightKeepsTheDate) {
   const Place adelaide{"Australia/Adelaide", -34.93, 138.6, 2026, 7, 15, 9, 0, 30};
   CSunCalculation calc;
   ReadInputs(calc, FieldsAt(adelaide, 0, 0));
-  const double shift = ReadOnZoneClock(calc, NamedZoneRules(adelaide.zone), 2026, 7, 15, 0, 10, 0);
+  const double shift = ReadOnZoneClock(calc, NamedZoneRules(adelaide.zone), 2026, 7, 15, 0, 10, 0).shownShiftDays;
   EXPECT_EQ(shift, -30.0 / 1440.0);
   EXPECT_EQ(calc.m_nZoneCorrection, -10);
   CSunCalculation date;

@@ -49,7 +49,7 @@
 #include <stdexcept>
 
 #include "numeric/Angles.h"
-#include "report/Calculate.h"
+#include "report/Calculation.h"
 #include "report/FileSave.h"
 #include "report/Messages.h"
 #include "report/Report.h"
@@ -121,16 +121,6 @@ QString NoteFor(const SkyEvents& sky, double twilightDegrees) {
   if (sky.horizon == HorizonContact::kStaysAbove) return QStringLiteral("The sun stays above the horizon all day");
   return {};
 }
-
-// Silences Calculate's checks: the window only needs to know whether the
-// inputs pass, and the first reason if they do not.
-class CFirstMessage : public IMessageSink {
- public:
-  void Show(int, const std::string& text) override {
-    if (first.empty()) first = text;
-  }
-  std::string first;
-};
 
 QLineSeries* Line(const QString& name, const QColor& colour, qreal width, Qt::PenStyle style) {
   auto* s = new QLineSeries;
@@ -486,26 +476,25 @@ void CDayYearWindow::Warn(const QString& text) {
   if (m_warn) m_warn(text);
 }
 
-CClockChoice CDayYearWindow::Clock() const { return m_named ? *m_named : ProgramClockOf(*m_fields); }
+CClockChoice CDayYearWindow::Clock() const { return m_named ? *m_named : m_inputs->clock; }
 
-void CDayYearWindow::Follow(const InputFields& fields) {
-  CSunCalculation calc;
-  ReadInputs(calc, fields);
-  CStringResultList list;
-  CFirstMessage messages;
-  if (!CheckAndShowResults(calc, list, messages)) {
-    SetStatus(QStringLiteral("The main dialog's inputs were refused: %1").arg(Q(messages.first)), true);
+void CDayYearWindow::Follow(const InputFields& fields) { Follow(InputsOf(fields)); }
+
+void CDayYearWindow::Follow(const CalculationInputs& inputs) {
+  if (const std::optional<Refusal> refusal = CheckInputs(inputs)) {
+    SetStatus(QStringLiteral("The main dialog's inputs were refused: %1").arg(Q(refusal->text)), true);
     return;
   }
-  m_fields = fields;
-  const QDate entered(fields.year, fields.month, fields.day);
+  m_inputs = inputs;
+  m_fields = inputs.fields;
+  const QDate entered(inputs.moment.date.year, inputs.moment.date.month, inputs.moment.date.day);
   if (entered.year() != m_shownDate.year()) {
     // The year tab goes with the entered date's year; the work starts below.
     const QSignalBlocker quiet(m_pYear);
     m_pYear->setValue(entered.year());
   }
   m_shownDate = entered;
-  m_pZone->setItemText(0, QStringLiteral("The main dialog's zone (%1)").arg(Q(ProgramClockOf(fields).Name())));
+  m_pZone->setItemText(0, QStringLiteral("The main dialog's clock (%1)").arg(Q(inputs.clock.Name())));
   if (!m_named) m_pZone->setCurrentIndex(0);
   ShowDay();
   StartYear();
@@ -560,7 +549,7 @@ void CDayYearWindow::ShowDay() {
   const CClockChoice clock = Clock();
   const InputFields f = ShownFields();
   m_pDateLabel->setText(QLocale::c().toString(m_shownDate, QStringLiteral("dddd d MMMM yyyy")));
-  const Observation observation = ObservationOf(f);
+  const Observation& observation = m_inputs->observation;
   m_day = ComputeDayTable(observation, clock, f.year, f.month, f.day, m_skyline ? &*m_skyline : nullptr);
   m_dayStart = clock.DateStart(f.year, f.month, f.day);
   // Drawn: the table alone is well within a pixel, and costs no trace after
@@ -568,13 +557,17 @@ void CDayYearWindow::ShowDay() {
   FillDayChart(ComputeDayCurve(observation, clock, f.year, f.month, f.day, CurveThroughAir::kFromTable));
   FillDayTable();
   m_pSky->Show(observation, clock, *m_day, m_skyline ? &m_skyline->apparent : nullptr, WhereText(f, Q(clock.Name())));
-  SetStatus(QStringLiteral("%1-%2-%3, %4 (UTC%5 h)%6")
+  // A zone chosen here changes only this window's clock, and says so.
+  const QString own =
+      m_named ? QStringLiteral("; the main dialog's clock is %1").arg(Q(m_inputs->clock.Name())) : QString();
+  SetStatus(QStringLiteral("%1-%2-%3, %4 (UTC%5 h)%6%7")
                 .arg(f.year, 4, 10, QLatin1Char('0'))
                 .arg(f.month, 2, 10, QLatin1Char('0'))
                 .arg(f.day, 2, 10, QLatin1Char('0'))
                 .arg(Q(clock.Name()))
                 .arg(Q(OffsetName(m_day->clock.offsetSeconds).substr(3)))
-                .arg(m_day->clock.summerTime && clock.IsNamed() ? QStringLiteral(", summer time") : QString()),
+                .arg(m_day->clock.summerTime && clock.IsNamed() ? QStringLiteral(", summer time") : QString())
+                .arg(own),
             false);
   DescribeDayChart();
 }
@@ -644,9 +637,7 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
   m_markItems.clear();
   m_marks.clear();
 
-  CSunCalculation calc;
-  ReadInputs(calc, f);
-  const double horizon = calc.m_dHorizonAngle * kRadToDeg;
+  const double horizon = m_inputs->observation.horizonAngleRad * kRadToDeg;
   const double limit = t.events.airless.twilightThreshold * kRadToDeg;
   double lo = std::min({horizon, limit, -18.0}), hi = std::max(horizon, limit);
   for (const CurvePoint& p : curve) {
@@ -791,13 +782,13 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
   }
 
   // The events, each a vertical line with its time.
-  // The moment entered in the main dialog, read on its own clock.
-  const CClockChoice own = ProgramClockOf(f);
-  // Only on the entered date itself: a stepped date has no entered moment.
-  const bool onEnteredDate = m_fields->year == f.year && m_fields->month == f.month && m_fields->day == f.day;
-  const std::int64_t enteredReading = DaySeconds(f.year, f.month, f.day) + f.hour * 3600 + f.minute * 60 + f.second;
+  // The instant Calculate used for the moment entered in the main dialog,
+  // read on this window's clock; only on the entered date itself: a stepped
+  // date has no entered moment.
+  const CivilDay& enteredDate = m_inputs->moment.date;
+  const bool onEnteredDate = enteredDate == CivilDay{f.year, f.month, f.day};
   ClockMoment entered;
-  entered.universal = static_cast<double>(UniversalOfReading(own.Rules(), enteredReading));
+  entered.universal = static_cast<double>(m_inputs->moment.universal);
   const ZoneOffset enteredOffset = Clock().At(static_cast<std::int64_t>(entered.universal));
   entered.offsetSeconds = enteredOffset.secondsEast;
   entered.shown =
@@ -970,11 +961,10 @@ void CDayYearWindow::StartYear() {
     watcher->deleteLater();
     YearFinished(job);
   });
-  const InputFields fields = *m_fields;
+  const Observation observation = m_inputs->observation;
   const CClockChoice clock = Clock();
   const auto skyline = m_skyline ? std::make_shared<const VisibleSkyline>(*m_skyline) : nullptr;
-  job->future = QtConcurrent::run([job, fields, clock, skyline, pace = m_yearPace] {
-    const Observation observation = ObservationOf(fields);
+  job->future = QtConcurrent::run([job, observation, clock, skyline, pace = m_yearPace] {
     job->rows = ComputeYearTable(
         observation, clock, job->year, &job->cancel,
         [&job, &pace](int done, int total) {

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "report/Inputs.h"
+#include "report/Calculation.h"
 #include "sky/DayTable.h"
 #include "sky/VisibleDay.h"
 #include "ui/WindowClock.h"
@@ -50,13 +50,17 @@ class CDayYearWindow : public QWidget {
   explicit CDayYearWindow(QWidget* parent = nullptr);
   ~CDayYearWindow() override;
 
-  // The inputs of an accepted Calculate: the day and the year are computed
-  // again for them. Inputs that Calculate would refuse leave the window as it
-  // was, with a note.
+  // The inputs of an accepted Calculate, with the main dialog's clock and the
+  // instant it calculated: the day and the year are computed again for them,
+  // the Entered mark stands at that instant. Inputs that Calculate would
+  // refuse leave the window as it was, with a note.
+  void Follow(const CalculationInputs& inputs);
+  // The same for fields on the program's own clock.
   void Follow(const InputFields& fields);
 
-  // Chooses the clock: an empty name or the first entry is the main dialog's
-  // whole-hour zone, anything else a name of the system's zone database.
+  // Chooses the window's clock: an empty name or the first entry is the main
+  // dialog's clock, anything else a name of the system's zone database, which
+  // changes only this window's clock (the status line says so).
   // Returns false, with the reason in the status line, for an unknown name.
   bool ChooseZone(const QString& name);
 
@@ -86,6 +90,7 @@ class CDayYearWindow : public QWidget {
 
   // What the window shows, for the tests.
   const std::optional<InputFields>& Fields() const { return m_fields; }
+  const std::optional<CalculationInputs>& Inputs() const { return m_inputs; }
   const std::optional<DayTable>& Day() const { return m_day; }
   const std::vector<YearRow>& YearRows() const { return m_yearRows; }
   const YearBands& Bands() const { return m_yearBands; }
@@ -170,6 +175,7 @@ class CDayYearWindow : public QWidget {
   CClockChoice Clock() const;
   void SaveDayPicture(bool svg);
 
+  std::optional<CalculationInputs> m_inputs;
   std::optional<InputFields> m_fields;
   std::optional<CClockChoice> m_named;  // a real zone, or the main dialog's
   std::optional<DayTable> m_day;

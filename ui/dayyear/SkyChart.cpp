@@ -19,8 +19,8 @@
 #include <cmath>
 #include <limits>
 
-#include "astro/SunCalculation.h"
 #include "numeric/Angles.h"
+#include "report/Calculation.h"
 #include "report/FileSave.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
@@ -490,9 +490,7 @@ void CSkyPage::Rebuild() {
   }
   SkyPicture p;
   p.latitude = o.latitudeRad * kRadToDeg;
-  CSunCalculation calc;
-  calc.Observe(o);
-  p.lowest = calc.m_refraction.MinimalApparentElevation() * kRadToDeg;
+  p.lowest = LowestVisibleElevation(o) * kRadToDeg;
   p.measured = in.skyline.has_value();
   for (int k = 0; k <= 1440; ++k) {
     const double az = 0.25 * k;

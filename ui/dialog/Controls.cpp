@@ -86,13 +86,18 @@ void CUpDownCtrl::WritePos() {
 }
 
 std::int16_t CUpDownCtrl::GetPos() {
+  m_nPos = PeekPos();
+  return static_cast<std::int16_t>(m_nPos);
+}
+
+std::int16_t CUpDownCtrl::PeekPos() const {
   if (m_pBuddy != nullptr) {
     static const QRegularExpression integer(QStringLiteral("^\\s*-?\\d{1,9}\\s*$"));
     const QString text = m_pBuddy->text();
     if (integer.match(text).hasMatch()) {
       bool ok = false;
       const int value = text.trimmed().toInt(&ok);
-      if (ok && value >= m_nLower && value <= m_nUpper) m_nPos = value;
+      if (ok && value >= m_nLower && value <= m_nUpper) return static_cast<std::int16_t>(value);
     }
   }
   return static_cast<std::int16_t>(m_nPos);

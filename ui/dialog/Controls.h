@@ -49,6 +49,10 @@ class CUpDownCtrl : public QWidget {
   void SetPos(long pos);
   // The position, taken from the edit's text when that is a valid position.
   std::int16_t GetPos();
+  // The position the edit's text would give, without taking it: for what
+  // follows the fields as they are typed (the clock line), which must leave
+  // each field's own check and fallback as they are.
+  std::int16_t PeekPos() const;
   // Steps by delta, wrapping around the ends of the range.
   void Step(int delta);
 

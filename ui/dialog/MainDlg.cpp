@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -19,9 +21,11 @@
 #include <optional>
 
 #include "astro/Constants.h"
+#include "files/UserFile.h"
 #include "places/PlaceFill.h"
 #include "report/AngleText.h"
 #include "report/Calculate.h"
+#include "report/Calculation.h"
 #include "report/Inputs.h"
 #include "report/SettingsFile.h"
 #include "report/ZoneClock.h"
@@ -34,6 +38,7 @@
 #include "ui/helpviewer/HelpViewer.h"
 #include "zones/Calendar.h"
 #include "zones/ComputerZone.h"
+#include "zones/Offsets.h"
 #include "zones/ProgramClock.h"
 #include "zones/ZoneFacts.h"
 #include "zones/Zones.h"
@@ -43,6 +48,8 @@ namespace tarvek {
 namespace {
 
 constexpr const char* kUsersGuideFile = "TarvekHelp.chm";
+// The user's configuration holds one remembered place: a few hundred bytes.
+constexpr std::size_t kMaxConfigurationBytes = 1 << 20;
 constexpr const char* kCitiesFile = "LatLonGMT.chm";
 
 // The one binding between the dialog's controls and the input fields, in the
@@ -180,7 +187,6 @@ CMainDlg::CMainDlg(QWidget* parent)
       m_helpViewer([](const QString& fileName) { ShowHelpWindow(fileName); }),
       m_strSettingsPath(kSettingsFileName) {
   m_pMessages = m_pMessageBox.get();
-  m_dHorizonAngle = 0.0;
   setWindowTitle(QString::fromUtf8(MainDialogTemplate().caption));
   setWindowIcon(SunIcon());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -248,7 +254,16 @@ void CMainDlg::BuildControls() {
   m_pMenuBar->setGeometry(0, 0, client->width(), menuHeight);
   // The template's size is the first and the smallest; a larger window gives
   // the room to the results list.
-  const QSize templateSize(client->width(), menuHeight + client->height());
+  // The clock line, under the template's controls: two lines of text across
+  // the dialog, on whole steps of the grid.
+  m_pClockLine = new QLabel(this);
+  m_pClockLine->setObjectName(QStringLiteral("clockLine"));
+  m_pClockLine->setWordWrap(true);
+  m_pClockLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  m_pClockLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_pClockLine->setAccessibleName(QStringLiteral("Clock in use"));
+  const int clockLineHeight = SnapUpToGrid(m_units, 2 * QFontMetrics(font()).lineSpacing() + 4);
+  const QSize templateSize(client->width(), menuHeight + client->height() + clockLineHeight);
   setMinimumSize(templateSize);
   resize(templateSize);
 
@@ -355,6 +370,15 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
   m_pClient->resize(width(), height() - m_pMenuBar->height());
   m_pList->setGeometry(m_listRect.adjusted(0, 0, dx, dy));
   m_items.value(IDCANCEL)->setGeometry(m_exitRect.translated(dx, dy));
+  PlaceClockLine();
+}
+
+void CMainDlg::PlaceClockLine() {
+  // From the list's left edge to the right end of "Exit", under both.
+  const QRect list = m_pList->geometry().translated(m_pClient->pos());
+  const QRect exit = m_items.value(IDCANCEL)->geometry().translated(m_pClient->pos());
+  const int top = std::max(list.bottom(), exit.bottom()) + 1 + m_units.grid;
+  m_pClockLine->setGeometry(list.left(), top, exit.right() - list.left() + 1, std::max(0, height() - top));
 }
 
 QLineEdit* CMainDlg::Edit(int id) const { return qobject_cast<QLineEdit*>(m_items.value(id)); }
@@ -378,8 +402,7 @@ bool CMainDlg::OnInitDialog() {
 
   SetCurrentDateTime();
   // The box is still clear: the field gets the computer's standard-time zone.
-  ComputeSystemTimeZone();
-  UpDown(IDC_ZONE_SPIN)->SetPos(-m_nZoneCorrection);
+  UpDown(IDC_ZONE_SPIN)->SetPos(-ComputeSystemTimeZone().withSummerTime);
   InputFields first;
   for (const FieldSpec& field : FieldTable()) {
     if (field.start != FieldStart::kFixed) continue;
@@ -399,6 +422,7 @@ bool CMainDlg::OnInitDialog() {
 
   LoadSettings();
   RestorePlace();
+  ShowClockLine();
 
   Edit(IDC_YEAR)->setFocus(Qt::OtherFocusReason);
   return true;
@@ -416,13 +440,15 @@ void CMainDlg::SetCurrentDateTime() {
   UpDown(IDC_SECOND_SPIN)->SetPos(time.second());
 }
 
-InputFields CMainDlg::CurrentFields() {
+InputFields CMainDlg::CurrentFields() { return Fields(true); }
+
+InputFields CMainDlg::Fields(bool take) {
   InputFields f;
   for (const FieldSpec& field : FieldTable()) {
     const FieldControl& c = kFieldControls[field.id];
     switch (field.kind) {
       case FieldKind::kInteger:
-        f.*field.integer = UpDown(c.upDown)->GetPos();
+        f.*field.integer = take ? UpDown(c.upDown)->GetPos() : UpDown(c.upDown)->PeekPos();
         break;
       case FieldKind::kReal:
         f.*field.text = Edit(c.control)->text().toStdString();
@@ -450,27 +476,36 @@ void CMainDlg::ShowField(const FieldSpec& field, const InputFields& fields) {
   }
 }
 
-void CMainDlg::ReadInputs() { tarvek::ReadInputs(*this, CurrentFields()); }
-
-void CMainDlg::ComputeSystemTimeZone() {
-  const ZoneCorrections zc =
-      ComputeSystemZoneCorrection(m_zone, UpDown(IDC_YEAR_SPIN)->GetPos(), UpDown(IDC_MONTH_SPIN)->GetPos(),
-                                  UpDown(IDC_DAY_SPIN)->GetPos(), m_pDaylight->isChecked());
-  m_nZoneCorrection = zc.withSummerTime;
-  m_nStdZoneCorrection = zc.standard;
+ZoneCorrections CMainDlg::ComputeSystemTimeZone() {
+  return ComputeSystemZoneCorrection(m_zone, UpDown(IDC_YEAR_SPIN)->GetPos(), UpDown(IDC_MONTH_SPIN)->GetPos(),
+                                     UpDown(IDC_DAY_SPIN)->GetPos(), m_pDaylight->isChecked());
 }
 
 void CMainDlg::OnComputerTime() {
   // The zone for the date shown now, before the clock replaces it.
-  ComputeSystemTimeZone();
-  UpDown(IDC_ZONE_SPIN)->SetPos(-m_nStdZoneCorrection);
+  UpDown(IDC_ZONE_SPIN)->SetPos(-ComputeSystemTimeZone().standard);
   SetCurrentDateTime();
 }
 
-bool CMainDlg::OnKillFocusTimeZone() {
-  const bool accepted = CheckField(kFieldZone);
-  ReadInputs();
-  return accepted;
+bool CMainDlg::OnKillFocusTimeZone() { return CheckField(kFieldZone); }
+
+CClockChoice CMainDlg::ClockInUse() { return ClockFor(CurrentFields()); }
+
+CClockChoice CMainDlg::ClockFor(const InputFields& fields) const {
+  if (!m_strPlaceZone.empty()) {
+    try {
+      return m_pDaylight->isChecked() ? CClockChoice::Named(m_strPlaceZone)
+                                      : CClockChoice::StandardTimeOf(m_strPlaceZone, fields.year);
+    } catch (const std::runtime_error&) {
+      // The zone's file went away since the pick: the program's own clock.
+    }
+  }
+  return ProgramClockOf(fields);
+}
+
+CalculationInputs CMainDlg::CurrentInputs() {
+  const InputFields fields = CurrentFields();
+  return InputsOf(fields, ClockFor(fields));
 }
 
 template <typename... Args>
@@ -542,11 +577,10 @@ void CMainDlg::OnMinimalHorizonAngle() {
       if (field.kind == FieldKind::kReal && !CheckField(field.id)) return;
     }
   }
-  ReadInputs();
   // What is written passes Calculate's own check of the horizon. No elevation
   // has a ray only for values the field checks refuse; the marker is never
   // written into the fields as an angle.
-  const std::optional<HorizonParts> lowest = LowestAcceptedHorizon(*this);
+  const std::optional<HorizonParts> lowest = LowestAcceptedHorizon(ObservationOf(CurrentFields()));
   if (!lowest) return;
   const HorizonParts& parts = *lowest;
   UpDown(IDC_HORIZON_DEGREES_SPIN)->SetPos(parts.degrees);
@@ -569,17 +603,19 @@ void CMainDlg::OnCalculate() {
     return;
   }
 
-  ReadInputs();
-  // On a picked place's zone the entered time is read on its real clock.
-  double shown = 0.0;
-  if (!m_strPlaceZone.empty()) {
-    shown = ReadOnZoneClock(*this, m_placeZone, UpDown(IDC_YEAR_SPIN)->GetPos(), UpDown(IDC_MONTH_SPIN)->GetPos(),
-                            UpDown(IDC_DAY_SPIN)->GetPos(), UpDown(IDC_HOUR_SPIN)->GetPos(),
-                            UpDown(IDC_MINUTE_SPIN)->GetPos(), UpDown(IDC_SECOND_SPIN)->GetPos());
+  // The controls as one value, on the clock in use; its checks, then the
+  // calculation and its report.
+  const CalculationInputs inputs = CurrentInputs();
+  if (const std::optional<Refusal> refusal = CheckInputs(inputs)) {
+    CBusy shown(*this);
+    m_pMessages->Show(refusal->message, refusal->text);
+    return;
   }
   CListBoxResults list(m_pList);
-  if (!CheckAndShowResults(*this, list, *m_pMessages, shown)) return;
-  if (m_pDayYear != nullptr) m_pDayYear->Follow(CurrentFields());
+  m_lastCalculation = Calculate(inputs, list);
+  m_lastInputs = inputs;
+  ShowClockLine();
+  if (m_pDayYear != nullptr) m_pDayYear->Follow(inputs);
   if (isMinimized()) showNormal();
   SaveSettings();
 }
@@ -640,9 +676,15 @@ void CMainDlg::OnDayYear() {
     m_pDayYear = new CDayYearWindow(this);
     // The window's "Today" is the dialog's clock, whichever it is then.
     m_pDayYear->SetClock([this] { return m_clock(); });
-    if (!m_strPlaceZone.empty()) m_pDayYear->ChooseZone(QString::fromStdString(m_strPlaceZone));
     m_pDayYear->addAction(m_pUserGuide);
-    m_pDayYear->Follow(CurrentFields());
+    // The inputs of the last Calculate, else the fields as they stand where
+    // Calculate would take them.
+    if (m_lastInputs) {
+      m_pDayYear->Follow(*m_lastInputs);
+    } else {
+      const CalculationInputs inputs = CurrentInputs();
+      if (!CheckInputs(inputs)) m_pDayYear->Follow(inputs);
+    }
     PlaceBeside(m_pDayYear);
   }
   m_pDayYear->show();
@@ -672,6 +714,14 @@ void CMainDlg::PlaceBeside(QWidget* window) const {
   MoveIntoRoom(window, QPoint(x, dialog.top()));
 }
 
+namespace {
+
+// How far (degrees of latitude or of longitude) coordinates may move from a
+// picked place while its clock stays the one in use: some 50 km.
+constexpr double kPlaceReach = 0.5;
+
+}  // namespace
+
 void CMainDlg::ApplyPlace(const PlacePick& pick) {
   const places::PlaceFill fill = places::FillFor(pick.latitude, pick.longitude, pick.isPlace ? pick.zone : "",
                                                  pick.name, UpDown(IDC_YEAR_SPIN)->GetPos());
@@ -682,26 +732,33 @@ void CMainDlg::ApplyPlace(const PlacePick& pick) {
   UpDown(IDC_LONGITUDE_DEGREES_SPIN)->SetPos(fill.longitude.degrees);
   UpDown(IDC_LONGITUDE_MINUTES_SPIN)->SetPos(fill.longitude.minutes);
   UpDown(IDC_LONGITUDE_SECONDS_SPIN)->SetPos(fill.longitude.seconds);
-  m_strPlaceName = pick.isPlace ? QString::fromStdString(pick.title) : QString();
-  if (fill.fillsZone) {
-    UpDown(IDC_ZONE_SPIN)->SetPos(fill.gmtHours);
-    m_pDaylight->setChecked(fill.summerTime);
-    const ZoneLookup zone = FindZone(pick.zone);
-    m_strPlaceZone = zone.rules ? pick.zone : std::string();
-    if (zone.rules) m_placeZone = *zone.rules;
-    FollowZoneDate();
-  } else if (pick.isPlace) {
-    m_strPlaceZone.clear();
-  }
   m_bFillingPlace = false;
+  if (pick.isPlace) {
+    m_strPlaceName = QString::fromStdString(pick.title);
+    m_strLeftZone.clear();
+    m_strPlaceZone.clear();
+    if (fill.fillsZone && FindZone(pick.zone).rules) {
+      m_bFillingPlace = true;
+      UpDown(IDC_ZONE_SPIN)->SetPos(fill.gmtHours);
+      m_pDaylight->setChecked(fill.summerTime);
+      m_bFillingPlace = false;
+      m_strPlaceZone = pick.zone;
+      m_dPlaceLatitude = pick.latitude;
+      m_dPlaceLongitude = pick.longitude;
+      FollowZoneDate();
+    }
+  } else {
+    // Bare coordinates: a place's clock stays only where they lie near it.
+    // The coordinates' own watch has done that already.
+    m_strPlaceName.clear();
+  }
   ShowPlaceTitle();
+  ShowClockLine();
   RememberPlace();
   // The old place's results do not belong to the new one.
   m_pList->clear();
-  if (m_pDayYear != nullptr) {
-    m_pDayYear->ChooseZone(QString::fromStdString(m_strPlaceZone));
-    m_pDayYear->Follow(CurrentFields());
-  }
+  m_lastInputs.reset();
+  m_lastCalculation.reset();
   // A place's zone is now used as its clock: the note on minutes beyond the
   // hour is needed only for bare coordinates, where it does not arise.
   const std::string& note =
@@ -710,65 +767,129 @@ void CMainDlg::ApplyPlace(const PlacePick& pick) {
     CBusy busy(*this);
     m_pMessages->Show(kPlaceNoteMessage, note);
   }
+  // The Day and year window follows the pick where Calculate would take it;
+  // a refusal is said here, where the pick was made.
+  if (m_pDayYear != nullptr) {
+    const CalculationInputs inputs = CurrentInputs();
+    if (const std::optional<Refusal> refusal = CheckInputs(inputs)) {
+      CBusy busy(*this);
+      m_pMessages->Show(refusal->message, refusal->text);
+    } else {
+      m_pDayYear->Follow(inputs);
+    }
+  }
+}
+
+std::optional<int> CMainDlg::ZoneFieldHours() {
+  if (m_strPlaceZone.empty()) return std::nullopt;
+  const int year = UpDown(IDC_YEAR_SPIN)->PeekPos();
+  if (year < 1900 || year > 2100) return std::nullopt;
+  const std::optional<ZoneFacts> facts = FactsOfZone(m_strPlaceZone, year);
+  if (!facts) return std::nullopt;
+  // Across the date line as the longitude asks, as a pick fills them.
+  const double longitude =
+      DmsToRadians(UpDown(IDC_LONGITUDE_DEGREES_SPIN)->PeekPos(), UpDown(IDC_LONGITUDE_MINUTES_SPIN)->PeekPos(),
+                   UpDown(IDC_LONGITUDE_SECONDS_SPIN)->PeekPos()) *
+      kRadToDeg;
+  return FieldHoursFor(facts->standardMinutes, longitude);
 }
 
 void CMainDlg::FollowZoneDate() {
-  if (m_strPlaceZone.empty()) return;
-  const int year = UpDown(IDC_YEAR_SPIN)->GetPos(), month = UpDown(IDC_MONTH_SPIN)->GetPos(),
-            day = UpDown(IDC_DAY_SPIN)->GetPos();
-  if (year < 1900 || year > 2100 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return;
-  const std::optional<ZoneFacts> facts = FactsOfZone(m_strPlaceZone, year);
-  if (!facts) return;
+  // The whole hours of the zone's standard time in the entered year, so that
+  // the settings file keeps a GMT+ and a box that give the zone's clock back.
+  const std::optional<int> hours = ZoneFieldHours();
+  if (!hours) return;
   const bool filling = m_bFillingPlace;
   m_bFillingPlace = true;
-  const ZoneOffset noon = m_placeZone(UniversalOfReading(m_placeZone, DaySeconds(year, month, day) + 12 * 3600));
-  // The whole hours across the date line as the longitude asks, as a pick
-  // fills them, so that the settings file keeps a GMT+ Calculate accepts.
-  const double longitude =
-      DmsToRadians(UpDown(IDC_LONGITUDE_DEGREES_SPIN)->GetPos(), UpDown(IDC_LONGITUDE_MINUTES_SPIN)->GetPos(),
-                   UpDown(IDC_LONGITUDE_SECONDS_SPIN)->GetPos()) *
-      kRadToDeg;
-  UpDown(IDC_ZONE_SPIN)->SetPos(FieldHoursFor(facts->standardMinutes, longitude));
-  m_pDaylight->setChecked(noon.summerTime);
+  UpDown(IDC_ZONE_SPIN)->SetPos(*hours);
   m_bFillingPlace = filling;
 }
 
-void CMainDlg::DropPlaceZone() {
+void CMainDlg::DropPlaceZone(const QString& why) {
   if (m_bFillingPlace || m_strPlaceZone.empty()) return;
+  m_strLeftZone = why;
   m_strPlaceZone.clear();
   ShowPlaceTitle();
 }
 
 void CMainDlg::ShowPlaceTitle() {
-  // "Tarvek - Helsinki, Finland (Europe/Helsinki)"; without a place, the
-  // template's caption.
+  // "Tarvek - Helsinki, Finland (Europe/Helsinki)"; a place's clock left by
+  // hand says so; without a place, the template's caption.
   QString title = m_strPlaceName;
   if (!m_strPlaceZone.empty()) {
     const QString zone = QString::fromStdString(m_strPlaceZone);
     title = title.isEmpty() ? zone : title + QStringLiteral(" (") + zone + QLatin1Char(')');
+  } else if (!m_strLeftZone.isEmpty() && !title.isEmpty()) {
+    title += QStringLiteral(" (not its clock)");
   }
   setWindowTitle(title.isEmpty() ? QString::fromUtf8(MainDialogTemplate().caption)
                                  : QStringLiteral("Tarvek - ") + title);
 }
 
+void CMainDlg::ShowClockLine() {
+  if (m_pClockLine == nullptr) return;
+  // The fields as they stand, each field's own check and fallback left to
+  // when it is left.
+  const InputFields fields = Fields(false);
+  const CalculationInputs inputs = InputsOf(fields, ClockFor(fields));
+  QString text = QStringLiteral("Clock: ") + QString::fromStdString(inputs.clock.Describe(inputs.moment.universal));
+  if (!m_strLeftZone.isEmpty()) text += QStringLiteral(" (") + m_strLeftZone + QLatin1Char(')');
+  const std::string gap = ClockReadingNote(inputs);
+  if (!gap.empty()) text += QStringLiteral(". ") + QString::fromStdString(gap);
+  if (inputs.moment.reading == ClockReading::kDateSkipped) {
+    text += QStringLiteral(". The clock skips this date.");
+  }
+  m_pClockLine->setText(text);
+  m_pClockLine->setAccessibleDescription(text);
+}
+
 void CMainDlg::WatchPlaceFields() {
   // The place's name stays in the title until its latitude or longitude is
-  // changed by hand (typed, or stepped with the arrows).
+  // changed by hand (typed, or stepped with the arrows); its clock stays while
+  // they lie near the place.
   for (int id : {IDC_LATITUDE_DEGREES, IDC_LATITUDE_MINUTES, IDC_LATITUDE_SECONDS, IDC_LONGITUDE_DEGREES,
                  IDC_LONGITUDE_MINUTES, IDC_LONGITUDE_SECONDS}) {
     connect(Edit(id), &QLineEdit::textChanged, this, [this] {
-      if (m_bFillingPlace || m_strPlaceName.isEmpty()) return;
-      m_strPlaceName.clear();
-      ShowPlaceTitle();
+      if (m_bFillingPlace) return;
+      if (!m_strPlaceName.isEmpty()) {
+        m_strPlaceName.clear();
+        ShowPlaceTitle();
+      }
+      if (!m_strPlaceZone.empty()) {
+        const double latitude =
+            DmsToRadians(UpDown(IDC_LATITUDE_DEGREES_SPIN)->PeekPos(), UpDown(IDC_LATITUDE_MINUTES_SPIN)->PeekPos(),
+                         UpDown(IDC_LATITUDE_SECONDS_SPIN)->PeekPos()) *
+            kRadToDeg;
+        const double longitude =
+            DmsToRadians(UpDown(IDC_LONGITUDE_DEGREES_SPIN)->PeekPos(), UpDown(IDC_LONGITUDE_MINUTES_SPIN)->PeekPos(),
+                         UpDown(IDC_LONGITUDE_SECONDS_SPIN)->PeekPos()) *
+            kRadToDeg;
+        if (std::fabs(latitude - m_dPlaceLatitude) > kPlaceReach ||
+            std::fabs(longitude - m_dPlaceLongitude) > kPlaceReach) {
+          DropPlaceZone(QStringLiteral("the coordinates lie away from the place of %1")
+                            .arg(QString::fromStdString(m_strPlaceZone)));
+        }
+      }
+      ShowClockLine();
     });
   }
-  // The place's zone holds until GMT+ or the box is changed by hand; its GMT+
-  // and box follow the entered date.
-  connect(Edit(IDC_ZONE), &QLineEdit::textChanged, this, [this] { DropPlaceZone(); });
-  connect(m_pDaylight, &QCheckBox::toggled, this, [this] { DropPlaceZone(); });
-  for (int id : {IDC_YEAR, IDC_MONTH, IDC_DAY}) {
-    connect(Edit(id), &QLineEdit::textChanged, this, [this] {
-      if (!m_bFillingPlace) FollowZoneDate();
+  // A GMT+ typed by hand that is not the zone's standard time leaves the
+  // zone; the box only says whether the zone's summer time is followed.
+  connect(Edit(IDC_ZONE), &QLineEdit::textChanged, this, [this] {
+    if (!m_bFillingPlace && !m_strPlaceZone.empty()) {
+      const std::optional<int> hours = ZoneFieldHours();
+      if (hours && UpDown(IDC_ZONE_SPIN)->PeekPos() != *hours) {
+        DropPlaceZone(
+            QStringLiteral("GMT+ typed by hand: not the clock of %1").arg(QString::fromStdString(m_strPlaceZone)));
+      }
+    }
+    ShowClockLine();
+  });
+  connect(m_pDaylight, &QCheckBox::toggled, this, [this] { ShowClockLine(); });
+  for (int id : {IDC_YEAR, IDC_MONTH, IDC_DAY, IDC_HOUR, IDC_MINUTE, IDC_SECOND}) {
+    connect(Edit(id), &QLineEdit::textChanged, this, [this, id] {
+      if (!m_bFillingPlace && id == IDC_YEAR) FollowZoneDate();
+      ShowClockLine();
     });
   }
 }
@@ -852,6 +973,18 @@ void CMainDlg::RememberPlace() {
 }
 
 void CMainDlg::RestorePlace() {
+  // The configuration file is the user's: read only where it is a regular
+  // file of a plausible size, never waited on.
+  const QString file = RememberedPlaceFile();
+  if (QFileInfo::exists(file)) {
+    const FileReadResult read = ReadUserFile(QFile::encodeName(file).toStdString(), kMaxConfigurationBytes);
+    if (!read.ok) {
+      CBusy busy(*this);
+      m_pMessages->Show(kPlaceNoteMessage, "The remembered place is not read from " +
+                                               QFile::encodeName(file).toStdString() + ": " + read.reason + ".");
+      return;
+    }
+  }
   QSettings settings = PlaceSettings();
   settings.beginGroup(kPlaceGroup);
   const QString name = settings.value(QStringLiteral("name")).toString();
@@ -859,17 +992,36 @@ void CMainDlg::RestorePlace() {
   const QString coordinates = settings.value(QStringLiteral("coordinates")).toString();
   // Only for the place the fields still hold.
   if (name.isEmpty() || coordinates != PlaceFieldsText(*this)) return;
-  m_bFillingPlace = true;
   m_strPlaceName = name;
-  if (!zone.empty()) {
-    const ZoneLookup lookup = FindZone(zone);
-    if (lookup.rules) {
+  m_strLeftZone.clear();
+  const double latitude =
+      DmsToRadians(UpDown(IDC_LATITUDE_DEGREES_SPIN)->GetPos(), UpDown(IDC_LATITUDE_MINUTES_SPIN)->GetPos(),
+                   UpDown(IDC_LATITUDE_SECONDS_SPIN)->GetPos()) *
+      kRadToDeg;
+  const double longitude =
+      DmsToRadians(UpDown(IDC_LONGITUDE_DEGREES_SPIN)->GetPos(), UpDown(IDC_LONGITUDE_MINUTES_SPIN)->GetPos(),
+                   UpDown(IDC_LONGITUDE_SECONDS_SPIN)->GetPos()) *
+      kRadToDeg;
+  if (!zone.empty() && FindZone(zone).rules) {
+    // The zone is used only where it fits the coordinates: its standard time
+    // within the hours Calculate accepts for the longitude. Else the
+    // settings file's clock stays, and that is said.
+    m_strPlaceZone = zone;
+    const std::optional<int> hours = ZoneFieldHours();
+    m_strPlaceZone.clear();
+    const int suggested = static_cast<int>(std::trunc(longitude / 15.0));
+    if (hours && std::abs(*hours - suggested) <= 4) {
       m_strPlaceZone = zone;
-      m_placeZone = *lookup.rules;
+      m_dPlaceLatitude = latitude;
+      m_dPlaceLongitude = longitude;
       FollowZoneDate();
+    } else {
+      CBusy busy(*this);
+      m_pMessages->Show(kPlaceNoteMessage, "The remembered zone " + zone + " of " + name.toStdString() +
+                                               " does not fit its coordinates: the settings file's GMT+ and "
+                                               "summer-time box stay the clock.");
     }
   }
-  m_bFillingPlace = false;
   ShowPlaceTitle();
 }
 

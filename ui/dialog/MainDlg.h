@@ -1,10 +1,12 @@
 // Tarvek's main dialog: the input fields, their checks, the Calculate command
-// and its report, the settings file, help and About.
+// and its report, the clock it reads the entered moment on, the settings
+// file, help and About.
 //
-// The dialog owns the calculation state (it is a CSunCalculation) and the
-// refraction model in it. Every value lives in its control; one binding ties
-// each control to its input field (report/Fields.h), and reading, loading and
-// saving all go through it.
+// Every value lives in its control; one binding ties each control to its input
+// field (report/Fields.h), and reading, loading and saving all go through it.
+// Calculate turns the controls into one value, the calculation's inputs
+// (report/Calculation.h), checks it and calculates it; the dialog keeps the
+// last inputs and results and hands the inputs to the Day and year window.
 //
 // A field is checked when the keyboard focus leaves it for another control of
 // the dialog. Calculate checks every field, in tab order, before it reads the
@@ -23,10 +25,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "astro/SunCalculation.h"
 #include "report/Calculate.h"
+#include "report/Calculation.h"
 #include "report/Fields.h"
 #include "report/Messages.h"
 #include "ui/WindowClock.h"
@@ -37,13 +40,14 @@
 
 class QAction;
 class QCheckBox;
+class QLabel;
 class QListWidget;
 class QMenuBar;
 class QPushButton;
 
 namespace tarvek {
 
-class CMainDlg : public QDialog, public CSunCalculation {
+class CMainDlg : public QDialog {
   Q_OBJECT
 
  public:
@@ -82,16 +86,31 @@ class CMainDlg : public QDialog, public CSunCalculation {
   // View > Place...: the place window, then its pick into the fields.
   void OnPlace();
   // Latitude and longitude from the pick; for a place also GMT+ (the whole
-  // hour at or below its standard time in the year shown), the summer-time
-  // box, a note when GMT+ cannot hold the zone exactly, and the title.
+  // hour at or west of its standard time in the year shown), the summer-time
+  // box (ticked where the zone keeps summer time), a note when GMT+ cannot
+  // hold the zone exactly, and the title.
   void ApplyPlace(const PlacePick& pick);
   // The zone of the picked place whose clock Calculate reads, or empty: the
   // dialog's own whole-hour zone and summer-time rule. While a place's zone
-  // holds, GMT+ and the box show what is in force there on the entered date
-  // (and follow the date), and Calculate uses the zone's real offset at the
-  // entered local time, minutes beyond the hour included. Editing GMT+ or the
-  // box by hand returns to the dialog's own rule.
+  // holds, GMT+ shows the whole hour at or west of its standard time in the
+  // entered year, the box says whether the zone's summer time is followed
+  // (ticked) or its standard time kept all year (clear), and Calculate reads
+  // the entered time on that clock, minutes beyond the hour included. Only a
+  // GMT+ typed by hand that is not the zone's, or coordinates moved away from
+  // the place, leave it; the clock line and the title then say so.
   const std::string& PlaceZone() const { return m_strPlaceZone; }
+  // The clock Calculate reads the entered moment on.
+  CClockChoice ClockInUse();
+  // The inputs the controls describe, on the clock in use: what Calculate
+  // checks and calculates.
+  CalculationInputs CurrentInputs();
+  // The inputs and the calculation of the last accepted Calculate.
+  const std::optional<CalculationInputs>& LastInputs() const { return m_lastInputs; }
+  const std::optional<Calculation>& LastCalculation() const { return m_lastCalculation; }
+  // The line under the dialog that names the clock in use and its offset on
+  // the entered date, and says when a place's clock was left or the entered
+  // reading does not happen.
+  QLabel* ClockLine() const { return m_pClockLine; }
   // The last picked place (its name, zone, latitude and longitude) is kept in
   // the user's configuration folder through QSettings, never in the settings
   // file; at start-up, after the settings file, its name and its zone's clock
@@ -118,11 +137,9 @@ class CMainDlg : public QDialog, public CSunCalculation {
 
   // What the controls hold, as input fields.
   InputFields CurrentFields();
-  // Every control into the calculation state, the same way tarvek-cli reads a
-  // settings file.
-  void ReadInputs();
   void SetCurrentDateTime();
-  void ComputeSystemTimeZone();
+  // The computer's zone corrections on the date the fields hold.
+  ZoneCorrections ComputeSystemTimeZone();
   void LoadSettings();
   void SaveSettings();
 
@@ -174,10 +191,20 @@ class CMainDlg : public QDialog, public CSunCalculation {
   // "Tarvek - Adelaide, Australia (Australia/Adelaide)": the place until its
   // latitude or longitude is edited, the zone while it holds.
   void ShowPlaceTitle();
-  // GMT+ and the box for the entered date on the place's zone.
+  // GMT+ for the entered year on the place's zone.
   void FollowZoneDate();
-  // Back to the dialog's own zone and rule.
-  void DropPlaceZone();
+  // The whole hours GMT+ holds for the place's zone in the entered year.
+  std::optional<int> ZoneFieldHours();
+  // The fields, each integer taken from its edit (take) or only looked at.
+  InputFields Fields(bool take);
+  // The clock of fields: the place's zone while it holds, else the program's.
+  CClockChoice ClockFor(const InputFields& fields) const;
+  // Back to the dialog's own zone and rule, saying why.
+  void DropPlaceZone(const QString& why);
+  // The clock line for the fields as they stand.
+  void ShowClockLine();
+  // Where the dialog's own line is, under the template's controls.
+  void PlaceClockLine();
   // Moves a window of the program beside the dialog, on the screen's room.
   void PlaceBeside(QWidget* window) const;
   // The place just picked into the user's configuration, or none for bare
@@ -206,10 +233,15 @@ class CMainDlg : public QDialog, public CSunCalculation {
   QAction* m_pPlace = nullptr;
   QAction* m_pDayYearAction = nullptr;
   CDayYearWindow* m_pDayYear = nullptr;
-  bool m_bFillingPlace = false;  // the place's own values are going in
-  QString m_strPlaceName;        // "Adelaide, Australia", while the coordinates are the place's
-  std::string m_strPlaceZone;    // "Australia/Adelaide", while its clock is used
-  ZoneRules m_placeZone;
+  bool m_bFillingPlace = false;   // the place's own values are going in
+  QString m_strPlaceName;         // "Adelaide, Australia", while the coordinates are the place's
+  std::string m_strPlaceZone;     // "Australia/Adelaide", while its clock is used
+  double m_dPlaceLatitude = 0.0;  // the picked place, degrees
+  double m_dPlaceLongitude = 0.0;
+  QString m_strLeftZone;  // why the last place's clock was left, for the line and the title
+  QLabel* m_pClockLine = nullptr;
+  std::optional<CalculationInputs> m_lastInputs;
+  std::optional<Calculation> m_lastCalculation;
   DialogBaseUnits m_units;
 
   std::unique_ptr<CMessageBoxSink> m_pMessageBox;
