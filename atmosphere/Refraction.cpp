@@ -16,7 +16,6 @@ namespace tarvek {
 
 CRefraction::CRefraction(TraceForm form)
     : m_dSolarRadius(kSolarRadius),
-      m_dMinElevation(kLeastTracedElevation),
       m_dTolerance(kMinimalElevationTolerance),
       m_dGroundHeight(0.0),
       m_atmosphere(),
