@@ -19,6 +19,9 @@ static_assert(kSolarRadius == 0.004625122518388889);
 // An apparent elevation of smaller magnitude than 1e-5 degree is traced at
 // +1e-5 degree, rad: a ray at exactly 0 would never gain height.
 inline constexpr double kLeastTracedElevation = 1.7453292522222223e-07;
+// The elevation a trace starts from: x, or kLeastTracedElevation for an
+// apparent elevation of smaller magnitude (or one that is not a number).
+inline double RaisedElevation(double x) { return std::fabs(x) >= kLeastTracedElevation ? x : kLeastTracedElevation; }
 // The tolerance of MinimalApparentElevation, 1e-6 degree, rad.
 inline constexpr double kMinimalElevationTolerance = 1.7453292522222223e-08;
 

@@ -1,8 +1,10 @@
 // The refraction's entry points: each question goes to the plain search or to
 // the fast one, which gives the same bits.
 //
-// The files: atmosphere/Trace.cpp, the trace in both forms; PlainSearches.cpp,
-// the searches as they read; and the fast searches, each beside the statement
+// The files: atmosphere/Trace.h, the one trace with its index policies (the
+// plain form and the fast one) and its path policies; Trace.cpp, the
+// refraction's questions put to it; PlainSearches.cpp, the searches as they
+// read; and the fast searches, each beside the statement
 // of why it equals the plain one: RecentTraces.h (remembered traces),
 // SideThread.h (the trace beside a search, traces shared between threads),
 // ElevationGrid.cpp (the year's grid), FastApparentElevation.cpp (the early
@@ -16,7 +18,6 @@ namespace tarvek {
 
 CRefraction::CRefraction(TraceForm form)
     : m_dSolarRadius(kSolarRadius),
-      m_dMinElevation(kLeastTracedElevation),
       m_dTolerance(kMinimalElevationTolerance),
       m_dGroundHeight(0.0),
       m_atmosphere(),

@@ -46,6 +46,8 @@
 
 namespace tarvek {
 
+struct TraceGeometry;
+
 // How the refraction finds its answers. Both forms give the same bits for
 // every question.
 // kFast: every step evaluates the refractive index once, a step ahead of need;
@@ -179,26 +181,18 @@ class CRefraction {
     return std::bit_cast<std::uint64_t>(current) != std::bit_cast<std::uint64_t>(value);
   }
 
-  // The trace (atmosphere/Trace.cpp).
+  // The trace: the one trace of atmosphere/Trace.h, put to the refraction's
+  // questions in atmosphere/Trace.cpp.
   // The elevation a trace starts from: x, or 1e-5 degree for a smaller one.
-  double Raised(double x) const { return std::fabs(x) >= m_dMinElevation ? x : m_dMinElevation; }
+  double Raised(double x) const { return RaisedElevation(x); }
   // Central angle at which the traced ray reaches the sun's sphere, or NO_RAY;
   // in the fast form remembered (atmosphere/RecentTraces.h).
   double TraceCentralAngle(double x) const;
   // The trace itself, for an elevation already raised to the minimum, in this
   // object's form.
   double TraceFrom(double x) const;
-  // What the stair-free figure needs of a trace's last steps.
-  struct TraceEnds {
-    double descentDelta = 0.0;  // central angle of the last descending step
-    double descentShare = 1.0;  // of that step, the part a smooth descent also takes
-    double ascentDelta = 0.0;   // central angle of the last ascending step
-    double ascentAbove = 0.0;   // of that step, the share above the top of the air
-  };
-  // The trace with the given way of finding the index at each step's ends;
-  // with kEnds, also records the last steps into ends.
-  template <template <bool kUpward> class Index, bool kEnds = false>
-  double Trace(double x, TraceEnds* ends = nullptr) const;
+  // Where this object's rays are traced from and to.
+  TraceGeometry Geometry() const;
 
   // The plain searches (atmosphere/PlainSearches.cpp): the algorithms as they
   // read, every elevation asked for traced.
@@ -248,7 +242,6 @@ class CRefraction {
   double RefractionAngle(double x) const;
 
   double m_dSolarRadius;
-  double m_dMinElevation;  // 1e-5 degree, rad
   double m_dTolerance;     // 1e-6 degree, rad
   double m_dGroundHeight;  // g, km above R; never changed
   CAtmosphere m_atmosphere;

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "atmosphere/Trace.h"
 #include "numeric/Angles.h"
 
 namespace tarvek {
 
 namespace {
-
-// The refraction's limit on the steps of one trace: a longer path circles the
-// planet inside the air.
-constexpr long kMaxSteps = 1000000;
 
 // Within this of the horizontal the lines of the fan stand closer, by this share
 // of the spacing: there the height of a line varies least evenly with its elevation.
@@ -22,100 +20,53 @@ constexpr double kNearHorizontalShare = 0.1;
 constexpr double kClosestToHorizontal = 0.1 * kDegToRad;
 constexpr double kClosestShare = 0.01;
 
-// Appends a point; tells whether it lies beyond the last central angle wanted.
-bool Record(std::vector<SightPoint>* path, double centralAngle, double radius, double stopBeyond) {
-  if (path != nullptr) path->push_back({centralAngle, radius});
-  return centralAngle > stopBeyond;
-}
+// The path policy of the line of sight (atmosphere/Trace.h): records the
+// observer's point and the end of every step, the climb back from a turning
+// point as the descent's points mirrored, and stops at the first point beyond
+// the last central angle wanted.
+class CSightPath {
+ public:
+  CSightPath(std::vector<SightPoint>* path, double stopBeyond)
+      : m_path(path), m_dStopBeyond(stopBeyond), m_first(path != nullptr ? path->size() : 0) {}
+
+  bool Start(double radius) { return Record(0.0, radius); }
+  bool Down(const TraceStep& step) { return Record(step.centralAngle, step.radiusTo); }
+  bool Up(const TraceStep& step, double) { return Record(step.centralAngle, step.radiusTo); }
+  // The climb back ends at the observer's height at twice the turning point's
+  // angle; without a path only that end is held against the stop.
+  std::optional<double> ClimbBack(double turningAngle) {
+    if (m_path == nullptr) {
+      if (2.0 * turningAngle > m_dStopBeyond) return 2.0 * turningAngle;
+      return std::nullopt;
+    }
+    std::vector<SightPoint>& path = *m_path;
+    const std::size_t turn = path.size() - 1;
+    for (std::size_t i = turn; i-- > m_first;) {
+      if (Record(2.0 * turningAngle - path[i].centralAngle, path[i].radiusKm)) return path.back().centralAngle;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // Appends a point; tells whether it lies beyond the last central angle wanted.
+  bool Record(double centralAngle, double radius) {
+    if (m_path != nullptr) m_path->push_back({centralAngle, radius});
+    return centralAngle > m_dStopBeyond;
+  }
+
+  std::vector<SightPoint>* m_path;
+  double m_dStopBeyond;
+  std::size_t m_first;  // the observer's point in the path
+};
 
 }  // namespace
 
-// The loops are CRefraction's trace in its plain form, operation for
-// operation: the index at the ends of each step is the same value whether it
-// is carried from the step before or evaluated again at the same radius.
+// The one trace in its fast form: each index evaluated once, a step ahead,
+// to the bits of evaluating it at both ends of every step.
 double TraceSightLine(const CAtmosphere& air, double heightKm, double x, double stopBeyond,
                       std::vector<SightPoint>* path) {
-  const double R = air.GetRadius();
-  const double h = heightKm;
-  const double step = kTraceStepKm;
-  if (!(std::fabs(x) >= kLeastTracedElevation)) x = kLeastTracedElevation;
-  const double sigma = kRightAngle - x;  // zenith angle at the observer
-  const double ground = R + 0.0;
-  const double nObserverRadius = air.RefractiveIndex((R + h) - R);
-
-  double phi = 0.0;
-  double r = R + h;
-  const std::size_t first = path != nullptr ? path->size() : 0;
-  if (Record(path, phi, r, stopBeyond)) return phi;
-
-  if (x < 0.0) {
-    double s = std::sin(sigma);
-    double nStart = nObserverRadius;
-    long steps = 0;
-    do {
-      const double q = std::sqrt(1.0 - s * s);
-      const double delta = s * step / r;
-      const double rNext = r - q * step;
-      phi = phi + delta;
-      const double nEnd = air.RefractiveIndex(rNext - R);
-      s = nStart / nEnd * (s + delta * q);
-      r = rNext;
-      nStart = nEnd;
-      if (Record(path, phi, r, stopBeyond)) return phi;
-      if (s >= 1.0) break;
-      if (++steps > kMaxSteps) return NO_RAY;
-    } while (r > ground);
-    if (r < ground) return NO_RAY;  // the ray meets the ground
-    // The climb back from the turning point: the descent's points mirrored,
-    // ending at the observer's height at twice the turning point's angle.
-    if (path != nullptr) {
-      const std::size_t turn = path->size() - 1;
-      for (std::size_t i = turn; i-- > first;) {
-        if (Record(path, 2.0 * phi - (*path)[i].centralAngle, (*path)[i].radiusKm, stopBeyond)) {
-          return path->back().centralAngle;
-        }
-      }
-    } else if (2.0 * phi > stopBeyond) {
-      return 2.0 * phi;
-    }
-  }
-  if (r < ground) return NO_RAY;  // the observer stands below the ground of the air
-
-  double s = std::sin(sigma);
-  phi = 2.0 * phi;
-  r = R + h;
-  const double rTop = air.GetTopHeight() + R;
-  double nStart = nObserverRadius;
-  long steps = 0;
-  do {
-    if (!(s < 1.0)) return NO_RAY;  // trapped: the ray turns down inside the air
-    const double q = std::sqrt(1.0 - s * s);
-    const double delta = s * step / r;
-    const double rNext = r + q * step;
-    phi = phi + delta;
-    const double nEnd = air.RefractiveIndex(rNext - R);
-    s = nStart / nEnd * (s - delta * q);
-    r = rNext;
-    nStart = nEnd;
-    if (Record(path, phi, r, stopBeyond)) return phi;
-    if (++steps > kMaxSteps) return NO_RAY;
-  } while (r < rTop);
-
-  // Above the top the ray is straight; n r sin(zenith) is its invariant.
-  const double k = air.RefractiveIndex(h) * (R + h) * std::cos(x);
-  return phi + std::asin(k / rTop) - std::asin(k / (R + kSunDistanceKm));
-}
-
-double SightTrueElevation(const CAtmosphere& air, double heightKm, double x) {
-  const double R = air.GetRadius();
-  const double h = heightKm;
-  const double D = kSunDistanceKm;
-  const double psi = (kRightAngle - x) - std::asin(std::cos(x) * (R + h) / (R + D));
-  const double phi = TraceSightLine(air, h, x, std::numeric_limits<double>::infinity(), nullptr);
-  if (IsNoRay(phi)) return NO_RAY;
-  const double rho = (phi - psi) + (std::sin(phi) - std::sin(psi)) * (R + h) / (R + D);
-  if (IsNoRay(rho)) return NO_RAY;
-  return x - rho;
+  CSightPath sight(path, stopBeyond);
+  return TraceRay<CIndexLookahead>(air, TraceGeometry{air.GetRadius(), heightKm}, RaisedElevation(x), sight);
 }
 
 CSightFan::CSightFan(const CRefraction& refraction, std::vector<double> distancesKm, double fanStep)
@@ -130,7 +81,6 @@ CSightFan::CSightFan(const CRefraction& refraction, std::vector<double> distance
   }
   const double lowest = refraction.MinimalApparentElevation();
   if (IsNoRay(lowest)) throw std::invalid_argument("no line of sight leaves this air");
-  const auto raised = [](double x) { return std::fabs(x) >= kLeastTracedElevation ? x : kLeastTracedElevation; };
   const auto spacing = [&](double x) {
     const double a = std::fabs(x);
     return a < kClosestToHorizontal ? fanStep * kClosestShare
@@ -138,7 +88,7 @@ CSightFan::CSightFan(const CRefraction& refraction, std::vector<double> distance
                                     : fanStep;
   };
   for (double x = lowest; x < kHighestLine; x += spacing(x)) {
-    const double traced = raised(x);
+    const double traced = RaisedElevation(x);
     if (m_elevation.empty() || traced > m_elevation.back()) m_elevation.push_back(traced);
   }
   m_elevation.push_back(kHighestLine);

@@ -2,14 +2,17 @@
 // the skyline is read.
 //
 // A line of sight is the path of the light that reaches the observer from the
-// apparent elevation x: traced from the observer outward with the refraction's
-// own step rule, straight steps of 0.05 km with Snell's law across the change
-// of index at every step. A ray below the horizontal first runs down to its
-// turning point and climbs back over the same central angle to the observer's
-// height (the descent mirrored), then goes on as the rising ray of elevation
-// |x|. An apparent elevation of magnitude below 1e-5 degree is traced at +1e-5
-// degree. Followed to the end, the ray reaches the sun's sphere at the very
-// central angle CRefraction's trace gives, to the bit.
+// apparent elevation x: the refraction's own trace (atmosphere/Trace.h),
+// followed from the observer outward in straight steps of 0.05 km with
+// Snell's law across the change of index at every step, with a path policy
+// that records where the ray passes. A ray below the horizontal first runs
+// down to its turning point and climbs back over the same central angle to
+// the observer's height (the descent mirrored), then goes on as the rising
+// ray of elevation |x|. An apparent elevation of magnitude below 1e-5 degree
+// is traced at +1e-5 degree. Followed to the end, the ray reaches the sun's
+// sphere at the central angle from which CRefraction finds the true
+// elevation: it is the same trace. The true elevation of a line of sight is
+// CRefraction::TrueElevation.
 //
 // Geometry: the ground of the air is the sphere of radius R (6378.4 km); a
 // point of the path is its central angle from the observer (rad) and its radius
@@ -38,17 +41,13 @@ struct SightPoint {
 // null) the observer's point and the end of every step, in the order of
 // increasing central angle, and stops tracing at the first point beyond
 // stopBeyond (rad). Returns the central angle at which the ray reaches the
-// sun's sphere, exactly as CRefraction traces it, or NO_RAY where it meets the
+// sun's sphere, as CRefraction's trace does, or NO_RAY where it meets the
 // ground or does not leave the air; where it stopped at stopBeyond, the
-// central angle of its last point.
+// central angle of its last point (without a path, the climb back from a
+// turning point is held against stopBeyond only where it ends, at the
+// observer's height).
 double TraceSightLine(const CAtmosphere& air, double heightKm, double x, double stopBeyond,
                       std::vector<SightPoint>* path);
-
-// The true elevation (rad) of the light seen at the apparent elevation x
-// (rad), or NO_RAY: the line of sight followed to the sun's sphere and
-// compared with a straight line, by the same formula as
-// CRefraction::TrueElevation (which gives the same bits).
-double SightTrueElevation(const CAtmosphere& air, double heightKm, double x);
 
 // The fan: lines of sight from the lowest visible direction up to 89.5
 // degrees, one every fanStep (0.1 degree by default; a tenth of it within 0.5

@@ -1,6 +1,6 @@
-// The line of sight and the fan: the trace follows the refraction's step rule
-// to the bit, and the fan's interpolation finds the line through a point to
-// the stated accuracy.
+// The line of sight and the fan: the path recorded along the refraction's own
+// trace, and the fan's interpolation finding the line through a point to the
+// stated accuracy.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ExactCompare.h"
+#include "PlainTrace.h"
 #include "atmosphere/Refraction.h"
 #include "numeric/Angles.h"
 #include "terrain/SightLine.h"
@@ -26,8 +27,8 @@ const Air kAirs[] = {{"standard", 101.325, 288.15, 0.0},
                      {"hot", 99.0, 313.0, 0.0},
                      {"given on a summit", 70.0, 265.0, 3.0}};
 
-CRefraction Refraction(const Air& air, double heightKm, TraceForm form = TraceForm::kFast) {
-  CRefraction r(form);
+CRefraction Refraction(const Air& air, double heightKm) {
+  CRefraction r;
   r.SetPressure(air.pressureKPa);
   r.SetTemperature(air.temperatureK);
   r.SetReferenceHeight(air.referenceHeightKm);
@@ -35,22 +36,48 @@ CRefraction Refraction(const Air& air, double heightKm, TraceForm form = TraceFo
   return r;
 }
 
-TEST(SightLine, FollowedToTheEndGivesTheRefractionsTrueElevationToTheBit) {
+// Recording the path changes nothing of the trace: followed to the end, the
+// line of sight reaches the sun's sphere at the central angle of the plain
+// trace written out in tests/support/PlainTrace.h (the one against which the
+// refraction's own trace is held, tests/unit/RefractionTest.cpp), with a path
+// or without, for every kind of ray: rising, grazing, descending past its
+// turning point, meeting the ground. A path that leaves the air ends with the
+// first point at or above the top of the air.
+TEST(SightLine, FollowedToTheEndEndsAtTheRefractionsCentralAngle) {
   const double heights[] = {0.0, 0.002, 0.1, 1.0, 3.0};
   const double degrees[] = {-2.0, -1.0, -0.3, -0.05, -1e-6, 0.0, 1e-6, 0.01, 0.2, 1.0, 5.0, 30.0, 89.0};
+  int left = 0, descended = 0, grounded = 0;
   for (const Air& air : kAirs) {
     for (double h : heights) {
-      const CRefraction fast = Refraction(air, h);
-      const CRefraction plain = Refraction(air, h, TraceForm::kPlain);
+      const CRefraction r = Refraction(air, h);
+      plain::Model model;
+      model.atmosphere = r.GetAtmosphere();
+      model.observerHeight = h;
+      const double R = r.GetAtmosphere().GetRadius();
+      const double top = R + r.GetAtmosphere().GetTopHeight();
       for (double deg : degrees) {
         const double x = deg * kDegToRad;
         SCOPED_TRACE(::testing::Message() << air.name << ", h " << h << " km, x " << deg << " deg");
-        const double mine = SightTrueElevation(fast.GetAtmosphere(), h, x);
-        EXPECT_SAME_BITS(plain.TrueElevation(x), mine);
-        EXPECT_SAME_BITS(fast.TrueElevation(x), mine);
+        std::vector<SightPoint> path;
+        const double end = TraceSightLine(r.GetAtmosphere(), h, x, std::numeric_limits<double>::infinity(), &path);
+        EXPECT_SAME_BITS(plain::Trace(model, x), end);
+        EXPECT_SAME_BITS(end,
+                         TraceSightLine(r.GetAtmosphere(), h, x, std::numeric_limits<double>::infinity(), nullptr));
+        if (IsNoRay(end)) {
+          ++grounded;
+          continue;
+        }
+        ++left;
+        ASSERT_GE(path.size(), 2u);
+        if (path[1].radiusKm < path[0].radiusKm) ++descended;
+        EXPECT_GE(path.back().radiusKm, top);
+        EXPECT_LT(path[path.size() - 2].radiusKm, top);
       }
     }
   }
+  EXPECT_GT(descended, 20) << "descending rays that leave the air";
+  EXPECT_GT(grounded, 40) << "rays that meet the ground";
+  EXPECT_GT(left, 150);
 }
 
 TEST(SightLine, PathRunsOutwardAndClimbsBackThroughTheTurningPoint) {
