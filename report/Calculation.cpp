@@ -5,6 +5,7 @@
 #include "numeric/Truncate.h"
 #include "report/Calculate.h"
 #include "report/Messages.h"
+#include "zones/Offsets.h"
 
 namespace tarvek {
 
@@ -40,8 +41,8 @@ CalculationInputs Read(const InputFields& fields, const CClockChoice& clock, boo
   m.minute = Low16(fields.minute);
   m.second = Low16(fields.second);
   if (onZone) {
-    const ZoneReading read = ReadOnZoneClock(calc, clock.Rules(), fields.year, fields.month, fields.day, fields.hour,
-                                             fields.minute, fields.second);
+    const FrameReading read = ReadOnZoneClock(calc, clock.Rules(), fields.year, fields.month, fields.day, fields.hour,
+                                              fields.minute, fields.second);
     m.universal = read.universal;
     m.readAs = read.readAs;
     m.offset = read.offset;
@@ -51,9 +52,9 @@ CalculationInputs Read(const InputFields& fields, const CClockChoice& clock, boo
     // The program's clock reads the entered time in the date's whole-hour zone.
     const std::int64_t reading = DaySeconds(m.date.year, m.date.month, m.date.day) +
                                  static_cast<std::int64_t>(m.hour) * 3600 + m.minute * 60 + m.second;
-    m.universal = reading + static_cast<std::int64_t>(calc.m_nZoneCorrection) * 3600;
+    m.offset = {OffsetOfCorrection(calc.m_nZoneCorrection), calc.m_nZoneCorrection != calc.m_nStdZoneCorrection};
+    m.universal = InstantOfReading(reading, m.offset.secondsEast);
     m.readAs = reading;
-    m.offset = {-calc.m_nZoneCorrection * 3600, calc.m_nZoneCorrection != calc.m_nStdZoneCorrection};
   }
   m.dayNumber = calc.m_nDayNumber;
   m.dayFraction = calc.m_dDayFraction;
@@ -79,7 +80,7 @@ std::string ClockReadingNote(const CalculationInputs& inputs) {
   char entered[48];
   std::snprintf(entered, sizeof entered, "%02d:%02d:%02d does not happen on %04d-%02d-%02d", m.hour, m.minute, m.second,
                 m.date.year, m.date.month, m.date.day);
-  const std::int64_t before = m.universal - 1 + inputs.clock.At(m.universal - 1).secondsEast;
+  const std::int64_t before = ReadingOf(m.universal - 1, inputs.clock.At(m.universal - 1).secondsEast);
   return std::string(entered) + " on the clock of " + inputs.clock.Name() + ": it goes from " + ClockText(before) +
          " to " + ClockText(m.readAs) + ". The sun of " + ClockText(m.readAs) +
          " is shown, the first reading after the jump.";

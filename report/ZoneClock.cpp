@@ -1,62 +1,21 @@
 #include "report/ZoneClock.h"
 
-#include <cstdlib>
-
 #include "astro/Constants.h"
 #include "numeric/Truncate.h"
-#include "zones/Calendar.h"
-#include "zones/Offsets.h"
 
 namespace tarvek {
 
-ZoneReading ReadOnZoneClock(CSunCalculation& calc, const ZoneRules& zone, int year, int month, int day, int hour,
-                            int minute, int second) {
-  ZoneReading read;
-  const std::int64_t entered =
-      DaySeconds(year, month, day) + static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
-  read.universal = UniversalOfReading(zone, entered);
-  read.offset = zone(read.universal);
-  read.readAs = read.universal + read.offset.secondsEast;
-  const CivilDay date{year, month, day};
-  const CivilDay next = date.Shifted(1);
-  if (UniversalOfReading(zone, DaySeconds(next.year, next.month, next.day)) <=
-      UniversalOfReading(zone, DaySeconds(year, month, day))) {
-    read.reading = ClockReading::kDateSkipped;
-  } else if (read.readAs != entered) {
-    read.reading = ClockReading::kInGap;
-  }
-  // The reading at the instant: the entered one, or the first after a jump.
-  const CivilDay shown = CivilDay::OfSeconds(read.readAs);
-  const std::int64_t secondsOfDay = read.readAs - DaySeconds(shown.year, shown.month, shown.day);
-  // The clock that reads the same a day later or earlier keeps the zone
-  // correction within reach of the longitude's.
-  const std::int32_t suggested = Trunc(calc.m_dLongitude * kLongitudeToZoneHours);
-  int dayShift = 0;
-  std::int64_t offset = read.offset.secondsEast;
-  for (const int k : {0, -1, 1}) {
-    const std::int64_t shifted = read.offset.secondsEast + static_cast<std::int64_t>(k) * 86400;
-    if (std::llabs(-WholeHoursAtOrWest(shifted) - suggested) <= 4) {
-      dayShift = k;
-      offset = shifted;
-      break;
-    }
-  }
-  // The whole hour at or west of the offset, and the minutes beyond it; the
-  // hour east of it where the reading lies within those minutes.
-  std::int64_t whole = WholeHoursAtOrWest(offset);
-  std::int64_t rest = offset - whole * 3600;
-  if (secondsOfDay < rest) {
-    whole += 1;
-    rest -= 3600;
-  }
-  const std::int64_t frame = secondsOfDay - rest;
-  calc.ComputeDayNumber(shown.year, shown.month, shown.day);
-  calc.m_nDayNumber += dayShift;
+FrameReading ReadOnZoneClock(CSunCalculation& calc, const ZoneRules& zone, int year, int month, int day, int hour,
+                             int minute, int second) {
+  const FrameReading read =
+      ReadOnClock(zone, year, month, day, hour, minute, second, Trunc(calc.m_dLongitude * kLongitudeToZoneHours));
+  calc.ComputeDayNumber(read.frameDate.year, read.frameDate.month, read.frameDate.day);
+  calc.m_nDayNumber += read.dayShift;
+  const std::int64_t frame = read.frameSecondsOfDay;
   calc.ComputeDayFraction(static_cast<int>(frame / 3600), static_cast<int>(frame / 60 % 60),
                           static_cast<int>(frame % 60));
-  calc.m_nZoneCorrection = static_cast<std::int32_t>(-whole);
-  calc.m_nStdZoneCorrection = calc.m_nZoneCorrection + (read.offset.summerTime ? 1 : 0);
-  read.shownShiftDays = static_cast<double>(rest) / 86400.0;
+  calc.m_nZoneCorrection = read.zoneCorrection;
+  calc.m_nStdZoneCorrection = read.standardZoneCorrection;
   return read;
 }
 

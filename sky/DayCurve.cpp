@@ -11,6 +11,7 @@
 #include "astro/Constants.h"
 #include "astro/ObservedSun.h"
 #include "sky/SunDay.h"
+#include "zones/Offsets.h"
 
 namespace tarvek {
 
@@ -76,7 +77,7 @@ std::vector<CurvePoint> ComputeDayCurve(const Observation& observation, const CC
   const std::int64_t start = clock.DateStart(year, month, day);
   const std::int64_t end = clock.DateStart(next.year, next.month, next.day);
   const std::int64_t midnight = DaySeconds(year, month, day);
-  const std::int64_t frameMidnight = midnight + static_cast<std::int64_t>(c.zoneCorrection) * 3600;
+  const std::int64_t frameMidnight = InstantOfReading(midnight, OffsetOfCorrection(c.zoneCorrection));
   // The frame's moment of the date's first reading: where the clock keeps its
   // noon offset all day, the rest of the offset beyond the whole hours.
   const double startShift = static_cast<double>(frameMidnight - start) / 86400.0;
@@ -89,7 +90,7 @@ std::vector<CurvePoint> ComputeDayCurve(const Observation& observation, const CC
     const std::int64_t instant = start + static_cast<std::int64_t>(i) * 60;
     const ZoneOffset offset = clock.At(instant);
     p.minute = i;
-    p.readingMinute = static_cast<int>((instant + offset.secondsEast - midnight) / 60);
+    p.readingMinute = static_cast<int>((ReadingOf(instant, offset.secondsEast) - midnight) / 60);
     p.offsetSeconds = offset.secondsEast;
     p.repeated = ReadingComesTwice(clock.Rules(), instant);
     p.airless = sunAt.elevation;

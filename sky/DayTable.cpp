@@ -9,6 +9,7 @@
 #include "astro/ObservedSun.h"
 #include "sky/SunDay.h"
 #include "sky/VisibleDay.h"
+#include "zones/Offsets.h"
 
 namespace tarvek {
 
@@ -322,9 +323,10 @@ YearBands ComputeYearBands(const Observation& observation, const CClockChoice& c
     // clock keeps one offset all day, a reading is the frame's moment plus the
     // noon shift; on a day it changes, each reading is turned into its instant.
     const std::int64_t midnight = DaySeconds(r.year, r.month, r.day);
-    const std::int64_t frameMidnight = midnight + static_cast<std::int64_t>(r.clock.zoneCorrection) * 3600;
-    const bool steady = clock.At(clock.DateStart(r.year, r.month, r.day)).secondsEast == r.clock.offsetSeconds &&
-                        clock.At(midnight + 86400 - r.clock.offsetSeconds).secondsEast == r.clock.offsetSeconds;
+    const std::int64_t frameMidnight = InstantOfReading(midnight, OffsetOfCorrection(r.clock.zoneCorrection));
+    const bool steady =
+        clock.At(clock.DateStart(r.year, r.month, r.day)).secondsEast == r.clock.offsetSeconds &&
+        clock.At(InstantOfReading(midnight + 86400, r.clock.offsetSeconds)).secondsEast == r.clock.offsetSeconds;
     for (int row = 0; row < out.rowsPerDay; ++row) {
       const double shown = (row + 0.5) / out.rowsPerDay;
       double frame = shown - r.clock.shiftDays;

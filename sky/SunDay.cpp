@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/Constants.h"
+#include "zones/Offsets.h"
 
 namespace tarvek {
 
@@ -57,7 +58,7 @@ SunDay CSunDayEngine::Compute(const CivilDay& date) {
   day.lengthHours = static_cast<double>(end - start) / 3600.0;
   day.skipped = end <= start;
   day.frameMidnight =
-      DaySeconds(date.year, date.month, date.day) + static_cast<std::int64_t>(day.clock.zoneCorrection) * 3600;
+      InstantOfReading(DaySeconds(date.year, date.month, date.day), OffsetOfCorrection(day.clock.zoneCorrection));
   day.steady = m_clock.At(day.frameMidnight - 86400).secondsEast == day.clock.offsetSeconds &&
                m_clock.At(day.frameMidnight + 2 * 86400).secondsEast == day.clock.offsetSeconds &&
                m_clock.At(day.frameMidnight + 43200).secondsEast == day.clock.offsetSeconds && end - start == 86400;
@@ -148,8 +149,7 @@ ClockMoment CSunDayEngine::MomentOf(const SunDay& day, double frameMoment) const
   // The reading from the date's 00:00: the frame's moment, the frame's own
   // offset taken off and the clock's offset at the moment put on. Where the
   // clock shows the frame's whole hours, this adds exactly zero.
-  const long long shift =
-      static_cast<long long>(o.secondsEast) + static_cast<long long>(day.clock.zoneCorrection) * 3600;
+  const std::int64_t shift = AheadOfFrame(o.secondsEast, day.clock.zoneCorrection);
   m.shown = frameMoment + static_cast<double>(shift) / 86400.0;
   m.repeated = !(day.steady && within) && ReadingComesTwice(m_clock.Rules(), at);
   return m;

@@ -11,6 +11,24 @@ namespace tarvek {
 // gives +5, -3:30 gives -4, +0:19:32 gives 0.
 std::int64_t WholeHoursAtOrWest(std::int64_t secondsEast);
 
+// The calculation computes a day in a frame: a date in a whole-hour zone,
+// whose zone correction is the whole hours to add to the frame's readings to
+// get universal time (-5 for five hours east). Readings and instants are
+// seconds since 1970-01-01 00:00, of the clock's own reading and of
+// universal time.
+
+// The offset of a whole-hour zone correction (-5 gives +5:00, in seconds).
+constexpr std::int32_t OffsetOfCorrection(std::int32_t zoneCorrection) { return -zoneCorrection * 3600; }
+// The instant a clock at an offset reads `reading`, and the other way round.
+constexpr std::int64_t InstantOfReading(std::int64_t reading, std::int32_t secondsEast) {
+  return reading - secondsEast;
+}
+constexpr std::int64_t ReadingOf(std::int64_t universal, std::int32_t secondsEast) { return universal + secondsEast; }
+// How far a clock at an offset reads ahead of a frame's whole-hour zone.
+constexpr std::int64_t AheadOfFrame(std::int32_t secondsEast, std::int32_t zoneCorrection) {
+  return static_cast<std::int64_t>(secondsEast) - OffsetOfCorrection(zoneCorrection);
+}
+
 // An offset as people read it: "+2", "+5:30", "-3:30", "+0:19:32" (minutes
 // and seconds only where they are not zero). The texts "UTC+5:30" and
 // "GMT+5:30" put their name before it.

@@ -791,9 +791,9 @@ void CDayYearWindow::FillDayChart(const std::vector<CurvePoint>& curve) {
   entered.universal = static_cast<double>(m_inputs->moment.universal);
   const ZoneOffset enteredOffset = Clock().At(static_cast<std::int64_t>(entered.universal));
   entered.offsetSeconds = enteredOffset.secondsEast;
-  entered.shown =
-      (entered.universal + enteredOffset.secondsEast - static_cast<double>(DaySeconds(f.year, f.month, f.day))) /
-      86400.0;
+  entered.shown = static_cast<double>(ReadingOf(m_inputs->moment.universal, enteredOffset.secondsEast) -
+                                      DaySeconds(f.year, f.month, f.day)) /
+                  86400.0;
   const TwilightPair& tw = t.twilight[3].refracted;
   // Over a skyline, the visible sunrise and sunset too.
   const auto visible = [&t](bool sunrise) {
