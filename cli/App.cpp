@@ -172,7 +172,23 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   app->get_option("--zone")->type_name("HOURS");
   app->get_option("--dst")->type_name("0|1");
   auto* list = app->get_option("--place-list");
-  for (CLI::Option* o : {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart}) list->excludes(o);
+  for (CLI::Option* o : {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart, app->get_option("--tz")}) {
+    list->excludes(o);
+  }
+  list->needs(app->get_option("--place"));
+  // What no single option can say, checked with the others: every refusal of
+  // a command line comes from the parser, in its words and with exit 2.
+  app->parse_complete_callback([&r] {
+    const bool skyline = r.skyline || !r.dem.empty() || r.skylineOut || r.skyChart;
+    if (skyline && !(r.day || r.dayCurve || r.year)) {
+      throw CLI::ValidationError(
+          "--skyline, --dem, --skyline-out and --sky-chart go with --day, --day-curve or --year; the report keeps "
+          "its one horizon angle.");
+    }
+    if ((r.skylineOut || r.skyChart) && r.files.size() > 1) {
+      throw CLI::ValidationError("--skyline-out and --sky-chart write one file: give one settings file.");
+    }
+  });
   return app;
 }
 

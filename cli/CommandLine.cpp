@@ -413,20 +413,6 @@ int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     return kExitBadInput;
   }
   const CliMode mode = request.Mode();
-  if (request.zoneName && mode == CliMode::kPlaceList) {
-    err << "tarvek-cli: --tz names the clock of an output; --place-list writes none.\n";
-    return kExitBadInput;
-  }
-  const bool skylineAsked = request.skyline || !request.dem.empty() || request.skylineOut || request.skyChart;
-  if (skylineAsked && mode == CliMode::kReport) {
-    err << "tarvek-cli: --skyline, --dem, --skyline-out and --sky-chart go with --day, --day-curve or --year; the "
-           "report keeps its one horizon angle.\n";
-    return kExitBadInput;
-  }
-  if ((request.skylineOut || request.skyChart) && request.files.size() > 1) {
-    err << "tarvek-cli: --skyline-out and --sky-chart write one file: give one settings file.\n";
-    return kExitBadInput;
-  }
   const std::optional<CliOverrides> overrides = ReadOverrides(request.overrides, err);
   if (!overrides) return kExitBadInput;
   CRun run(request, *overrides, in, out, err);

@@ -55,7 +55,8 @@ bool ReadWholeField(const char* option, const std::string& text, FieldId id, int
   return true;
 }
 
-// Decimal degrees within the degrees field's bounds.
+// A decimal number within the field's bounds (decimal degrees for the
+// degrees of an angle).
 bool ReadDegrees(const char* option, const std::string& text, FieldId id, double& value, const CRefusal& refuse) {
   const std::optional<double> number = ParseDecimalNumber(text);
   if (!number || !InFieldBounds(Field(id), *number)) return refuse(option, text, FieldMessage(id));
@@ -97,7 +98,10 @@ void SetDms(int (&fields)[3], double degrees) {
 
 }  // namespace
 
-bool CliOverrides::Any() const { return place || latitude || longitude || date || time || zone || dst; }
+bool CliOverrides::Any() const {
+  return place || latitude || longitude || date || time || zone || dst || heightMetres || horizonDegrees ||
+         twilightDegrees || temperatureCelsius || pressureKPa || airHeightMetres;
+}
 
 void AddOverrideOptions(CLI::App& app, CliOverrideTexts& o) {
   const char* group = "Values instead of the settings file's";
@@ -113,8 +117,28 @@ void AddOverrideOptions(CLI::App& app, CliOverrideTexts& o) {
   app.add_option("--time", o.time, "local clock time as HH:MM:SS or HH:MM")->group(group);
   app.add_option("--zone", o.zone, "GMT+: whole hours east of Greenwich, -12 to 12")->group(group);
   app.add_option("--dst", o.dst, "summer time observed: 1 yes, 0 no")->group(group);
+  app.add_option("--height", o.height, "the observer's height above sea level in metres, 0 to 35000")
+      ->type_name("METRES")
+      ->group(group);
+  app.add_option("--horizon", o.horizon,
+                 "the angle of the visible horizon in decimal degrees, above the horizontal positive, -60 to 60")
+      ->type_name("DEGREES")
+      ->group(group);
+  app.add_option("--twilight", o.twilight,
+                 "the twilight limit: the elevation of the sun's centre ending twilight, whole degrees, -18 to 0")
+      ->type_name("DEGREES")
+      ->group(group);
+  app.add_option("--temperature", o.temperature, "the air's temperature in degrees Celsius, -60 to 60")
+      ->type_name("CELSIUS")
+      ->group(group);
+  app.add_option("--pressure", o.pressure, "the air's pressure in kPa, 10 to 110")->type_name("KPA")->group(group);
+  app.add_option("--air-height", o.airHeight,
+                 "the height in metres at which the temperature and the pressure hold, 0 to 35000")
+      ->type_name("METRES")
+      ->group(group);
   // Given twice, the last one counts.
-  for (const char* name : {"--place", "--lat", "--lon", "--date", "--time", "--zone", "--dst"}) {
+  for (const char* name : {"--place", "--lat", "--lon", "--date", "--time", "--zone", "--dst", "--height", "--horizon",
+                           "--twilight", "--temperature", "--pressure", "--air-height"}) {
     app.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 }
@@ -143,10 +167,6 @@ std::optional<CliOverrides> ReadOverrides(const CliOverrideTexts& t, std::ostrea
   const CRefusal refuse(err);
   CliOverrides o;
   o.placeList = t.placeList;
-  if (t.placeList && !t.place) {
-    err << "tarvek-cli: --place-list needs --place.\n";
-    return std::nullopt;
-  }
   if (t.place && t.place->size() > kMaxPlaceText) {
     refuse("--place", *t.place,
            "a place's name or its coordinates take at most " + std::to_string(kMaxPlaceText) + " characters.");
@@ -194,6 +214,31 @@ std::optional<CliOverrides> ReadOverrides(const CliOverrideTexts& t, std::ostrea
   if (t.dst) {
     if (!ReadWholeField("--dst", *t.dst, kFieldDaylightSaving, whole, refuse)) return std::nullopt;
     o.dst = whole;
+  }
+  if (t.twilight) {
+    if (!ReadWholeField("--twilight", *t.twilight, kFieldTwilight, whole, refuse)) return std::nullopt;
+    o.twilightDegrees = whole;
+  }
+  if (t.horizon) {
+    if (!ReadDegrees("--horizon", *t.horizon, kFieldHorizonDegrees, degrees, refuse)) return std::nullopt;
+    o.horizonDegrees = degrees;
+  }
+  // The real fields, each in its own bounds.
+  const struct {
+    const char* option;
+    const std::optional<std::string>& text;
+    FieldId field;
+    std::optional<double>& value;
+  } reals[] = {
+      {"--height", t.height, kFieldHeight, o.heightMetres},
+      {"--temperature", t.temperature, kFieldTemperature, o.temperatureCelsius},
+      {"--pressure", t.pressure, kFieldPressure, o.pressureKPa},
+      {"--air-height", t.airHeight, kFieldReferenceHeight, o.airHeightMetres},
+  };
+  for (const auto& r : reals) {
+    if (!r.text) continue;
+    if (!ReadDegrees(r.option, *r.text, r.field, degrees, refuse)) return std::nullopt;
+    r.value = degrees;
   }
   return o;
 }
@@ -274,6 +319,12 @@ int ApplyOverrides(const CliOverrides& o, SettingsValues& v, std::ostream& out, 
   if (o.longitude) SetDms(v.longitude, *o.longitude);
   if (o.zone) v.zoneHoursEast = *o.zone;
   if (o.dst) v.daylightSaving = *o.dst;
+  if (o.heightMetres) v.heightMetres = *o.heightMetres;
+  if (o.horizonDegrees) SetDms(v.horizon, *o.horizonDegrees);
+  if (o.twilightDegrees) v.twilightDegrees = *o.twilightDegrees;
+  if (o.temperatureCelsius) v.temperatureCelsius = *o.temperatureCelsius;
+  if (o.pressureKPa) v.pressureKPa = *o.pressureKPa;
+  if (o.airHeightMetres) v.referenceHeightMetres = *o.airHeightMetres;
   return -1;
 }
 

@@ -1,7 +1,9 @@
 // tarvek-cli's options that stand in for values of the settings file: a place
 // found by name or given as pasted coordinates, latitude and longitude in
-// decimal degrees, date, time, zone and summer time. They go through the same
-// fields, bounds and messages as the dialog's.
+// decimal degrees, date, time, zone and summer time, the observer's height,
+// the horizon angle, the twilight limit and the air (temperature, pressure
+// and the height they hold at). They go through the same fields, bounds and
+// messages as the dialog's.
 #pragma once
 
 #include <iosfwd>
@@ -23,6 +25,7 @@ struct CliOverrideTexts {
   std::optional<std::string> place;
   bool placeList = false;
   std::optional<std::string> latitude, longitude, date, time, zone, dst;
+  std::optional<std::string> height, horizon, twilight, temperature, pressure, airHeight;
 };
 
 void AddOverrideOptions(CLI::App& app, CliOverrideTexts& texts);
@@ -35,6 +38,9 @@ struct CliOverrides {
   std::optional<DateParts> date;
   std::optional<TimeParts> time;
   std::optional<int> zone, dst;
+  std::optional<double> heightMetres, horizonDegrees;
+  std::optional<int> twilightDegrees;
+  std::optional<double> temperatureCelsius, pressureKPa, airHeightMetres;
 
   // Whether any option stands in for a value.
   bool Any() const;

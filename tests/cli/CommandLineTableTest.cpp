@@ -41,7 +41,7 @@ const char* const kRefused = "2000 1 1\n12 0 0\n0\n45 0 0\n0 0 0\n-1 0 0\n0.0\n-
 const char* const kBadLine4 = "2000 1 1\n12 0 0\n0\n4x 0 0\n0 0 0\n0 0 0\n0.0\n-10\n0.0\n0.00\n101.293\n0\n";
 
 // What an output depends on, besides the place and the air.
-enum Uses : unsigned { kUsesDate = 1, kUsesTime = 2, kUsesZone = 4 };
+enum Uses : unsigned { kUsesDate = 1, kUsesTime = 2, kUsesZone = 4, kUsesHorizon = 8 };
 
 struct Mode {
   const char* name;
@@ -51,16 +51,16 @@ struct Mode {
 };
 
 const Mode kModes[] = {
-    {"report", {}, false, kUsesDate | kUsesTime | kUsesZone},
-    {"report as JSON", {"--json"}, true, kUsesDate | kUsesTime | kUsesZone},
-    {"report as Windows-1252", {"--cp1252"}, false, kUsesDate | kUsesTime | kUsesZone},
-    {"day", {"--day"}, false, kUsesDate | kUsesZone},
-    {"day as JSON", {"--day", "--json"}, true, kUsesDate | kUsesZone},
-    {"day in a named zone", {"--day", "--tz", "Europe/Helsinki"}, false, kUsesDate},
+    {"report", {}, false, kUsesDate | kUsesTime | kUsesZone | kUsesHorizon},
+    {"report as JSON", {"--json"}, true, kUsesDate | kUsesTime | kUsesZone | kUsesHorizon},
+    {"report as Windows-1252", {"--cp1252"}, false, kUsesDate | kUsesTime | kUsesZone | kUsesHorizon},
+    {"day", {"--day"}, false, kUsesDate | kUsesZone | kUsesHorizon},
+    {"day as JSON", {"--day", "--json"}, true, kUsesDate | kUsesZone | kUsesHorizon},
+    {"day in a named zone", {"--day", "--tz", "Europe/Helsinki"}, false, kUsesDate | kUsesHorizon},
     {"day's curve", {"--day-curve"}, false, kUsesDate | kUsesZone},
-    {"year as CSV", {"--year", "2026"}, false, kUsesZone},
-    {"year as CSV, said", {"--year", "2026", "--csv"}, false, kUsesZone},
-    {"year as JSON", {"--year", "2026", "--json"}, true, kUsesZone},
+    {"year as CSV", {"--year", "2026"}, false, kUsesZone | kUsesHorizon},
+    {"year as CSV, said", {"--year", "2026", "--csv"}, false, kUsesZone | kUsesHorizon},
+    {"year as JSON", {"--year", "2026", "--json"}, true, kUsesZone | kUsesHorizon},
 };
 
 Args Joined(Args a, const Args& b) {
@@ -151,6 +151,22 @@ TEST(CommandLineTable, EveryOutputWithEveryOverrideIsTheOutputOfTheSameSettings)
          v.year = 2026, v.month = 7, v.day = 1;
        },
        kUsesDate | kUsesZone},
+      // The observer and the air change every output.
+      {"--height and the air",
+       {"--height", "800", "--temperature", "-5.5", "--pressure", "92.4", "--air-height", "750.5"},
+       [](SettingsValues& v) {
+         v.heightMetres = 800.0;
+         v.temperatureCelsius = -5.5;
+         v.pressureKPa = 92.4;
+         v.referenceHeightMetres = 750.5;
+       }},
+      {"--horizon and --twilight",
+       {"--horizon", "0.5", "--twilight", "-6"},
+       [](SettingsValues& v) {
+         SetDms(v.horizon, 0, 30, 0);
+         v.twilightDegrees = -6;
+       },
+       kUsesHorizon},
       {"each given twice: the last counts",
        {"--zone", "5", "--zone", "-1", "--date", "2026-12-21", "--date", "2026-03-20", "--lat", "10", "--lat", "-60.5"},
        [](SettingsValues& v) {

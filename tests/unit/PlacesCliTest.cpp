@@ -121,7 +121,15 @@ TEST(PlacesCli, RefusedValuesGetTheFieldsMessageAndExit2) {
       {{"--lat", "0", "--lon", "0", "--dst", "2"}, "--dst"},
       {{"--lat", "north", "--lon", "0"}, "--lat"},
       {{"--place", "zzzqqq"}, "No place matches \"zzzqqq\""},
-      {{"--place-list", "--lat", "0", "--lon", "0"}, "--place-list needs --place"},
+      {{"--place-list", "--lat", "0", "--lon", "0"}, "--place-list requires --place"},
+      {{"--lat", "0", "--lon", "0", "--height", "36000"}, "height"},
+      {{"--lat", "0", "--lon", "0", "--height", "high"}, "--height \"high\""},
+      {{"--lat", "0", "--lon", "0", "--horizon", "61"}, "horizon"},
+      {{"--lat", "0", "--lon", "0", "--twilight", "-19"}, "twilight"},
+      {{"--lat", "0", "--lon", "0", "--twilight", "-6.5"}, "--twilight"},
+      {{"--lat", "0", "--lon", "0", "--temperature", "70"}, "temperature"},
+      {{"--lat", "0", "--lon", "0", "--pressure", "5"}, "pressure"},
+      {{"--lat", "0", "--lon", "0", "--air-height", "-1"}, "height"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = all;
