@@ -1,10 +1,14 @@
 // The place window reached from View > Place... (Ctrl+L): typed letters or
 // pasted coordinates, a pick made with the keyboard alone, the fields it
 // fills, the note on zones that GMT+ cannot hold, and the window title.
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -16,7 +20,9 @@
 
 #include "TestSupport.h"
 #include "report/Calculate.h"
+#include "report/Calculation.h"
 #include "report/Inputs.h"
+#include "report/SettingsFile.h"
 #include "report/ZoneClock.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dialog/DialogTemplate.h"
@@ -88,6 +94,37 @@ class PlaceWindowTest : public QObject {
     QStringList lines;
     for (int i = 0; i < dialog.ListBox()->count(); ++i) lines << dialog.ListBox()->item(i)->text();
     return lines;
+  }
+
+  // The seams where a picked place's clock meets the rest of the dialog and
+  // the Day and year window.
+  static PlacePick Pick(const char* title, const char* name, const char* zone, double latitude, double longitude) {
+    PlacePick pick;
+    pick.isPlace = true;
+    pick.title = title;
+    pick.name = name;
+    pick.zone = zone;
+    pick.latitude = latitude;
+    pick.longitude = longitude;
+    return pick;
+  }
+  static void SetMoment(CMainDlg& dialog, int year, int month, int day, int hour, int minute = 0) {
+    dialog.UpDown(IDC_YEAR_SPIN)->SetPos(year);
+    dialog.UpDown(IDC_MONTH_SPIN)->SetPos(month);
+    dialog.UpDown(IDC_DAY_SPIN)->SetPos(day);
+    dialog.UpDown(IDC_HOUR_SPIN)->SetPos(hour);
+    dialog.UpDown(IDC_MINUTE_SPIN)->SetPos(minute);
+    dialog.UpDown(IDC_SECOND_SPIN)->SetPos(0);
+  }
+  static QString RefractedSunrise(CMainDlg& dialog) {
+    const QStringList lines = ListLines(dialog);
+    const QRegularExpression rise(QStringLiteral("Sunrise .*\\.\\.\\.\\s+(\\d+:\\d\\d):\\d\\d$"));
+    QString last;
+    for (const QString& line : lines) {
+      const QRegularExpressionMatch m = rise.match(line);
+      if (m.hasMatch()) last = m.captured(1);  // the second is the refracted one
+    }
+    return last;
   }
 
   CRecorder m_messages;
@@ -389,6 +426,142 @@ class PlaceWindowTest : public QObject {
     QCOMPARE(m_messages.Ids(), std::vector<int>{});
     QVERIFY(picked.size() >= 13);
     QCOMPARE(picked, typed);
+  }
+  // Ticking and unticking the box keeps a place's zone: ticked its summer
+  // time is followed, clear its standard time all year, and the line says
+  // which; Helsinki on 15 October rises at 07:59 on its own clock.
+  void boxKeepsThePlacesClock() {
+    auto dialog = Open();
+    SetMoment(*dialog, 2026, 10, 15, 12);
+    dialog->ApplyPlace(Pick("Helsinki, Finland", "Helsinki", "Europe/Helsinki", 60.16952, 24.93545));
+    QVERIFY(dialog->DaylightBox()->isChecked());
+    dialog->OnCalculate();
+    QCOMPARE(RefractedSunrise(*dialog), QStringLiteral("7:59"));
+    QCOMPARE(dialog->ClockLine()->text(), QStringLiteral("Clock: Europe/Helsinki: UTC+3, summer time"));
+    dialog->DaylightBox()->setChecked(false);
+    QCOMPARE(dialog->PlaceZone(), std::string("Europe/Helsinki"));
+    QCOMPARE(dialog->ClockLine()->text(),
+             QStringLiteral("Clock: Europe/Helsinki on its standard time all year: UTC+2"));
+    dialog->OnCalculate();
+    QCOMPARE(RefractedSunrise(*dialog), QStringLiteral("6:59"));
+    dialog->DaylightBox()->setChecked(true);
+    dialog->OnCalculate();
+    QCOMPARE(RefractedSunrise(*dialog), QStringLiteral("7:59"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Tarvek - Helsinki, Finland (Europe/Helsinki)"));
+    QCOMPARE(m_messages.Ids(), std::vector<int>{});
+  }
+
+  // Adelaide, +9:30 in June: Calculate reads 12:00 as 02:30 UT, and the Day
+  // and year window's Entered mark stands at that instant, on its clock.
+  void enteredMarkAtTheInstantCalculateUsed() {
+    auto dialog = Open();
+    SetMoment(*dialog, 2026, 6, 21, 12);
+    dialog->ApplyPlace(Pick("Adelaide, Australia", "Adelaide", "Australia/Adelaide", -34.92866, 138.59863));
+    dialog->OnCalculate();
+    const std::int64_t instant = DaySeconds(2026, 6, 21) + 2 * 3600 + 1800;
+    QCOMPARE(dialog->LastInputs()->moment.universal, instant);
+    dialog->OnDayYear();
+    CDayYearWindow* window = dialog->DayYearWindow();
+    QCOMPARE(window->Inputs()->moment.universal, instant);
+    QCOMPARE(window->Inputs()->clock.Name(), std::string("Australia/Adelaide"));
+    int marks = 0;
+    for (QAbstractSeries* series : window->DayChartView()->chart()->series()) {
+      if (series->name() != QStringLiteral("Entered")) continue;
+      ++marks;
+      // Hours from the date's first instant on the window's clock.
+      const double hours = static_cast<QLineSeries*>(series)->at(0).x();
+      QCOMPARE(hours, 12.0);
+    }
+    QCOMPARE(marks, 1);
+  }
+
+  // Pasted coordinates away from the picked place leave its clock, and the
+  // line says so; a Calculate the longitude then refuses is said in the
+  // dialog, where the paste was made, and the Day and year window stays.
+  void pastedCoordinatesLeaveThePlacesClock() {
+    auto dialog = Open();
+    SetMoment(*dialog, 2026, 6, 21, 12);
+    dialog->ApplyPlace(Pick("Kathmandu, Nepal", "Kathmandu", "Asia/Kathmandu", 27.70169, 85.3206));
+    dialog->OnCalculate();
+    dialog->OnDayYear();
+    CDayYearWindow* window = dialog->DayYearWindow();
+    QCOMPARE(window->Inputs()->clock.Name(), std::string("Asia/Kathmandu"));
+    m_messages.Clear();
+    PlacePick pasted;
+    pasted.latitude = -43.95353;
+    pasted.longitude = -176.55973;
+    dialog->ApplyPlace(pasted);
+    QVERIFY(dialog->PlaceZone().empty());
+    QVERIFY2(dialog->ClockLine()->text().contains(QStringLiteral("away from the place of Asia/Kathmandu")),
+             qPrintable(dialog->ClockLine()->text()));
+    QVERIFY2(!dialog->windowTitle().contains(QStringLiteral("Kathmandu")), qPrintable(dialog->windowTitle()));
+    QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_ZONE_INCONSISTENT});
+    QCOMPARE(window->Inputs()->clock.Name(), std::string("Asia/Kathmandu"));
+    QVERIFY(!window->StatusText().contains(QStringLiteral("refused")));
+  }
+
+  // A zone chosen in the Day and year window changes only its clock, and its
+  // status line says so; the dialog's inputs and clock stay.
+  void zoneChosenInTheWindowIsTheWindowsAlone() {
+    auto dialog = Open();
+    SetMoment(*dialog, 2026, 6, 21, 12);
+    dialog->ApplyPlace(Pick("Helsinki, Finland", "Helsinki", "Europe/Helsinki", 60.16952, 24.93545));
+    dialog->OnCalculate();
+    dialog->OnDayYear();
+    CDayYearWindow* window = dialog->DayYearWindow();
+    QVERIFY(window->ChooseZone(QStringLiteral("Asia/Tokyo")));
+    QVERIFY2(window->StatusText().contains(QStringLiteral("Asia/Tokyo")) &&
+                 window->StatusText().contains(QStringLiteral("the main dialog's clock is Europe/Helsinki")),
+             qPrintable(window->StatusText()));
+    QCOMPARE(dialog->PlaceZone(), std::string("Europe/Helsinki"));
+    QCOMPARE(dialog->ClockInUse().Name(), std::string("Europe/Helsinki"));
+    QCOMPARE(window->Day()->clock.offsetSeconds, 9 * 3600);
+  }
+
+  // Dublin's zone file marks winter as a negative saving: a Calculate in
+  // July saves GMT+0 with the box ticked, and the saved file gives July's
+  // clock back (sunrise at 05:xx, not 04:xx).
+  void dublinInJulySavesJulysClock() {
+    auto dialog = Open();
+    SetMoment(*dialog, 2026, 7, 15, 12);
+    dialog->ApplyPlace(Pick("Dublin, Ireland", "Dublin", "Europe/Dublin", 53.34981, -6.26031));
+    QVERIFY(dialog->DaylightBox()->isChecked());
+    QCOMPARE(dialog->ClockLine()->text(), QStringLiteral("Clock: Europe/Dublin: UTC+1, summer time"));
+    dialog->OnCalculate();
+    const QStringList onZone = ListLines(*dialog);
+    QVERIFY2(RefractedSunrise(*dialog).startsWith(QStringLiteral("5:")), qPrintable(onZone.join('\n')));
+    const SettingsReadResult saved = ReadSettingsFile(QFile::encodeName(m_folder->File("Tarvek.ini")).toStdString());
+    QVERIFY(saved.opened && saved.AllAccepted());
+    QCOMPARE(saved.values.zoneHoursEast, 0);
+    QCOMPARE(saved.values.daylightSaving, 1);
+    CStringResultList fromFile;
+    CRecorder none;
+    const CalculationInputs inputs = InputsOf(FieldsFromSettings(saved.values));
+    QVERIFY(!CheckInputs(inputs));
+    Calculate(inputs, fromFile);
+    QStringList lines;
+    for (const std::string& line : fromFile.Lines()) lines << QString::fromStdString(line);
+    QCOMPARE(lines, onZone);
+  }
+
+  // A reading the clock jumps over is read as the first reading after the
+  // jump, and the line says so; a date the clock skips is refused.
+  void readingsTheClockDoesNotShow() {
+    auto dialog = Open();
+    SetMoment(*dialog, 2026, 3, 29, 2, 30);
+    dialog->ApplyPlace(Pick("Berlin, Germany", "Berlin", "Europe/Berlin", 52.52437, 13.41053));
+    QVERIFY2(dialog->ClockLine()->text().contains(QStringLiteral("02:30:00 does not happen on 2026-03-29")) &&
+                 dialog->ClockLine()->text().contains(QStringLiteral("The sun of 03:00:00 is shown")),
+             qPrintable(dialog->ClockLine()->text()));
+    dialog->OnCalculate();
+    QCOMPARE(dialog->LastInputs()->moment.universal, DaySeconds(2026, 3, 29) + 3600);
+    m_messages.Clear();
+    SetMoment(*dialog, 2011, 12, 30, 12);
+    dialog->ApplyPlace(Pick("Apia, Samoa", "Apia", "Pacific/Apia", -13.83333, -171.76666));
+    dialog->ListBox()->clear();
+    dialog->OnCalculate();
+    QCOMPARE(m_messages.Ids(), std::vector<int>{IDS_DATE_SKIPPED});
+    QCOMPARE(dialog->ListBox()->count(), 0);
   }
 
  public:

@@ -494,8 +494,11 @@ CClockChoice CMainDlg::ClockInUse() { return ClockFor(CurrentFields()); }
 CClockChoice CMainDlg::ClockFor(const InputFields& fields) const {
   if (!m_strPlaceZone.empty()) {
     try {
-      return m_pDaylight->isChecked() ? CClockChoice::Named(m_strPlaceZone)
-                                      : CClockChoice::StandardTimeOf(m_strPlaceZone, fields.year);
+      // A zone that keeps no summer time that year is its own clock either way.
+      const std::optional<ZoneFacts> facts = FactsOfZone(m_strPlaceZone, fields.year);
+      const bool standardAllYear = !fields.daylightSaving && facts && facts->summerTime;
+      return standardAllYear ? CClockChoice::StandardTimeOf(m_strPlaceZone, fields.year)
+                             : CClockChoice::Named(m_strPlaceZone);
     } catch (const std::runtime_error&) {
       // The zone's file went away since the pick: the program's own clock.
     }
@@ -720,6 +723,13 @@ namespace {
 // picked place while its clock stays the one in use: some 50 km.
 constexpr double kPlaceReach = 0.5;
 
+// Whether coordinates (degrees) lie within that reach of a place, across the
+// date line too.
+bool NearPlace(double latitude, double longitude, double placeLatitude, double placeLongitude) {
+  return std::fabs(latitude - placeLatitude) <= kPlaceReach &&
+         std::fabs(std::remainder(longitude - placeLongitude, 360.0)) <= kPlaceReach;
+}
+
 }  // namespace
 
 void CMainDlg::ApplyPlace(const PlacePick& pick) {
@@ -749,8 +759,11 @@ void CMainDlg::ApplyPlace(const PlacePick& pick) {
     }
   } else {
     // Bare coordinates: a place's clock stays only where they lie near it.
-    // The coordinates' own watch has done that already.
     m_strPlaceName.clear();
+    if (!NearPlace(pick.latitude, pick.longitude, m_dPlaceLatitude, m_dPlaceLongitude)) {
+      DropPlaceZone(
+          QStringLiteral("the coordinates lie away from the place of %1").arg(QString::fromStdString(m_strPlaceZone)));
+    }
   }
   ShowPlaceTitle();
   ShowClockLine();
@@ -864,8 +877,7 @@ void CMainDlg::WatchPlaceFields() {
             DmsToRadians(UpDown(IDC_LONGITUDE_DEGREES_SPIN)->PeekPos(), UpDown(IDC_LONGITUDE_MINUTES_SPIN)->PeekPos(),
                          UpDown(IDC_LONGITUDE_SECONDS_SPIN)->PeekPos()) *
             kRadToDeg;
-        if (std::fabs(latitude - m_dPlaceLatitude) > kPlaceReach ||
-            std::fabs(longitude - m_dPlaceLongitude) > kPlaceReach) {
+        if (!NearPlace(latitude, longitude, m_dPlaceLatitude, m_dPlaceLongitude)) {
           DropPlaceZone(QStringLiteral("the coordinates lie away from the place of %1")
                             .arg(QString::fromStdString(m_strPlaceZone)));
         }
