@@ -337,10 +337,18 @@ class CRun {
     request.mode = m_mode;
     request.json = json;
     request.year = m_year;
-    request.zoneName = zoneName;
     request.named = m_mode == CliMode::kDay || m_several;
     request.file = fileKey;
-    return WriteDayYear(fields, request, text, m_err);
+    // The day and the year on the named zone's clock, else the settings'.
+    std::optional<CClockChoice> shown;
+    try {
+      shown = zoneName ? CClockChoice::Named(*zoneName) : inputs.clock;
+    } catch (const std::exception& e) {
+      // A zone the database does not know, or whose file cannot be read.
+      m_err << "tarvek-cli: --tz: " << e.what() << '\n';
+      return kExitBadInput;
+    }
+    return WriteDayYear(inputs.observation, *shown, inputs.moment.date, request, text, m_err);
   }
 
   // The skyline of the tiles around the place, the eye at the settings'

@@ -1,7 +1,5 @@
 #include "cli/DayYearOutput.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -23,11 +21,11 @@
 #include "cli/OptionValues.h"
 #include "cli/SkyChartSvg.h"
 #include "report/FileSave.h"
-#include "report/Inputs.h"
 #include "sky/Columns.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
+#include "sky/TableJson.h"
 #include "sky/VisibleDay.h"
 #include "zones/ClockChoice.h"
 
@@ -78,37 +76,6 @@ void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
   out << "(light bands: the sun's centre between the elevations; * the sun turns inside the band)\n";
 }
 
-// The visible events as one object.
-nlohmann::ordered_json VisibleJson(const VisibleDay& v, int year, int month, int day) {
-  nlohmann::ordered_json j;
-  for (const auto& [key, sky] : {std::pair{"airless", &v.airless}, std::pair{"refracted", &v.refracted}}) {
-    const auto moment = [&](const VisibleEvent* e) {
-      return e ? nlohmann::ordered_json(IsoMoment(year, month, day, e->moment)) : nlohmann::ordered_json(nullptr);
-    };
-    nlohmann::ordered_json s;
-    s["sunrise"] = moment(sky->Sunrise());
-    s["sunset"] = moment(sky->Sunset());
-    s["length_min"] = sky->length * 1440.0;
-    s["shown_at_start"] = sky->shownAtStart;
-    nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const VisibleEvent& e : sky->events) {
-      nlohmann::ordered_json ev;
-      ev["appears"] = e.appears;
-      ev["moment"] = IsoMoment(year, month, day, e.moment);
-      ev["azimuth_deg"] = e.azimuth * kRadToDeg;
-      ev["skyline_deg"] = e.skyline * kRadToDeg;
-      if (sky == &v.refracted) {
-        ev["scatter_lower_min"] = e.scatterLower ? nlohmann::ordered_json(*e.scatterLower) : nullptr;
-        ev["scatter_higher_min"] = e.scatterHigher ? nlohmann::ordered_json(*e.scatterHigher) : nullptr;
-      }
-      events.push_back(ev);
-    }
-    s["events"] = events;
-    j[key] = s;
-  }
-  return j;
-}
-
 // The day's curve with the apparent skyline at the sun's azimuth of each
 // minute as a last column.
 std::string CurveWithSkyline(const std::string& csv, const std::vector<CurvePoint>& curve,
@@ -130,73 +97,7 @@ std::string CurveWithSkyline(const std::string& csv, const std::vector<CurvePoin
   return out;
 }
 
-nlohmann::ordered_json JsonValue(const CellValue& value) {
-  return std::visit(
-      [](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::monostate>) {
-          return nlohmann::ordered_json(nullptr);
-        } else {
-          return nlohmann::ordered_json(v);
-        }
-      },
-      value);
-}
-
-// The day's table as one object: the clock of the date, then the members of
-// its rows; a key "a/b" is member b of object a.
-nlohmann::ordered_json DayJson(const DayTable& t, const std::string& zone) {
-  char date[16];
-  std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.year, t.month, t.day);
-  nlohmann::ordered_json j;
-  j["date"] = date;
-  j["zone"] = zone;
-  j["utc_offset_h"] = t.clock.offsetHours + 0.0;  // no "-0.0"
-  j["summer_time"] = t.clock.summerTime;
-  j["skipped"] = t.skipped;
-  j["length_h"] = t.lengthHours;
-  for (const DayRow& r : DayRows(t)) {
-    for (const auto& [key, value] : r.json) j[nlohmann::ordered_json::json_pointer("/" + key)] = JsonValue(value);
-  }
-  if (t.visible) j["visible"] = VisibleJson(*t.visible, t.year, t.month, t.day);
-  return j;
-}
-
-std::string Dumped(const nlohmann::ordered_json& j) {
-  // A file's name is bytes: what is not UTF-8 becomes U+FFFD.
-  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-// The object with "file" first.
-nlohmann::ordered_json Named(const DayYearRequest& r, const nlohmann::ordered_json& j) {
-  nlohmann::ordered_json named;
-  named["file"] = r.file ? nlohmann::ordered_json(*r.file) : nlohmann::ordered_json(nullptr);
-  for (const auto& [key, value] : j.items()) named[key] = value;
-  return named;
-}
-
-// A row as one object, its members the year's columns with the zone after
-// the date.
-void PrintYearJson(const std::vector<YearRow>& rows, const std::string& zone, const DayYearRequest& request,
-                   std::ostream& out) {
-  const std::vector<YearColumn>& columns = YearColumns(HasVisibleEvents(rows));
-  for (const YearRow& r : rows) {
-    nlohmann::ordered_json j;
-    for (const YearColumn& c : columns) {
-      j[c.key] = JsonValue(c.cell(r).value);
-      if (c.key == "date") j["zone"] = zone;
-    }
-    out << Dumped(request.named ? Named(request, j) : j) << '\n';
-  }
-}
-
 }  // namespace
-
-std::string YearJsonLines(const std::vector<YearRow>& rows, const std::string& zoneName) {
-  std::ostringstream out;
-  PrintYearJson(rows, zoneName, DayYearRequest{}, out);
-  return out.str();
-}
 
 std::string DayText(const DayTable& table, const std::string& zoneName) {
   std::ostringstream out;
@@ -204,47 +105,33 @@ std::string DayText(const DayTable& table, const std::string& zoneName) {
   return out.str();
 }
 
-std::string DayJsonText(const DayTable& table, const std::string& zoneName) {
-  return Dumped(DayJson(table, zoneName)) + '\n';
-}
-
-// The clock, then the computations in it. A named zone is read from the
-// system's zone files on its first use, so a zone file that cannot be read
-// shows only in the computations.
-int WriteDayYear(const InputFields& fields, const DayYearRequest& r, std::string& text, std::ostream& err) {
-  std::optional<CClockChoice> clock;
-  try {
-    clock = r.zoneName ? CClockChoice::Named(*r.zoneName) : ProgramClockOf(fields);
-  } catch (const std::exception& e) {
-    // A zone the database does not know, or whose file cannot be read.
-    err << "tarvek-cli: --tz: " << e.what() << '\n';
-    return kExitBadInput;
-  }
-  const Observation observation = ObservationOf(fields);
+int WriteDayYear(const Observation& observation, const CClockChoice& chosenClock, const CivilDay& date,
+                 const DayYearRequest& r, std::string& text, std::ostream& err) {
+  const CClockChoice* clock = &chosenClock;
   std::ostringstream out;
   std::optional<DayTable> chosen;  // the entered date's, for the diagram
   if (r.mode == CliMode::kYear) {
     const auto rows = ComputeYearTable(observation, *clock, r.year, nullptr, {}, r.skyline);
     if (r.json) {
-      PrintYearJson(rows, clock->Name(), r, out);
+      out << YearJsonLines(rows, clock->Name(), r.named ? JsonFileKey(r.file) : JsonFileKey());
     } else {
       out << YearTableCsv(rows, clock->Name());
     }
   } else if (r.mode == CliMode::kDayCurve) {
-    const auto curve = ComputeDayCurve(observation, *clock, fields.year, fields.month, fields.day);
-    const std::string csv = DayCurveCsv(curve, fields.year, fields.month, fields.day, clock->Name());
+    const auto curve = ComputeDayCurve(observation, *clock, date.year, date.month, date.day);
+    const std::string csv = DayCurveCsv(curve, date.year, date.month, date.day, clock->Name());
     out << (r.skyline ? CurveWithSkyline(csv, curve, r.skyline->apparent) : csv);
   } else {
     const DayTable& table =
-        chosen.emplace(ComputeDayTable(observation, *clock, fields.year, fields.month, fields.day, r.skyline));
+        chosen.emplace(ComputeDayTable(observation, *clock, date.year, date.month, date.day, r.skyline));
     if (r.json) {
-      out << Dumped(Named(r, DayJson(table, clock->Name()))) << '\n';
+      out << DayJsonText(table, clock->Name(), JsonFileKey(r.file));
     } else {
       PrintDay(table, clock->Name(), out);
     }
   }
   if (r.skyChart) {
-    if (!chosen) chosen.emplace(ComputeDayTable(observation, *clock, fields.year, fields.month, fields.day, r.skyline));
+    if (!chosen) chosen.emplace(ComputeDayTable(observation, *clock, date.year, date.month, date.day, r.skyline));
     const std::string svg =
         SkyChartSvg(observation, *clock, *chosen, r.skyline ? &r.skyline->apparent : nullptr, clock->Name());
     const FileSaveResult saved = SaveFile(*r.skyChart, svg);

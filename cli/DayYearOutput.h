@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "astro/Observation.h"
 #include "cli/App.h"
 #include "report/Fields.h"
-#include "report/Inputs.h"
 #include "sky/DayTable.h"
+#include "zones/Calendar.h"
+#include "zones/ClockChoice.h"
 
 namespace tarvek {
 
@@ -21,10 +23,9 @@ struct VisibleSkyline;
 struct DayYearRequest {
   CliMode mode = CliMode::kDay;  // kDay, kDayCurve or kYear
   bool json = false;
-  int year = 0;                         // of the year's table
-  std::optional<std::string> zoneName;  // --tz; none: the settings' GMT+ and summer-time rule
-  bool named = false;                   // JSON carries a "file" key (the day always, a year's rows with several files)
-  std::optional<std::string> file;      // its value; none: null, no file was read
+  int year = 0;                     // of the year's table
+  bool named = false;               // JSON carries a "file" key (the day always, a year's rows with several files)
+  std::optional<std::string> file;  // its value; none: null, no file was read
   const VisibleSkyline* skyline = nullptr;  // the sun's visible events over it; none: the horizon angle alone
   std::optional<std::string> skyChart;      // where the sun path diagram is written as SVG
 };
@@ -35,17 +36,15 @@ struct DayYearRequest {
 inline int FirstTableYear() { return static_cast<int>(Field(kFieldYear).lower); }
 inline int LastTableYear() { return static_cast<int>(Field(kFieldYear).upper); }
 
-// The forms of a table already computed, as the command line writes them:
-// the year's JSON Lines (without "file"), the day's text and the day's JSON
-// object (one line, without "file").
-std::string YearJsonLines(const std::vector<YearRow>& rows, const std::string& zoneName);
+// The day's table as the command line writes it in text (its JSON forms are
+// in sky/TableJson.h).
 std::string DayText(const DayTable& table, const std::string& zoneName);
-std::string DayJsonText(const DayTable& table, const std::string& zoneName);
 
-// Appends the output for the inputs (which have passed Calculate's checks) to
-// text, and writes the sun path diagram where asked. Returns 0, or 2 after a
-// zone that cannot be used or a diagram that cannot be written, with its
-// message in err.
-int WriteDayYear(const InputFields& fields, const DayYearRequest& request, std::string& text, std::ostream& err);
+// Appends the output for the observation on the clock (of inputs that have
+// passed Calculate's checks; the day's outputs are of the date) to text, and
+// writes the sun path diagram where asked. Returns 0, or 2 after a diagram
+// that cannot be written, with its message in err.
+int WriteDayYear(const Observation& observation, const CClockChoice& clock, const CivilDay& date,
+                 const DayYearRequest& request, std::string& text, std::ostream& err);
 
 }  // namespace tarvek

@@ -6,6 +6,7 @@
 #include "report/Calculate.h"
 #include "report/Messages.h"
 #include "zones/Offsets.h"
+#include "zones/ProgramClock.h"
 
 namespace tarvek {
 
@@ -33,8 +34,18 @@ class CFirstRefusal : public IMessageSink {
 
 CalculationInputs Read(const InputFields& fields, const CClockChoice& clock, bool onZone) {
   CalculationInputs in{fields, ObservationOf(fields), clock, {}};
+  // The date, the time and the zone as Calculate reads them (ReadInputs's
+  // order and rules); the observation is the value above.
   CSunCalculation calc;
-  ReadInputs(calc, fields);
+  calc.ComputeDayNumber(Low16(fields.year), Low16(fields.month), Low16(fields.day));
+  calc.ComputeDayFraction(Low16(fields.hour), Low16(fields.minute), Low16(fields.second));
+  calc.m_dLatitude = in.observation.latitudeRad;
+  calc.m_dLongitude = in.observation.longitudeRad;
+  const ZoneCorrections zc =
+      ComputeZoneCorrection(Low16(fields.zoneHoursEast), fields.daylightSaving, Low16(fields.year), Low16(fields.month),
+                            Low16(fields.day), in.observation.latitudeRad);
+  calc.m_nStdZoneCorrection = zc.standard;
+  calc.m_nZoneCorrection = zc.withSummerTime;
   EnteredMoment& m = in.moment;
   m.date = {Low16(fields.year), Low16(fields.month), Low16(fields.day)};
   m.hour = Low16(fields.hour);

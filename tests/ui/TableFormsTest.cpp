@@ -21,6 +21,7 @@
 #include "report/Inputs.h"
 #include "sky/Columns.h"
 #include "sky/Csv.h"
+#include "sky/TableJson.h"
 #include "sky/VisibleDay.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dayyear/SkyChart.h"
