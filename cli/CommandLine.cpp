@@ -346,11 +346,19 @@ class CRun {
   int SkylineFromModel(const CSunCalculation& calc, std::optional<VisibleSkyline>& skyline) {
     const double latitude = calc.m_dLatitude * kRadToDeg;
     const double longitude = calc.m_dLongitude * kRadToDeg;
+    try {
+      m_model->ReadAround(latitude, longitude, SkylineSettings{}.maxDistanceKm);
+    } catch (const CSkylineError& e) {
+      m_err << "tarvek-cli: --dem: " << ShownValue(e.what(), 400) << '\n';
+      return kExitBadInput;
+    }
     const double ground = m_model->HeightKm(latitude, longitude);
     const double eye = calc.m_refraction.GetObserverHeight();
     if (std::isnan(ground)) {
-      m_err << "tarvek-cli: --dem: no tile holds the place " << Fixed(latitude, 6) << ", " << Fixed(longitude, 6)
-            << '\n';
+      const bool covered = m_model->Holds(latitude, longitude);
+      m_err << "tarvek-cli: --dem: " << (covered ? "the tiles hold no height at" : "no tile holds") << " the place "
+            << Fixed(latitude, 6) << ", " << Fixed(longitude, 6) << (covered ? ": " : "")
+            << (covered ? kNoDataThere : "") << '\n';
       return kExitBadInput;
     }
     if (eye < ground) {
