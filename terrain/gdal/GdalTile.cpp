@@ -29,7 +29,7 @@ namespace {
 // read in part, and is refused.
 constexpr double kMostBlockBytes = 64.0 * 1024.0 * 1024.0;
 // GDAL's cache of the blocks it has read, bytes.
-constexpr GIntBig kBlockCacheBytes = 64 << 20;
+constexpr GIntBig kBlockCacheBytes = 16 << 20;
 // The Earth's equatorial radius lies between these, m, on every ellipsoid
 // and sphere made for it; no other body of the solar system comes near (Venus
 // 6051.8 km, Mars 3396.2 km).

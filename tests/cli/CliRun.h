@@ -89,6 +89,7 @@ struct Process {
   int status;  // the exit status; -1 when it did not end by itself within 20 s, -2 when the set-up failed
   std::string out;
   std::string err;
+  long peakResidentKiB = 0;  // the most memory the program held resident at once
 };
 
 // Runs the built tarvek-cli.
@@ -138,8 +139,9 @@ inline Process RunBinary(const std::vector<std::string>& args, Stdout mode = Std
     _exit(122);
   }
   int status = 0;
-  waitpid(child, &status, 0);
-  Process p{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath)};
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  Process p{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath), usage.ru_maxrss};
   if (WIFEXITED(status) && p.status >= 119 && p.status <= 123) p.status = -2;
   if (mounted) umount(mountPoint.c_str());
   fs::remove_all(folder);
