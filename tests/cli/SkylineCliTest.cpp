@@ -298,7 +298,8 @@ TEST(SkylineCli, AHundredTilesAreReadOnlyAroundThePlace) {
       for (int c = 0; c < 40; ++c) ridge.write("\x03\xE8", 2);  // 1000 m, big-endian
     }
   }
-  const clitest::Process run = clitest::RunBinary(args);
+  // The skyline of one arc second takes some 0.5 s, ten times that under the sanitizers.
+  const clitest::Process run = clitest::RunBinary(args, clitest::Stdout::kCaptured, std::nullopt, 120);
   ASSERT_EQ(run.status, 0) << run.err;
   double east = -90.0;
   for (const std::string& line : Lines(ReadFile(profile))) {
@@ -306,9 +307,15 @@ TEST(SkylineCli, AHundredTilesAreReadOnlyAroundThePlace) {
   }
   EXPECT_GT(east, 0.5) << "the ridge, 123 m above the eye 7.8 km away";
   // The heights read, GDAL's cache of blocks (16 MB) and the program with
-  // GDAL: 120 MB. Reading the three tiles whole would take 95 MB more, all
-  // of them 5.2 GB.
-  EXPECT_LT(run.peakResidentKiB, 160 * 1024) << "peak resident memory, KiB";
+  // GDAL: 120 MB (240 MB under AddressSanitizer, with its shadow memory and
+  // the blocks it keeps from reuse). Reading the three tiles whole would take
+  // 95 MB more, all of them 5.2 GB.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kMostKiB = 320 * 1024;
+#else
+  constexpr long kMostKiB = 160 * 1024;
+#endif
+  EXPECT_LT(run.peakResidentKiB, kMostKiB) << "peak resident memory, KiB";
 }
 
 TEST(SkylineCli, TheSunPathDiagramIsWrittenAsSvg) {
