@@ -12,6 +12,15 @@ namespace tarvek {
 
 namespace {
 
+// Where the module is looked for: beside the running program, at the path
+// fixed when it was built; empty where the program's own path is not known.
+std::string TileReaderPath() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || program.empty()) return {};
+  return (program.parent_path() / TARVEK_TILE_MODULE_FROM_BIN).lexically_normal().string();
+}
+
 // The module, loaded once for the process and kept: GDAL is not made to be
 // unloaded.
 struct LoadedReader {
@@ -45,13 +54,6 @@ const LoadedReader& Reader() {
 }
 
 }  // namespace
-
-std::string TileReaderPath() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || program.empty()) return {};
-  return (program.parent_path() / TARVEK_TILE_MODULE_FROM_BIN).lexically_normal().string();
-}
 
 std::unique_ptr<CTileFile> OpenTile(const std::string& path) {
   const LoadedReader& reader = Reader();

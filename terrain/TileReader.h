@@ -21,7 +21,4 @@ namespace tarvek {
 // also where the module cannot be loaded.
 std::unique_ptr<CTileFile> OpenTile(const std::string& path);
 
-// Where the module is looked for.
-std::string TileReaderPath();
-
 }  // namespace tarvek
