@@ -58,8 +58,8 @@ const std::string& TilePath() {
   return path;
 }
 
-const CElevationModel& Tile() {
-  static const CElevationModel model({TilePath()});
+CElevationModel& Tile() {
+  static CElevationModel model({TilePath()});
   static const bool removed = [] {
     std::filesystem::remove_all(std::filesystem::path(TilePath()).parent_path());
     return true;
@@ -71,7 +71,7 @@ const CElevationModel& Tile() {
 // The whole skyline: the fan for the observer's air and height, then the
 // sweep of 1440 directions with a point every arc second of latitude.
 void BM_SkylineFromTile(benchmark::State& state) {
-  const CElevationModel& model = Tile();
+  CElevationModel& model = Tile();
   const CRefraction air;
   for (auto _ : state) {
     benchmark::DoNotOptimize(ComputeSkyline(model, kObserverLatitude, kObserverLongitude, kEyeKm, air));
@@ -81,7 +81,8 @@ BENCHMARK(BM_SkylineFromTile)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The fan alone: the lowest visible direction and every line of sight.
 void BM_SightFan(benchmark::State& state) {
-  const CElevationModel& model = Tile();
+  CElevationModel& model = Tile();
+  model.ReadAround(kObserverLatitude, kObserverLongitude, 50.0);
   CRefraction air;
   air.SetObserverHeight(model.HeightKm(kObserverLatitude, kObserverLongitude) + kEyeKm);
   std::vector<double> distances;

@@ -357,11 +357,19 @@ class CRun {
   int SkylineFromModel(const Observation& observation, std::optional<VisibleSkyline>& skyline) {
     const double latitude = observation.latitudeRad * kRadToDeg;
     const double longitude = observation.longitudeRad * kRadToDeg;
+    try {
+      m_model->ReadAround(latitude, longitude, SkylineSettings{}.maxDistanceKm);
+    } catch (const CSkylineError& e) {
+      m_err << "tarvek-cli: --dem: " << ShownValue(e.what(), 400) << '\n';
+      return kExitBadInput;
+    }
     const double ground = m_model->HeightKm(latitude, longitude);
     const double eye = observation.observerHeightKm;
     if (std::isnan(ground)) {
-      m_err << "tarvek-cli: --dem: no tile holds the place " << Fixed(latitude, 6) << ", " << Fixed(longitude, 6)
-            << '\n';
+      const bool covered = m_model->Holds(latitude, longitude);
+      m_err << "tarvek-cli: --dem: " << (covered ? "the tiles hold no height at" : "no tile holds") << " the place "
+            << Fixed(latitude, 6) << ", " << Fixed(longitude, 6) << (covered ? ": " : "")
+            << (covered ? kNoDataThere : "") << '\n';
       return kExitBadInput;
     }
     if (eye < ground) {

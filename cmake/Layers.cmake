@@ -7,7 +7,9 @@
 #   astro    <  sky (the day and the year)       <  cli, ui
 #   terrain  <  sky (the sun over a skyline), cli (--skyline, --dem)
 #   atmosphere < terrain (the skyline by azimuth, from a file or an elevation
-#                model; GDAL and GeographicLib)
+#                model; GeographicLib. The tiles' formats are read through
+#                GDAL by a module of its own, terrain/gdal/, which the core
+#                loads only when it opens an elevation model)
 #
 # A layer's headers are reached as "<layer>/Header.h" through an include
 # folder of its own that holds only that layer, so a target sees exactly the

@@ -8,7 +8,10 @@
 #    here; the bootstrap tarball is kept under build/debootstrap),
 #    "apt-get install ./tarvek_*.deb" pulls the dependencies; a user runs
 #    tarvek-cli on the sample settings file from the home folder and gets the
-#    golden report, and runs tarvek under Xvfb for a screenshot (kept as
+#    golden report, runs it with --dem on a small GeoTIFF made in the test
+#    (GDAL's own tools, gdal-bin, write it), where it loads the tile reader
+#    module installed beside it although it links no GDAL itself, and runs
+#    tarvek under Xvfb for a screenshot (kept as
 #    build/package-test/installed-tarvek.png). Packages come from and go to
 #    this machine's apt cache.
 # 3. The menu entry's icon is in the hicolor theme, the help files and manual
@@ -74,8 +77,9 @@ in_root() { chroot "$chroot" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FR
 as_user() { chroot "$chroot" env -i PATH=/usr/bin:/bin HOME=/home/tester LANG=C.UTF-8 \
               setpriv --reuid=tester --regid=tester --init-groups sh -c "cd && $1"; }
 in_root apt-get update -q >/dev/null
-# What the test itself needs: a virtual X display.
-in_root apt-get install -y -q xvfb xauth >/dev/null
+# What the test itself needs: a virtual X display, and GDAL's tools to write
+# a GeoTIFF.
+in_root apt-get install -y -q xvfb xauth gdal-bin >/dev/null
 in_root useradd --create-home tester
 cp "$deb" "$chroot/tmp/"
 name=$(basename "$deb")
@@ -95,7 +99,8 @@ in_root sh -c "cd /tmp && apt-get install -y -q ./$name" >> "$report/apt-install
 in_root dpkg -L tarvek > "$report/files.txt"
 
 echo "-- where everything goes"
-for path in /usr/bin/tarvek /usr/bin/tarvek-cli /usr/share/tarvek/TarvekHelp.chm /usr/share/tarvek/LatLonGMT.chm \
+module=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tarvek/tarvek-gdal-tiles.so
+for path in /usr/bin/tarvek /usr/bin/tarvek-cli "$module" /usr/share/tarvek/TarvekHelp.chm /usr/share/tarvek/LatLonGMT.chm \
   /usr/share/applications/org.tarvek.Tarvek.desktop /usr/share/metainfo/org.tarvek.Tarvek.metainfo.xml \
   /usr/share/icons/hicolor/scalable/apps/tarvek.svg /usr/share/man/man1/tarvek.1.gz \
   /usr/share/man/man1/tarvek-cli.1.gz /usr/share/bash-completion/completions/tarvek-cli \
@@ -122,6 +127,34 @@ cmp "$report/tarvek-cli.txt" "$root/tests/golden/ordinary-day.txt" || fail "tarv
 as_user "tarvek-cli --json" | grep -q '"report"' || fail "tarvek-cli --json"
 as_user "zcat /usr/share/man/man1/tarvek-cli.1.gz" | grep -q '^\.TH "tarvek-cli" "1"' ||
   fail "the manual page of tarvek-cli is no roff"
+
+echo "-- tarvek-cli --dem on a GeoTIFF, through the tile reader module"
+# tarvek-cli starts without GDAL; the module links it.
+if in_root ldd /usr/bin/tarvek-cli | grep libgdal; then fail "tarvek-cli links GDAL"; fi
+in_root ldd "$module" | grep -q libgdal || fail "the tile reader module does not link GDAL"
+# Around the sample's place (45 N, 0 E) a plain at sea level and, 3.5 km
+# east, a hill 600 m high, on a grid of 30 arc seconds, as an ASCII grid
+# that GDAL's tools turn into a GeoTIFF.
+awk 'BEGIN {
+  print "ncols 121"; print "nrows 121"; print "xllcorner -0.5"; print "yllcorner 44.5"
+  print "cellsize 0.008333333333333333"
+  for (r = 0; r < 121; r++) {
+    line = ""
+    for (c = 0; c < 121; c++) {
+      lat = 45.5 - (r + 0.5) / 120; lon = -0.5 + (c + 0.5) / 120
+      d = sqrt(((lon - 0.045) * 78.8) ^ 2 + ((lat - 45.0) * 111.1) ^ 2)
+      h = d < 2 ? 600 * (1 - d / 2) : 0
+      line = line (c ? " " : "") int(h)
+    }
+    print line
+  }
+}' > "$chroot/tmp/hill.asc"
+as_user "gdal_translate -q -of GTiff -a_srs EPSG:4326 /tmp/hill.asc /tmp/hill.tif"
+as_user "tarvek-cli Tarvek.ini --day --dem /tmp/hill.tif --skyline-out /tmp/hill-skyline.txt" \
+  > "$report/tarvek-cli-dem.txt" 2>&1 || fail "tarvek-cli --dem: $(cat "$report/tarvek-cli-dem.txt")"
+grep -q "Visible sunrise over the skyline" "$report/tarvek-cli-dem.txt" || fail "tarvek-cli --dem shows no visible sunrise"
+awk -F, '$1 == 90 { found = 1; exit !($2 > 2) } END { if (!found) exit 1 }' "$chroot/tmp/hill-skyline.txt" ||
+  fail "the hill east of the place is not on the computed skyline: $(grep '^90,' "$chroot/tmp/hill-skyline.txt")"
 
 echo "-- tarvek"
 if as_user "tarvek --version" > "$report/tarvek-version.txt" 2>&1; then

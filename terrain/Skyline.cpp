@@ -50,8 +50,8 @@ class CAirlessHighest {
 
 }  // namespace
 
-Skyline ComputeSkyline(const CElevationModel& model, double latitudeDeg, double longitudeDeg,
-                       double heightAboveGroundKm, const CRefraction& air, const SkylineSettings& settings) {
+Skyline ComputeSkyline(CElevationModel& model, double latitudeDeg, double longitudeDeg, double heightAboveGroundKm,
+                       const CRefraction& air, const SkylineSettings& settings) {
   if (!(settings.azimuthStepDeg >= kLeastAzimuthStepDeg && settings.azimuthStepDeg <= 360.0)) {
     throw CSkylineError("the azimuth step must lie between 0.01 and 360 degrees");
   }
@@ -67,12 +67,17 @@ Skyline ComputeSkyline(const CElevationModel& model, double latitudeDeg, double 
   if (!(heightAboveGroundKm >= 0.0 && std::isfinite(heightAboveGroundKm))) {
     throw CSkylineError("the observer's height above the ground must be a number of km, not negative");
   }
+  model.ReadAround(latitudeDeg, longitudeDeg, settings.maxDistanceKm);
   Skyline skyline;
   skyline.latitudeDeg = latitudeDeg;
   skyline.longitudeDeg = longitudeDeg;
   skyline.groundHeightKm = model.HeightKm(latitudeDeg, longitudeDeg);
   if (std::isnan(skyline.groundHeightKm)) {
-    throw CSkylineError("the elevation model holds no height at the observer's place");
+    throw CSkylineError(model.Holds(latitudeDeg, longitudeDeg)
+                            ? "the elevation model holds no height at the observer's place: " +
+                                  std::string(kNoDataThere)
+                            : std::string("the elevation model holds no height at the observer's place: no tile "
+                                          "covers it"));
   }
   skyline.observerHeightKm = skyline.groundHeightKm + heightAboveGroundKm;
   if (skyline.observerHeightKm < 0.0) {

@@ -63,16 +63,22 @@ struct Skyline {
   std::vector<SkylineDirection> directions;  // by increasing azimuth from 0
 };
 
+// Why a tile that covers a place holds no height there.
+inline constexpr const char kNoDataThere[] =
+    "a post beside it holds no data (the tile's no-data value, or a height that is not a finite number)";
+
 // The skyline around the observer at the latitude and longitude (degrees,
 // north and east positive), heightAboveGroundKm above the terrain, with the
 // air of the refraction (its pressure, temperature and their reference
-// height; its observer height is replaced by the observer's). Throws
-// CSkylineError where the model holds no height under the observer, the
-// observer stands below sea level (the ground of the air), or a setting lies
-// outside its range (a spacing that would put more than 10 000 points on a
-// direction among them).
-Skyline ComputeSkyline(const CElevationModel& model, double latitudeDeg, double longitudeDeg,
-                       double heightAboveGroundKm, const CRefraction& air, const SkylineSettings& settings = {});
+// height; its observer height is replaced by the observer's). The model's
+// heights are read around the place to the distance searched first. Throws
+// CSkylineError where the model holds no height under the observer (no tile
+// covers the place, or its posts there hold no data), its heights cannot be
+// read, the observer stands below sea level (the ground of the air), or a
+// setting lies outside its range (a spacing that would put more than 10 000
+// points on a direction among them).
+Skyline ComputeSkyline(CElevationModel& model, double latitudeDeg, double longitudeDeg, double heightAboveGroundKm,
+                       const CRefraction& air, const SkylineSettings& settings = {});
 
 // The skyline as a profile of apparent elevations through the air, or (airless)
 // of straight lines, with the distances of the terrain seen.

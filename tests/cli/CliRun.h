@@ -86,14 +86,15 @@ struct BindMount {
 };
 
 struct Process {
-  int status;  // the exit status; -1 when it did not end by itself within 20 s, -2 when the set-up failed
+  int status;  // the exit status; -1 when it did not end by itself within its time, -2 when the set-up failed
   std::string out;
   std::string err;
+  long peakResidentKiB = 0;  // the most memory the program held resident at once
 };
 
-// Runs the built tarvek-cli.
+// Runs the built tarvek-cli, for at most `seconds`.
 inline Process RunBinary(const std::vector<std::string>& args, Stdout mode = Stdout::kCaptured,
-                         const std::optional<BindMount>& bind = std::nullopt) {
+                         const std::optional<BindMount>& bind = std::nullopt, unsigned seconds = 20) {
   char folder[] = "/tmp/tarvek-cli-run-XXXXXX";
   if (mkdtemp(folder) == nullptr) return {-2, "", ""};
   const std::string mountPoint = std::string(folder) + "/disk";
@@ -110,7 +111,7 @@ inline Process RunBinary(const std::vector<std::string>& args, Stdout mode = Std
   const std::string errPath = std::string(folder) + "/err";
   const pid_t child = fork();
   if (child == 0) {
-    alarm(20);
+    alarm(seconds);
     if (bind) {
       if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
           mount(bind->source.c_str(), bind->target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
@@ -138,8 +139,9 @@ inline Process RunBinary(const std::vector<std::string>& args, Stdout mode = Std
     _exit(122);
   }
   int status = 0;
-  waitpid(child, &status, 0);
-  Process p{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath)};
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  Process p{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath), usage.ru_maxrss};
   if (WIFEXITED(status) && p.status >= 119 && p.status <= 123) p.status = -2;
   if (mounted) umount(mountPoint.c_str());
   fs::remove_all(folder);

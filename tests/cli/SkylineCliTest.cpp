@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,8 +59,8 @@ std::vector<std::string> Cells(const std::string& line) {
 
 // An SRTM tile of three arc seconds (1201 by 1201 posts, big-endian metres)
 // at N47 E11: a plain at 500 m with a cone 1500 m high to the east of the
-// observer's place.
-std::string WriteTile(const TempFolder& folder) {
+// observer's place; in the folder given, a void (-32768) on the place.
+std::string WriteTile(const TempFolder& folder, const std::string& voidFolder = "") {
   constexpr int kPosts = 1201;
   std::string bytes;
   bytes.reserve(kPosts * kPosts * 2);
@@ -67,12 +69,16 @@ std::string WriteTile(const TempFolder& folder) {
     for (int c = 0; c < kPosts; ++c) {
       const double longitude = 11.0 + static_cast<double>(c) / (kPosts - 1);
       const double d = std::hypot((latitude - 47.5) * 111.0, (longitude - 11.6) * 75.0);
-      const auto h = static_cast<std::int16_t>(500.0 + std::max(0.0, 1500.0 - d * 150.0));
+      const auto h = !voidFolder.empty() && r == 600 && c == 600
+                         ? std::int16_t{-32768}
+                         : static_cast<std::int16_t>(500.0 + std::max(0.0, 1500.0 - d * 150.0));
       bytes += static_cast<char>((h >> 8) & 0xFF);
       bytes += static_cast<char>(h & 0xFF);
     }
   }
-  return folder.Write("N47E011.hgt", bytes);
+  if (voidFolder.empty()) return folder.Write("N47E011.hgt", bytes);
+  std::filesystem::create_directories(folder.Path() / voidFolder);
+  return folder.Write(voidFolder + "/N47E011.hgt", bytes);
 }
 
 // Every key of the plain output keeps its value; the skyline adds its own.
@@ -264,6 +270,54 @@ TEST(SkylineCli, TheSkylineOfTheTilesReadBackGivesTheSameRefractedEvents) {
   EXPECT_EQ(a["events"].size(), b["events"].size());
 }
 
+// A hundred SRTM tiles of one arc second, N40E000 to N49E009 (5.2 GB of
+// heights as floats, if read whole), the place amid them: only the windows
+// of the three within 50 km are read, some 15 million posts (61 MB). The
+// tiles are sparse files of zeros, but for a ridge 1000 m high 8 km east of
+// the place.
+TEST(SkylineCli, AHundredTilesAreReadOnlyAroundThePlace) {
+  TempFolder folder;
+  constexpr std::size_t kPosts = 3601;
+  const std::string profile = (folder.Path() / "computed.txt").string();
+  Args args = {
+      folder.Write("valley.ini", kValley), "--day", "--lat", "45.5", "--lon", "5.5", "--skyline-out", profile, "--dem"};
+  for (int lat = 40; lat < 50; ++lat) {
+    for (int lon = 0; lon < 10; ++lon) {
+      char name[16];
+      std::snprintf(name, sizeof name, "N%02dE%03d.hgt", lat, lon);
+      const std::filesystem::path tile = folder.Path() / name;
+      std::ofstream(tile, std::ios::binary).put('\0');
+      std::filesystem::resize_file(tile, kPosts * kPosts * 2);
+      args.push_back(tile.string());
+    }
+  }
+  {
+    std::fstream ridge(folder.Path() / "N45E005.hgt", std::ios::binary | std::ios::in | std::ios::out);
+    for (std::size_t r = 0; r < kPosts; ++r) {
+      ridge.seekp(static_cast<std::streamoff>((r * kPosts + 2160) * 2));
+      for (int c = 0; c < 40; ++c) ridge.write("\x03\xE8", 2);  // 1000 m, big-endian
+    }
+  }
+  // The skyline of one arc second takes some 0.5 s, ten times that under the sanitizers.
+  const clitest::Process run = clitest::RunBinary(args, clitest::Stdout::kCaptured, std::nullopt, 120);
+  ASSERT_EQ(run.status, 0) << run.err;
+  double east = -90.0;
+  for (const std::string& line : Lines(ReadFile(profile))) {
+    if (!line.empty() && line[0] != '#' && std::stod(Cells(line)[0]) == 90.0) east = std::stod(Cells(line)[1]);
+  }
+  EXPECT_GT(east, 0.5) << "the ridge, 123 m above the eye 7.8 km away";
+  // The heights read, GDAL's cache of blocks (16 MB) and the program with
+  // GDAL: 120 MB (240 MB under AddressSanitizer, with its shadow memory and
+  // the blocks it keeps from reuse). Reading the three tiles whole would take
+  // 95 MB more, all of them 5.2 GB.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kMostKiB = 320 * 1024;
+#else
+  constexpr long kMostKiB = 160 * 1024;
+#endif
+  EXPECT_LT(run.peakResidentKiB, kMostKiB) << "peak resident memory, KiB";
+}
+
 TEST(SkylineCli, TheSunPathDiagramIsWrittenAsSvg) {
   TempFolder folder;
   const std::string settings = folder.Write("valley.ini", kValley);
@@ -336,7 +390,13 @@ TEST(SkylineCli, BadFilesAndCommandLinesGetAMessageAndExitTwo) {
       {"a tile that is missing", {settings, "--day", "--dem", missing}, "--dem: "},
       {"a tile that is no raster", {settings, "--day", "--dem", jagged}, "--dem: "},
       {"the eye below the terrain", {plain, "--day", "--dem", tile}, "below the terrain"},
-      {"a place no tile holds", {settings, "--day", "--lat", "40", "--dem", tile}, "no tile holds"},
+      {"a place no tile holds", {settings, "--day", "--lat", "40", "--dem", tile}, "no tile holds the place"},
+      {"a place on a post without data",
+       {settings, "--day", "--dem", WriteTile(folder, "void")},
+       "the tiles hold no height at the place 47.500000, 11.500000: a post beside it holds no data"},
+      {"a virtual raster",
+       {settings, "--day", "--dem", folder.Write("tiles.vrt", "<VRTDataset rasterXSize=\"1\" rasterYSize=\"1\"/>")},
+       "is a virtual raster"},
       {"the profile where the computed one is written",
        {settings, "--day", "--dem", tile, "--skyline-out", folder.Path().string()},
        "--skyline-out: cannot write"},

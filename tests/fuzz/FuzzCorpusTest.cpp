@@ -1,6 +1,7 @@
 // Every input of the fuzzing corpus and every input that once failed keeps
-// its property: the settings reader's read-back, the calculation's, and the
-// command line's (and, under the sanitizers, shows no memory or
+// its property: the settings reader's read-back, the calculation's, the
+// command line's and the tile reader's, here through the module as the
+// programs load it (and, under the sanitizers, shows no memory or
 // undefined-behaviour fault).
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 #include "ArgvProperty.h"
 #include "CalculationProperty.h"
 #include "SettingsProperty.h"
+#include "TileProperty.h"
+#include "terrain/SkylineProfile.h"
+#include "terrain/TileReader.h"
 
 namespace fs = std::filesystem;
 
@@ -54,4 +58,27 @@ TEST(ArgvFuzzCorpus, EveryKeptCommandLineEndsAsItSays) {
     ++inputs;
   }
   EXPECT_GE(inputs, 10);
+}
+
+TEST(TileFuzzCorpus, EveryKeptTileOpensOrIsRefusedNamingTheFile) {
+  const tarvek::fuzz::TileOpen open = [](const std::string& path, std::string& why) {
+    try {
+      return tarvek::OpenTile(path);
+    } catch (const tarvek::CSkylineError& e) {
+      why = e.what();
+      return std::unique_ptr<tarvek::CTileFile>();
+    }
+  };
+  int inputs = 0;
+  for (const auto& entry : fs::directory_iterator(TARVEK_FUZZ_DIR "/tile-corpus")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string bytes = s.str();
+    EXPECT_TRUE(tarvek::fuzz::TileHolds(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), open))
+        << entry.path();
+    ++inputs;
+  }
+  EXPECT_GE(inputs, 5);
 }

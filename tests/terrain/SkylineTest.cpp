@@ -192,8 +192,9 @@ TEST_F(SkylineModels, HeightsBetweenPostsAreBilinearAndUnknownOutside) {
         return std::fabs(lat - 9.95) < 1e-9 && std::fabs(lon - 20.15) < 1e-9 ? -32768.0 : plane(lat, lon);
       },
       4326, -32768.0);
-  const CElevationModel model({path});
+  CElevationModel model({path});
   EXPECT_DOUBLE_EQ(0.01, model.FinestSpacingDeg());
+  model.ReadAround(9.95, 20.1, 50.0);
   for (double lat : {9.9, 9.9333, 9.99, 10.0}) {
     for (double lon : {20.0, 20.0271, 20.08, 20.2}) {
       EXPECT_NEAR(plane(lat, lon) * 0.001, model.HeightKm(lat, lon), 1e-8) << lat << ", " << lon;
@@ -218,7 +219,8 @@ TEST_F(SkylineModels, ReadsAnSrtmTile) {
       }
     }
   }
-  const CElevationModel model({path});
+  CElevationModel model({path});
+  model.ReadAround(-11.5, -76.5, 100.0);  // the whole tile
   for (auto [r, c] : {std::pair{0, 0}, {1200, 1200}, {17, 450}, {600, 3}}) {
     const double lat = -11.0 - r / 1200.0;
     const double lon = -77.0 + c / 1200.0;
@@ -262,7 +264,7 @@ TEST_F(SkylineModels, ConeIsSeenAtItsPeakThroughTheRefractedLine) {
     const double dx = (lon - peakLongitude) * 111.32, dy = lat * 110.57;
     return std::fmax(0.0, peakM * (1.0 - std::hypot(dx, dy) / baseKm));
   });
-  const CElevationModel model({path});
+  CElevationModel model({path});
   double peakDistanceM;
   Wgs84().Inverse(0.0, 0.0, 0.0, peakLongitude, peakDistanceM);
   const double peakDistanceKm = peakDistanceM * 0.001;
@@ -309,8 +311,8 @@ TEST_F(SkylineModels, TilesMeetAcrossTheAntimeridian) {
   const Grid whole{0.1, 179.8, kThreeArcSeconds, 241, 601};  // 179.8 to 180.3
   const Grid west{0.1, 179.8, kThreeArcSeconds, 241, 241};   // 179.8 to 180.0
   const Grid east{0.1, -180.0, kThreeArcSeconds, 241, 361};  // -180.0 to -179.7
-  const CElevationModel one({WriteGeoTiff("whole.tif", whole, cone)});
-  const CElevationModel two({WriteGeoTiff("west.tif", west, cone), WriteGeoTiff("east.tif", east, cone)});
+  CElevationModel one({WriteGeoTiff("whole.tif", whole, cone)});
+  CElevationModel two({WriteGeoTiff("west.tif", west, cone), WriteGeoTiff("east.tif", east, cone)});
   EXPECT_EQ(2u, two.Tiles());
   SkylineSettings settings;
   settings.azimuthStepDeg = 1.0;
@@ -338,7 +340,7 @@ TEST_F(SkylineModels, LongRidgeIsSeenAtItsNearEdgeAlongEachGeodesic) {
   const double edge = grid.Longitude(300);  // 0.2 degree east
   const std::string path = WriteGeoTiff(
       "ridge.tif", grid, [&](double, double lon) { return lon >= edge - 1e-9 && lon <= edge + 0.05 ? 2000.0 : 500.0; });
-  const CElevationModel model({path});
+  CElevationModel model({path});
   const CRefraction air = StandardAir();
   const Skyline skyline = ComputeSkyline(model, 46.0, 0.0, 0.0017, air);
   EXPECT_NEAR(0.5017, skyline.observerHeightKm, 1e-12);
@@ -390,7 +392,7 @@ TEST_F(SkylineModels, ValleyIsWalledAllRound) {
     if (s <= 7.0) return 1200.0;
     return 1200.0 - 900.0 * (s - 7.0);
   });
-  const CElevationModel model({path});
+  CElevationModel model({path});
   const CRefraction air = StandardAir();
   SkylineSettings settings;
   settings.azimuthStepDeg = 2.5;
@@ -444,7 +446,7 @@ TEST_F(SkylineModels, SeaFromACliffIsTheLowestVisibleDirection) {
   const Grid grid{50.3, -0.3, kThreeArcSeconds, 721, 841};
   const std::string path =
       WriteGeoTiff("cliff.tif", grid, [](double, double lon) { return lon <= 1e-9 ? 100.0 : 0.0; });
-  const CElevationModel model({path});
+  CElevationModel model({path});
   const CRefraction air = StandardAir();
   SkylineSettings settings;
   settings.maxDistanceKm = 60.0;  // past the sea's horizon, 36 km out
@@ -491,7 +493,7 @@ TEST_F(SkylineModels, AFineModelIsSampledAtMostTenThousandTimesADirection) {
   const Grid grid{0.0005, -0.0005, 0.00001, 101, 101};
   const std::string path =
       WriteGeoTiff("fine.tif", grid, [](double, double lon) { return lon >= 0.0003 - 1e-12 ? 100.0 : 0.0; });
-  const CElevationModel model({path});
+  CElevationModel model({path});
   SkylineSettings settings;
   settings.maxDistanceKm = 100.0;
   settings.azimuthStepDeg = 90.0;
@@ -503,7 +505,7 @@ TEST_F(SkylineModels, AFineModelIsSampledAtMostTenThousandTimesADirection) {
 TEST_F(SkylineModels, AnObserverOrSettingsTheModelCannotServeAreRefused) {
   const std::string path =
       WriteGeoTiff("small.tif", {1.0, 1.0, 0.01, 11, 11}, [](double lat, double) { return lat > 0.97 ? -5.0 : 10.0; });
-  const CElevationModel model({path});
+  CElevationModel model({path});
   struct Case {
     const char* name;
     double lat, lon, height;
