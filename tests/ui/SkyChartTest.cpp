@@ -80,13 +80,13 @@ class SkyChartTest : public QObject {
     window.Tabs()->setCurrentIndex(2);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const SkyPicture& p = window.SkyPage()->Chart()->Picture();
-    QCOMPARE(p.paths.size(), std::size_t{13});
-    QVERIFY(p.paths.back().chosen);
+    const SunPathDiagram& p = window.SkyPage()->Chart()->Picture().diagram;
+    QCOMPARE(p.months.size(), std::size_t{12});
+    QCOMPARE(p.chosen.kind, SunPathLine::Kind::kChosen);
     QVERIFY(p.measured);
     QVERIFY(p.sunriseAzimuth.has_value());
     QCOMPARE(*p.sunriseAzimuth, sky.Sunrise()->azimuth * 57.29577950560105);
-    QCOMPARE(p.skyline[130 * 4].y(), 3.0);
+    QCOMPARE(p.skyline[130 * 4].elevation, 3.0);
     QVERIFY(!p.hours.empty());
 
     // The year's table and its CSV follow the skyline.
