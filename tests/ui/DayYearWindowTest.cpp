@@ -580,7 +580,8 @@ void DayYearWindowTest::dateSteppingCrossesMonthsAndYears() {
   QCOMPARE(window->ShownDate(), QDate(2026, 12, 31));
 }
 
-// Alt+Left and Alt+Right step a day, with Shift a week, from wherever the
+// Alt+Left and Alt+Right step a day, Alt+Page Up and Alt+Page Down a week
+// (keys no common desktop takes for itself), from wherever the
 // focus is in the window; Today and Alt+Home show the computer's date.
 void DayYearWindowTest::dateSteppingByKeysAndToday() {
   auto window = Window(Place(60, 12, 31));
@@ -592,9 +593,9 @@ void DayYearWindowTest::dateSteppingByKeysAndToday() {
   QWidget* focus = window->DayTableView();
   QTest::keyClick(focus, Qt::Key_Right, Qt::AltModifier);
   QCOMPARE(window->ShownDate(), QDate(2027, 1, 1));
-  QTest::keyClick(focus, Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
+  QTest::keyClick(focus, Qt::Key_PageUp, Qt::AltModifier);
   QCOMPARE(window->ShownDate(), QDate(2026, 12, 25));
-  QTest::keyClick(focus, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+  QTest::keyClick(focus, Qt::Key_PageDown, Qt::AltModifier);
   QTest::keyClick(focus, Qt::Key_Left, Qt::AltModifier);
   QCOMPARE(window->ShownDate(), QDate(2026, 12, 31));
   QTest::mouseClick(window->Stepper()->Button(2), Qt::LeftButton);

@@ -16,12 +16,19 @@ CDateStepper::CDateStepper(QWidget* parent) : QWidget(parent) {
   row->setContentsMargins(0, 0, 0, 0);
   auto* label = new QLabel(QStringLiteral("Date:"));
   m_pLabel = new QLabel;
-  m_pLabel->setAccessibleName(QStringLiteral("Shown date"));
   m_pLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // Room for the longest date ("Wednesday 30 September 2026"), so that the
+  // buttons beside it keep their places as the weekday's name changes.
+  m_pLabel->setMinimumWidth(m_pLabel->fontMetrics().horizontalAdvance(QStringLiteral("Wednesday 30 September 2026")) +
+                            8);
   row->addWidget(label);
   row->addWidget(m_pLabel);
   // Previous week, previous day, today, next day, next week: Alt+Left and
-  // Alt+Right step a day, with Shift a week, Alt+Home comes back to today.
+  // Alt+Right step a day, Alt+Page Up and Alt+Page Down a week, Alt+Home
+  // comes back to today. The common desktops keep none of these for
+  // themselves (openbox takes Shift+Alt and Ctrl+Alt with the arrows for its
+  // desktops, GNOME Super and Ctrl+Alt, KDE Meta and Ctrl+F keys, Xfce
+  // Ctrl+Alt).
   struct Step {
     const char16_t* text;
     const char16_t* name;
@@ -29,11 +36,11 @@ CDateStepper::CDateStepper(QWidget* parent) : QWidget(parent) {
     QKeySequence keys;
   };
   const Step steps[5] = {
-      {u"\u00AB Week", u"Previous week", -7, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left)},
+      {u"\u00AB Week", u"Previous week", -7, QKeySequence(Qt::ALT | Qt::Key_PageUp)},
       {u"\u2039 Day", u"Previous day", -1, QKeySequence(Qt::ALT | Qt::Key_Left)},
       {u"Today", u"Today", 0, QKeySequence(Qt::ALT | Qt::Key_Home)},
       {u"Day \u203A", u"Next day", 1, QKeySequence(Qt::ALT | Qt::Key_Right)},
-      {u"Week \u00BB", u"Next week", 7, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right)},
+      {u"Week \u00BB", u"Next week", 7, QKeySequence(Qt::ALT | Qt::Key_PageDown)},
   };
   for (int i = 0; i < 5; ++i) {
     const Step& step = steps[i];
@@ -58,6 +65,8 @@ CDateStepper::CDateStepper(QWidget* parent) : QWidget(parent) {
     auto* shortcut = new QShortcut(step.keys, parent != nullptr ? parent : this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, act);
+    // All five as wide as the widest, so that none moves.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("\u00AB Week")) + 32);
     m_pButtons[i] = button;
     row->addWidget(button);
   }
@@ -65,7 +74,10 @@ CDateStepper::CDateStepper(QWidget* parent) : QWidget(parent) {
 }
 
 void CDateStepper::ShowDate(const QDate& date) {
-  m_pLabel->setText(QLocale::c().toString(date, QStringLiteral("dddd d MMMM yyyy")));
+  const QString text = QLocale::c().toString(date, QStringLiteral("dddd d MMMM yyyy"));
+  m_pLabel->setText(text);
+  // A screen reader says the date itself.
+  m_pLabel->setAccessibleName(QStringLiteral("Shown date: %1").arg(text));
 }
 
 }  // namespace tarvek

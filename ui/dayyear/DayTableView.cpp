@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QString>
+#include <QStringList>
 
 #include "sky/Columns.h"
 #include "ui/dayyear/ChartParts.h"
@@ -14,6 +15,8 @@ CDayTableView::CDayTableView(QWidget* parent) : QTableWidget(0, 3, parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   setMinimumWidth(240);
+  setAccessibleName(QStringLiteral("Table of the day"));
+  setAccessibleDescription(QStringLiteral("Every moment of the shown date, without air and with refraction"));
   // Room for the header and six rows, however the page is pressed.
   setMinimumHeight(horizontalHeader()->sizeHint().height() + 6 * verticalHeader()->defaultSectionSize() +
                    2 * frameWidth());
@@ -38,6 +41,10 @@ void CDayTableView::Show(const DayTable& t) {
   }
   // The day's rows, as the command line's text and JSON have them.
   for (const DayRow& r : DayRows(t)) row(Q(r.label), Q(r.airless), Q(r.refracted), r.whole);
+  // A screen reader names each row by its label, not by its number.
+  QStringList names;
+  for (int r = 0; r < table->rowCount(); ++r) names << table->item(r, 0)->text();
+  table->setVerticalHeaderLabels(names);
   table->resizeRowsToContents();
 }
 

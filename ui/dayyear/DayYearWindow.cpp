@@ -1,6 +1,9 @@
 #include "ui/dayyear/DayYearWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -37,11 +40,26 @@ namespace {
 
 const QString kTitle = QStringLiteral("Day and year");
 
+// To a screen reader the window is a window: a plain widget with its own
+// title bar is otherwise taken for a filler inside another.
+QAccessibleInterface* AsWindow(const QString& className, QObject* object) {
+  if (className == QLatin1String(CDayYearWindow::staticMetaObject.className()) && object != nullptr &&
+      object->isWidgetType()) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window, kTitle);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(kTitle);
   setAttribute(Qt::WA_DeleteOnClose, false);
+  static const bool kFactory = [] {
+    QAccessible::installFactory(AsWindow);
+    return true;
+  }();
+  (void)kFactory;
   m_warn = [this](const QString& text) { QMessageBox::warning(this, kTitle, text); };
 
   auto* top = new QVBoxLayout(this);
@@ -83,6 +101,16 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   };
   m_pTabs->addTab(scrolled(dayPage), QStringLiteral("&Day"));
   m_pTabs->addTab(scrolled(m_pYearView), QStringLiteral("&Year"));
+  // The keyboard's focus brings the page to the control that takes it.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now == nullptr || now->window() != this) return;
+    for (QWidget* up = now->parentWidget(); up != nullptr; up = up->parentWidget()) {
+      if (auto* area = qobject_cast<QScrollArea*>(up)) {
+        area->ensureWidgetVisible(now);
+        return;
+      }
+    }
+  });
   m_pSky = new CSkyPage;
   m_pSky->OnStatus([this](const QString& text, bool error) { SetStatus(text, error); });
   m_pSky->OnSkyline([this](std::optional<CSkylineProfile> p, const QString& name) { SetSkyline(std::move(p), name); });

@@ -1,5 +1,6 @@
 #include "ui/dayyear/SkyChart.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
@@ -363,6 +364,8 @@ CSkyPage::CSkyPage(QWidget* parent) : QWidget(parent) {
   m_pView = new QComboBox;
   m_pView->addItem(QStringLiteral("Sky as seen"));
   m_pView->addItem(QStringLiteral("Dome from above"));
+  m_pView->setAccessibleName(QStringLiteral("View"));
+  m_pView->view()->setAccessibleName(QStringLiteral("Views of the sun path diagram"));
   auto* viewLabel = new QLabel(QStringLiteral("&View:"));
   viewLabel->setBuddy(m_pView);
   auto* png = new QPushButton(QStringLiteral("Save as P&NG..."));

@@ -122,6 +122,8 @@ CYearView::CYearView(QWidget* parent) : QWidget(parent) {
        QStringLiteral("Twilight end\nrefracted"), QStringLiteral("Day length\nwithout air"),
        QStringLiteral("Day length\nrefracted"), QStringLiteral("Kind of day")});
   m_pTable->verticalHeader()->hide();
+  m_pTable->setAccessibleName(QStringLiteral("Table of the year"));
+  m_pTable->setAccessibleDescription(QStringLiteral("Every day of the year: the columns of the CSV export"));
   m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
   auto* chartBox = new QWidget;
@@ -217,6 +219,10 @@ void CYearView::FillTable() {
       table->setItem(r, c, new QTableWidgetItem(Q(columns[static_cast<std::size_t>(c)].cell(y).text)));
     }
   }
+  // A screen reader names each row by its date, not by its number.
+  QStringList dates;
+  for (int r = 0; r < table->rowCount(); ++r) dates << table->item(r, 0)->text();
+  table->setVerticalHeaderLabels(dates);
   table->resizeColumnsToContents();
   table->setUpdatesEnabled(true);
 }

@@ -1,5 +1,6 @@
 #include "ui/dayyear/ZoneChooser.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -28,6 +29,13 @@ CZoneChooser::CZoneChooser(QWidget* parent) : QWidget(parent) {
   m_pBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
   m_pBox->completer()->setCompletionMode(QCompleter::PopupCompletion);
   label->setBuddy(m_pBox);
+  m_pBox->setAccessibleName(QStringLiteral("Time zone"));
+  m_pBox->setAccessibleDescription(
+      QStringLiteral("The clock of this window: the main dialog's, or a zone of the system's database typed or "
+                     "picked, which changes only this window's clock"));
+  m_pBox->view()->setAccessibleName(QStringLiteral("Zones of the system's database"));
+  m_pBox->lineEdit()->setAccessibleName(QStringLiteral("Time zone"));
+  m_pBox->lineEdit()->setAccessibleDescription(QStringLiteral("Type any part of a zone's name, such as oslo"));
   connect(m_pBox, &QComboBox::textActivated, this, [this](const QString& text) { Choose(text); });
   // Enter on a name that is not in the list still gets its answer.
   connect(m_pBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { Choose(m_pBox->currentText()); });
