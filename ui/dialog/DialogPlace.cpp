@@ -14,19 +14,13 @@
 #include "files/UserFile.h"
 #include "places/PlaceFill.h"
 #include "report/Calculation.h"
+#include "ui/UserSettings.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/MainDlg.h"
 #include "zones/ZoneFacts.h"
 #include "zones/Zones.h"
 
 namespace tarvek {
-
-namespace {
-
-// The user's configuration holds one remembered place: a few hundred bytes.
-constexpr std::size_t kMaxConfigurationBytes = 1 << 20;
-
-}  // namespace
 
 CClockChoice CMainDlg::ClockInUse() { return ClockFor(CurrentFields()); }
 
@@ -241,12 +235,7 @@ void CMainDlg::WatchPlaceFields() {
 
 namespace {
 
-// The user's configuration: $XDG_CONFIG_HOME/tarvek/tarvek.conf (most often
-// ~/.config/tarvek/tarvek.conf), the group "place".
-QSettings PlaceSettings() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tarvek"), QStringLiteral("tarvek"));
-}
-
+// The remembered place: the group "place" of the user's configuration.
 const QString kPlaceGroup = QStringLiteral("place");
 
 // Latitude and longitude as the fields hold them: "60 10 10 24 56 7".
@@ -261,44 +250,45 @@ QString PlaceFieldsText(CMainDlg& dialog) {
 
 }  // namespace
 
-QString CMainDlg::RememberedPlaceFile() { return PlaceSettings().fileName(); }
+QString CMainDlg::RememberedPlaceFile() { return UserSettingsFile(); }
 
 void CMainDlg::ForgetRememberedPlace() {
-  QSettings settings = PlaceSettings();
-  settings.remove(kPlaceGroup);
+  if (const auto settings = OpenUserSettings()) settings->remove(kPlaceGroup);
 }
 
 void CMainDlg::RememberPlace() {
-  QSettings settings = PlaceSettings();
+  // Nothing is written over a configuration that cannot be read: it is not
+  // a file of ours (a pipe, a device, a folder) or not one we made.
+  const auto settings = OpenUserSettings();
+  if (!settings) return;
   if (m_strPlaceName.isEmpty()) {
-    settings.remove(kPlaceGroup);
+    settings->remove(kPlaceGroup);
     return;
   }
-  settings.beginGroup(kPlaceGroup);
-  settings.setValue(QStringLiteral("name"), m_strPlaceName);
-  settings.setValue(QStringLiteral("zone"), QString::fromStdString(m_strPlaceZone));
-  settings.setValue(QStringLiteral("coordinates"), PlaceFieldsText(*this));
-  settings.endGroup();
+  settings->beginGroup(kPlaceGroup);
+  settings->setValue(QStringLiteral("name"), m_strPlaceName);
+  settings->setValue(QStringLiteral("zone"), QString::fromStdString(m_strPlaceZone));
+  settings->setValue(QStringLiteral("coordinates"), PlaceFieldsText(*this));
+  settings->endGroup();
 }
 
 void CMainDlg::RestorePlace() {
   // The configuration file is the user's: read only where it is a regular
   // file of a plausible size, never waited on.
-  const QString file = RememberedPlaceFile();
-  if (QFileInfo::exists(file)) {
-    const FileReadResult read = ReadUserFile(QFile::encodeName(file).toStdString(), kMaxConfigurationBytes);
-    if (!read.ok) {
-      CBusy busy(*this);
-      m_pMessages->Show(kPlaceNoteMessage, "The remembered place is not read from " +
-                                               QFile::encodeName(file).toStdString() + ": " + read.reason + ".");
-      return;
-    }
+  const std::string refusal = UserSettingsRefusal();
+  if (!refusal.empty()) {
+    CBusy busy(*this);
+    m_pMessages->Show(kPlaceNoteMessage, "The remembered place is not read from " +
+                                             QFile::encodeName(UserSettingsFile()).toStdString() + ": " + refusal +
+                                             ".");
+    return;
   }
-  QSettings settings = PlaceSettings();
-  settings.beginGroup(kPlaceGroup);
-  const QString name = settings.value(QStringLiteral("name")).toString();
-  const std::string zone = settings.value(QStringLiteral("zone")).toString().toStdString();
-  const QString coordinates = settings.value(QStringLiteral("coordinates")).toString();
+  const auto settings = OpenUserSettings();
+  if (!settings) return;
+  settings->beginGroup(kPlaceGroup);
+  const QString name = settings->value(QStringLiteral("name")).toString();
+  const std::string zone = settings->value(QStringLiteral("zone")).toString().toStdString();
+  const QString coordinates = settings->value(QStringLiteral("coordinates")).toString();
   // Only for the place the fields still hold.
   if (name.isEmpty() || coordinates != PlaceFieldsText(*this)) return;
   m_strPlaceName = name;
