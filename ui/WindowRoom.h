@@ -42,4 +42,17 @@ inline void MoveIntoRoom(QWidget* window, QPoint topLeft) {
   window->move(topLeft);
 }
 
+// Where a window of a frame size goes beside another: on the side of it with
+// more room, its top level with the other's, and then onto the room as far
+// as it is no larger than the room.
+inline QPoint BesidePlace(const QRect& room, const QRect& other, QSize frame) {
+  const int right = room.right() - other.right();
+  const int left = other.left() - room.left();
+  QPoint at(right >= left ? other.right() + 1 : other.left() - frame.width(), other.top());
+  if (room.isEmpty()) return at;
+  at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - frame.width())));
+  at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - frame.height())));
+  return at;
+}
+
 }  // namespace tarvek

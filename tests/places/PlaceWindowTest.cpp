@@ -42,7 +42,7 @@ namespace {
 const QDateTime kNow(QDate(2003, 7, 15), QTime(10, 20, 30));
 
 // The title without a place: the template's caption.
-QString Caption() { return QString::fromUtf8(MainDialogTemplate().caption); }
+QString DialogCaption() { return QString::fromUtf8(MainDialogTemplate().caption); }
 
 }  // namespace
 
@@ -272,7 +272,7 @@ class PlaceWindowTest : public QObject {
     QCOMPARE(Longitude(*dialog), longitude);
     QCOMPARE(dialog->UpDown(IDC_ZONE_SPIN)->GetPos(), 7);
     QCOMPARE(dialog->DaylightBox()->isChecked(), false);
-    QCOMPARE(dialog->windowTitle(), Caption());
+    QCOMPARE(dialog->windowTitle(), DialogCaption());
     QCOMPARE(m_messages.Ids(), std::vector<int>{});
   }
 
@@ -426,7 +426,7 @@ class PlaceWindowTest : public QObject {
       dialog->DaylightBox()->setChecked(true);
       qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_CALCULATE))->click();
       typed = ListLines(*dialog);
-      QCOMPARE(dialog->windowTitle(), Caption());
+      QCOMPARE(dialog->windowTitle(), DialogCaption());
     }
     QCOMPARE(m_messages.Ids(), std::vector<int>{});
     QVERIFY(picked.size() >= 13);

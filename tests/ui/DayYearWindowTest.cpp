@@ -280,9 +280,10 @@ void DayYearWindowTest::chartExportsAsPngAndSvg() {
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   QVERIFY(window->ExportDayPng(m_folder->File("day.png")));
   const QImage png(m_folder->File("day.png"));
-  // The chart as shown, and under it the caption that says where.
-  QCOMPARE(png.width(), window->DayChart()->width() * window->devicePixelRatio());
-  QVERIFY(png.height() > window->DayChart()->height() * window->devicePixelRatio());
+  // The chart as shown at twice the screen's resolution, and under it the
+  // caption that says where.
+  QCOMPARE(png.width(), window->DayChart()->width() * 2 * window->devicePixelRatio());
+  QVERIFY(png.height() > window->DayChart()->height() * 2 * window->devicePixelRatio());
   QVERIFY(window->ExportDaySvg(m_folder->File("day.svg")));
   const QByteArray svg = ReadText(m_folder->File("day.svg"));
   const QSize size = window->DayChart()->size();

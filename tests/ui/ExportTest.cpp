@@ -8,6 +8,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -38,6 +40,8 @@
 #include "ui/dayyear/DayChart.h"
 #include "ui/dayyear/DayTableView.h"
 #include "ui/dayyear/DayYearWindow.h"
+#include "ui/dayyear/Exports.h"
+#include "ui/dayyear/SkyChart.h"
 #include "ui/dayyear/YearView.h"
 #include "ui/dayyear/ZoneChooser.h"
 
@@ -138,9 +142,11 @@ class ExportTest : public QObject {
     button->click();
     return offered;
   }
+  // The button of that text on the page shown: the Day and Sky pages both
+  // have "Save as PNG...".
   QPushButton* Button(const QString& text) const {
     for (QPushButton* b : m_window->findChildren<QPushButton*>()) {
-      if (b->text() == text) return b;
+      if (b->text() == text && b->isVisibleTo(m_window.get())) return b;
     }
     return nullptr;
   }
@@ -171,6 +177,8 @@ class ExportTest : public QObject {
   void aFullDiskKeepsTheOldFileAndSaysWhy_data();
   void aFullDiskKeepsTheOldFileAndSaysWhy();
   void picturesAndFileNamesSayWhere();
+  void picturesTakeTheSizeAskedWithTheirLabelsWhole_data();
+  void picturesTakeTheSizeAskedWithTheirLabelsWhole();
   void aShownWindowIsDestroyedCleanlyAfterAZoneWasChosen();
 };
 
@@ -352,7 +360,7 @@ void ExportTest::picturesAndFileNamesSayWhere() {
   QCOMPARE(png.text(QStringLiteral("Description")), where);
   QCOMPARE(png.text(QStringLiteral("Title")), QStringLiteral("The sun on 19 December 2026"));
   // The caption's strip under the chart holds writing: pixels of the ink.
-  const int chartRows = qRound(m_window->DayChart()->height() * m_window->devicePixelRatio());
+  const int chartRows = qRound(m_window->DayChart()->height() * 2.0 * m_window->devicePixelRatio());
   QVERIFY(png.height() > chartRows);
   const QRgb paper = png.pixel(0, png.height() - 1);
   int written = 0;
@@ -380,6 +388,124 @@ void ExportTest::picturesAndFileNamesSayWhere() {
   QVERIFY(m_warnings.isEmpty());
   QVERIFY(m_window->ChooseZone(m_window->ZoneChooser()->Box()->itemText(0)));
   QVERIFY(done.wait(60000));
+}
+
+void ExportTest::picturesTakeTheSizeAskedWithTheirLabelsWhole_data() {
+  QTest::addColumn<QString>("chart");
+  QTest::addColumn<QSize>("pixels");  // invalid: the size offered
+  for (const char* chart : {"day", "year", "sky"}) {
+    QTest::newRow(qPrintable(QStringLiteral("%1, offered").arg(chart))) << chart << QSize();
+    QTest::newRow(qPrintable(QStringLiteral("%1, poster").arg(chart))) << chart << QSize(4000, 2600);
+    QTest::newRow(qPrintable(QStringLiteral("%1, tall").arg(chart))) << chart << QSize(1400, 2000);
+    QTest::newRow(qPrintable(QStringLiteral("%1, thumbnail").arg(chart))) << chart << QSize(480, 300);
+  }
+}
+
+namespace {
+
+// Every text a chart draws, as boxes in the chart's own coordinates: its own
+// labels and the axes' numbers and titles, the legend's names.
+std::vector<QRectF> ChartTexts(QChart* chart) {
+  std::vector<QRectF> boxes;
+  const QList<QGraphicsItem*> top = chart->childItems();
+  std::vector<QGraphicsItem*> items(top.begin(), top.end());
+  while (!items.empty()) {
+    QGraphicsItem* item = items.back();
+    items.pop_back();
+    if (!item->isVisible()) continue;
+    const auto children = item->childItems();
+    items.insert(items.end(), children.begin(), children.end());
+    const bool text =
+        dynamic_cast<QGraphicsSimpleTextItem*>(item) != nullptr || dynamic_cast<QGraphicsTextItem*>(item) != nullptr;
+    if (text && !item->boundingRect().isEmpty()) {
+      boxes.push_back(item->sceneBoundingRect().translated(-chart->pos()));
+    }
+  }
+  return boxes;
+}
+
+}  // namespace
+
+// A picture has the size asked for, or offered: the chart as shown at twice
+// the screen's resolution. Every text in it lies whole inside the picture
+// (the charts' labels, the axes' numbers, the legend, the caption under it),
+// none is cut short, and the events' labels keep apart: a large picture
+// gives the chart more room at the same scale, a small one draws it at a
+// smaller scale so that it keeps the room its labels need.
+void ExportTest::picturesTakeTheSizeAskedWithTheirLabelsWhole() {
+  QFETCH(QString, chart);
+  QFETCH(QSize, pixels);
+  const QString path = m_folder->File(QStringLiteral("picture.png"));
+  QSize asked = pixels;
+  PictureFrame frame;
+  const double offeredScale = 2.0 * m_window->devicePixelRatio();
+  if (chart == QLatin1String("day")) {
+    m_window->Tabs()->setCurrentIndex(0);
+    if (!asked.isValid()) {
+      // The chart as shown, twice over, the caption under it.
+      asked = m_window->DayChart()->DefaultPictureSize();
+      QCOMPARE(asked.width(), qRound(m_window->DayChart()->width() * offeredScale));
+      QVERIFY(asked.height() > qRound(m_window->DayChart()->height() * offeredScale));
+    }
+    QVERIFY(m_window->ExportDayPng(path, pixels));
+    frame = m_window->DayChart()->Frame(asked);
+  } else if (chart == QLatin1String("year")) {
+    m_window->Tabs()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    if (!asked.isValid()) asked = m_window->YearView()->DefaultPictureSize();
+    QCOMPARE(m_window->YearView()->ExportPng(path, pixels), QString());
+    frame = m_window->YearView()->Frame(asked);
+  } else {
+    m_window->Tabs()->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    if (!asked.isValid()) asked = m_window->SkyPage()->DefaultPictureSize();
+    QVERIFY(m_window->SkyPage()->ExportPng(path, pixels));
+    frame = m_window->SkyPage()->Frame(asked);
+  }
+  const QImage png(path);
+  QCOMPARE(png.size(), asked);
+  // The scale offered where the chart then has its room, a smaller one where
+  // not.
+  QVERIFY(frame.scale <= offeredScale);
+  if (asked.width() >= 4000) QCOMPARE(frame.scale, offeredScale);
+  if (asked.width() < 600) QVERIFY(frame.scale < offeredScale);
+  const QRectF picture(QPointF(0, 0), QSizeF(asked) / frame.scale);
+  const QRectF drawn(QPointF(0, 0), frame.chart);
+  QVERIFY(picture.contains(drawn.adjusted(0.5, 0.5, -0.5, -0.5)));
+  std::vector<QRectF> texts;
+  std::vector<QRectF> marks;
+  if (chart == QLatin1String("sky")) {
+    texts = m_window->SkyPage()->Chart()->TextBoxes(frame.chart);
+  } else {
+    QChart* c = chart == QLatin1String("day") ? m_window->DayChart()->chart() : m_window->YearView()->Chart();
+    CChartAtSize laidOut(c, frame.chart);
+    texts = ChartTexts(c);
+    for (QAbstractAxis* axis : c->axes()) QVERIFY2(!axis->labelsTruncated(), qPrintable(axis->titleText()));
+    if (chart == QLatin1String("day")) {
+      for (QGraphicsItem* item : c->childItems()) {
+        auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+        if (label != nullptr && label->isVisible()) marks.push_back(label->sceneBoundingRect());
+      }
+      QVERIFY(marks.size() >= 4);
+    }
+  }
+  for (const QRectF& box : CaptionTextBoxes(frame.caption)) texts.push_back(box);
+  QVERIFY(texts.size() >= 10);
+  for (const QRectF& box : texts) {
+    QVERIFY2(picture.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box),
+             qPrintable(QStringLiteral("a text at %1,%2 %3x%4 leaves a picture of %5x%6")
+                            .arg(box.x())
+                            .arg(box.y())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(picture.width())
+                            .arg(picture.height())));
+  }
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    for (std::size_t j = i + 1; j < marks.size(); ++j) QVERIFY(!marks[i].intersects(marks[j]));
+  }
+  // Drawn where the chart is on screen again.
+  QCOMPARE(m_window->DayChart()->chart()->size(), QSizeF(m_window->DayChart()->size()));
 }
 
 // Destroying a shown window after a zone was chosen. QWidget's destructor,

@@ -1,5 +1,5 @@
-// Every window on a screen of 1600x1000 at scale factor 1 and 2 (at 2 it has
-// 800x500 to lay out in): it fits the screen's available area with every button on it, the Day and
+// Every window on a screen of 1920x1200 and of 1600x1000 at scale factor 1
+// and 2 (at 2 it has 800x500 to lay out in): it fits the screen's available area with every button on it, the Day and
 // year window opens beside the main dialog, and the day chart's labels keep
 // apart and its legend whole.
 #include <QAbstractAxis>
@@ -13,15 +13,21 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 
 #include "TestSupport.h"
+#include "sky/Csv.h"
+#include "ui/WindowRoom.h"
+#include "ui/dayyear/ChartParts.h"
 #include "ui/dayyear/DateStepper.h"
 #include "ui/dayyear/DayChart.h"
 #include "ui/dayyear/DayTableView.h"
 #include "ui/dayyear/DayYearWindow.h"
+#include "ui/dayyear/Exports.h"
 #include "ui/dayyear/YearView.h"
 #include "ui/dayyear/ZoneChooser.h"
 #include "ui/dialog/DialogTemplate.h"
@@ -54,7 +60,9 @@ InputFields Helsinki() {
 
 QRect Room() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-// The window lies on the room, and so does every visible button in it.
+// The window lies on the room, and so does every visible button in it: on a
+// page that scrolls, once the page has scrolled to it, as it does when the
+// button takes the focus.
 void VerifyFits(QWidget* window) {
   QVERIFY(QTest::qWaitForWindowExposed(window));
   const QRect room = Room();
@@ -69,6 +77,12 @@ void VerifyFits(QWidget* window) {
                                                 .arg(room.height())));
   for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
     if (!button->isVisibleTo(window) || button->window() != window) continue;
+    for (QWidget* up = button->parentWidget(); up != nullptr; up = up->parentWidget()) {
+      if (auto* area = qobject_cast<QScrollArea*>(up)) {
+        area->ensureWidgetVisible(button);
+        break;
+      }
+    }
     const QRect face(button->mapToGlobal(QPoint(0, 0)), button->size());
     QVERIFY2(window->geometry().contains(face) && room.contains(face), qPrintable(button->text()));
   }
@@ -109,6 +123,7 @@ class ScreenTest : public QObject {
   void init() {
     m_folder = std::make_unique<CWorkingFolder>();
     m_messages.Clear();
+    CDayYearWindow::ForgetLayout();
   }
   void cleanup() { m_folder.reset(); }
 
@@ -152,6 +167,75 @@ class ScreenTest : public QObject {
       window->Tabs()->setCurrentIndex(tab);
       VerifyFits(window);
     }
+  }
+
+  // At its first size the Day and year window shows the day's chart and
+  // table whole: no axis cuts its numbers and every column of the table is in
+  // sight without scrolling sideways. The main dialog, where the window
+  // manager put it in the middle of the screen, stays uncovered where the
+  // room holds both, moved aside as little as it must be.
+  void dayYearWindowFirstSizeShowsItAll() {
+    auto dialog = Open();
+    const QRect room = Room();
+    const QSize dialogSize = dialog->frameGeometry().size();
+    dialog->move(room.center() - QPoint(dialogSize.width() / 2, dialogSize.height() / 2));
+    dialog->OnCalculate();
+    const QPoint before = dialog->pos();
+    dialog->DayYearAction()->trigger();
+    CDayYearWindow* window = dialog->DayYearWindow();
+    VerifyFits(window);
+    if (QTest::currentTestFailed()) return;
+    QCoreApplication::processEvents();
+    const CDayTableView* table = window->DayTableView();
+    QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
+             qPrintable(QStringLiteral("columns %1 wide in a table %2 wide")
+                            .arg(table->horizontalHeader()->length())
+                            .arg(table->viewport()->width())));
+    QVERIFY(table->verticalHeader()->isVisible());
+    for (QAbstractAxis* axis : window->DayChart()->chart()->axes()) {
+      QVERIFY2(!axis->labelsTruncated(), qPrintable(axis->titleText()));
+    }
+    const QRect shown = window->frameGeometry();
+    const QRect free = WindowRoom(window);
+    if (dialogSize.width() + shown.width() <= free.width()) {
+      QVERIFY(!shown.intersects(dialog->frameGeometry()));
+      QVERIFY(room.contains(dialog->frameGeometry()));
+      // Moved sideways only, by no more than the window needed.
+      QCOMPARE(dialog->pos().y(), before.y());
+      const int moved = std::abs(dialog->pos().x() - before.x());
+      const int beside = std::max(free.right() - (before.x() + dialogSize.width() - 1), before.x() - free.left());
+      QVERIFY2(moved <= std::max(0, shown.width() - beside), qPrintable(QString::number(moved)));
+    }
+  }
+
+  // The size and the splitter the user leaves the window with are the ones
+  // it opens with the next time.
+  void dayYearWindowKeepsItsSize() {
+    QSize size;
+    QList<int> split;
+    {
+      auto dialog = Open();
+      dialog->DayYearAction()->trigger();
+      CDayYearWindow* window = dialog->DayYearWindow();
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      window->resize(window->size() - QSize(40, 30));
+      QSplitter* splitter = window->DaySplitter();
+      QList<int> sizes = splitter->sizes();
+      sizes[0] -= 25;
+      sizes[1] += 25;
+      splitter->setSizes(sizes);
+      QCoreApplication::processEvents();
+      size = window->size();
+      split = splitter->sizes();
+      window->close();
+    }
+    auto dialog = Open();
+    dialog->DayYearAction()->trigger();
+    CDayYearWindow* window = dialog->DayYearWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    QCOMPARE(window->size(), size);
+    QCOMPARE(window->DaySplitter()->sizes(), split);
   }
 
   void placeWindowFits() {
@@ -235,6 +319,51 @@ class ScreenTest : public QObject {
     const QSizeF wanted = legend->effectiveSizeHint(Qt::MinimumSize, QSizeF(box.width(), -1));
     QVERIFY2(box.height() >= wanted.height() - 0.5,
              qPrintable(QStringLiteral("legend %1 high, needs %2").arg(box.height()).arg(wanted.height())));
+  }
+
+  // At every size from the smallest the chart may take to a large one, on a
+  // crowded winter day and a polar one, the events' labels keep inside the
+  // plot and apart; sunrise and sunset, first in rank, always keep theirs,
+  // and where the room is ample every label has its name and time.
+  void dayChartLabelsTakeTheirRoomInRank() {
+    CDayYearWindow window;
+    QCoreApplication::processEvents();
+    for (const int latitude : {60, 67}) {
+      InputFields f = Helsinki();
+      f.latitudeDegrees = latitude;
+      f.day = latitude == 67 ? 3 : 19;
+      window.Follow(f);
+      QChart* chart = window.DayChart()->chart();
+      for (const QSizeF size :
+           {QSizeF(360, 280), QSizeF(480, 320), QSizeF(640, 400), QSizeF(900, 520), QSizeF(1600, 700)}) {
+        const QString where = QStringLiteral("%1 N at %2x%3").arg(latitude).arg(size.width()).arg(size.height());
+        CChartAtSize laidOut(chart, size);
+        const QRectF plot = chart->plotArea();
+        const std::vector<QGraphicsSimpleTextItem*> labels = window.DayChart()->Labels();
+        QVERIFY2(labels.size() >= 5, qPrintable(where));
+        std::vector<QRectF> shown;
+        for (QGraphicsSimpleTextItem* label : labels) {
+          if (!label->isVisible()) continue;
+          const QRectF box = label->mapRectToParent(label->boundingRect());
+          QVERIFY2(plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box), qPrintable(where + ": " + label->text()));
+          for (const QRectF& other : shown) QVERIFY2(!box.intersects(other), qPrintable(where + ": " + label->text()));
+          shown.push_back(box);
+        }
+        // Sunrise and sunset (with refraction) lead the labels and are kept.
+        const DayTable& t = *window.Day();
+        QVERIFY2(t.refracted.sunrise && t.refracted.sunset, qPrintable(where));
+        QVERIFY2(labels[0]->isVisible() && labels[0]->text().endsWith(Q(MomentText(*t.refracted.sunrise, false))),
+                 qPrintable(where + ": " + labels[0]->text()));
+        QVERIFY2(labels[1]->isVisible() && labels[1]->text().endsWith(Q(MomentText(*t.refracted.sunset, false))),
+                 qPrintable(where + ": " + labels[1]->text()));
+        if (size.width() >= 1600) {
+          for (QGraphicsSimpleTextItem* label : labels) {
+            QVERIFY2(label->isVisible() && label->text().contains(QLatin1Char(' ')),
+                     qPrintable(where + ": " + label->text()));
+          }
+        }
+      }
+    }
   }
 
   // On the smallest room the pages scroll rather than press the charts and

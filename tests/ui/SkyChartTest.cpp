@@ -199,12 +199,13 @@ class SkyChartTest : public QObject {
     QVERIFY(page->ExportSvg(folder.File("dome.svg")));
     const QImage sky(folder.File("sky.png"));
     const QImage dome(folder.File("dome.png"));
-    QCOMPARE(sky.size(), QSize(1200, 720));
+    // The diagram as it would be shown, at twice the screen's resolution.
+    QCOMPARE(sky.size(), page->Chart()->sizeHint() * 2 * window.devicePixelRatio());
     QVERIFY(sky != dome);
     // The ground's colour fills the bottom of the sky view, the dome's corner
-    // stays white.
-    QVERIFY(sky.pixelColor(600, 640).green() < 140);
-    QCOMPARE(dome.pixelColor(5, 700), QColor(Qt::white));
+    // stays on the palette's ground.
+    QVERIFY(sky.pixelColor(sky.width() / 2, sky.height() * 84 / 100).green() < 140);
+    QCOMPARE(dome.pixelColor(5, dome.height() - 20), window.palette().color(QPalette::Base));
     const QByteArray svg = ReadText(folder.File("dome.svg"));
     QVERIFY(svg.contains("<svg") && svg.contains("21st of every month"));
     // A failed save says why and leaves the old file whole.

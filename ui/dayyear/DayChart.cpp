@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLegend>
@@ -15,6 +16,7 @@
 #include <QPixmap>
 #include <QSvgGenerator>
 #include <QValueAxis>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +47,18 @@ CDayChart::CDayChart(QWidget* parent) : QChartView(parent) {
   setRenderHint(QPainter::Antialiasing);
   setMinimumSize(360, 280);
   connect(m_pChart, &QChart::plotAreaChanged, this, [this] { PlaceMarks(); });
+}
+
+std::vector<QGraphicsSimpleTextItem*> CDayChart::Labels() const {
+  std::vector<QGraphicsSimpleTextItem*> labels;
+  for (std::size_t i = 0; i < m_marks.size(); ++i)
+    labels.push_back(static_cast<QGraphicsSimpleTextItem*>(m_markItems[i]));
+  return labels;
+}
+
+QSize CDayChart::sizeHint() const {
+  const int line = fontMetrics().height();
+  return {line * 54, line * 32};
 }
 
 void CDayChart::FollowTheme(bool dark) {
@@ -227,34 +241,43 @@ void CDayChart::Show(const DayChartInputs& in) {
     const VisibleEvent* e = sunrise ? t.visible->refracted.Sunrise() : t.visible->refracted.Sunset();
     return e ? Moment(e->moment) : Moment();
   };
-  const std::pair<Moment, QString> events[] = {
-      {tw.morning, QStringLiteral("Twilight starts")},
-      {t.refracted.sunrise, QStringLiteral("Sunrise")},
-      {Moment(t.solarNoon), QStringLiteral("Solar noon")},
-      {t.refracted.sunset, QStringLiteral("Sunset")},
-      {tw.evening, QStringLiteral("Twilight ends")},
-      {m_in.entered ? Moment(*m_in.entered) : Moment(), QStringLiteral("Entered")},
-      {visible(true), QStringLiteral("Visible sunrise")},
-      {visible(false), QStringLiteral("Visible sunset")}};
-  for (const auto& [moment, name] : events) {
-    if (!moment) continue;
-    const double h = HoursOf(*moment);
+  // The events in the order their labels are given room: sunrise and
+  // sunset first, then the entered moment, solar noon, the visible sunrise
+  // and sunset, the twilight's start and end.
+  struct Event {
+    Moment moment;
+    QString name;
+    int rank;
+  };
+  const Event events[] = {{tw.morning, QStringLiteral("Twilight starts"), 6},
+                          {t.refracted.sunrise, QStringLiteral("Sunrise"), 0},
+                          {Moment(t.solarNoon), QStringLiteral("Solar noon"), 3},
+                          {t.refracted.sunset, QStringLiteral("Sunset"), 1},
+                          {tw.evening, QStringLiteral("Twilight ends"), 7},
+                          {m_in.entered ? Moment(*m_in.entered) : Moment(), QStringLiteral("Entered"), 2},
+                          {visible(true), QStringLiteral("Visible sunrise"), 4},
+                          {visible(false), QStringLiteral("Visible sunset"), 5}};
+  for (const Event& e : events) {
+    if (!e.moment) continue;
+    const double h = HoursOf(*e.moment);
     const double at = std::clamp(h, 0.0, t.lengthHours);
-    QString text = name + QLatin1Char(' ') + Q(MomentText(*moment, false));
-    if (h < 0.0) text = QStringLiteral("\u2190 ") + text;
-    if (h > t.lengthHours) text = QStringLiteral("\u2192 ") + text;
-    const bool isEntered = &name == &events[5].second;
-    const bool isVisible = &name == &events[6].second || &name == &events[7].second;
-    auto* v = Line(name,
+    // An event on the day before or after points there.
+    const QString arrow = h < 0.0             ? QStringLiteral("\u2190 ")
+                          : h > t.lengthHours ? QStringLiteral("\u2192 ")
+                                              : QString();
+    const QString time = Q(MomentText(*e.moment, false));
+    const bool isEntered = e.rank == 2;
+    const bool isVisible = e.rank == 4 || e.rank == 5;
+    auto* v = Line(e.name,
                    isEntered   ? QColor(0xC0, 0x00, 0xC0)
                    : isVisible ? QColor(0x4B, 0x5E, 0x3A)
                                : QColor(0x60, 0x60, 0x60),
                    isVisible ? 1.5 : 1.0, isEntered || isVisible ? Qt::SolidLine : Qt::DashDotLine);
     v->append({QPointF(at, lo), QPointF(at, hi)});
     add(v, y, false);
-    m_marks.push_back({at, text});
+    m_marks.push_back({at, arrow + e.name + QLatin1Char(' ') + time, arrow + time, e.rank});
   }
-  std::stable_sort(m_marks.begin(), m_marks.end(), [](const Mark& a, const Mark& b) { return a.hours < b.hours; });
+  std::stable_sort(m_marks.begin(), m_marks.end(), [](const Mark& a, const Mark& b) { return a.rank < b.rank; });
   for (const Mark& m : m_marks) {
     auto* item = new QGraphicsSimpleTextItem(m.text, chart);
     item->setZValue(20);
@@ -316,30 +339,41 @@ void CDayChart::PlaceMarks() {
     if (axis->titleText() != wanted) axis->setTitleText(wanted);
   }
   // Each label beside its line, right of it or else left of it, on the
-  // highest line of text where it keeps clear of the labels already there;
-  // as many lines as the plot's height holds. A label with no room anywhere
-  // is left out: its time is in the table.
+  // highest line of text where it keeps clear of the labels already there,
+  // as many lines as the plot's height holds; the labels are given room in
+  // their rank's order (sunrise and sunset first). A label with no room for
+  // its name and time anywhere takes its time alone; with no room even for
+  // that it is left out: its time is in the table.
   double height = 0.0;
   for (std::size_t i = 0; i < m_marks.size(); ++i) height = std::max(height, m_markItems[i]->boundingRect().height());
   const int lines = std::max(1, static_cast<int>((plot.height() - 4.0) / std::max(height, 1.0)));
-  std::vector<double> lastRight(static_cast<std::size_t>(lines), -1e9);
+  std::vector<std::vector<std::pair<double, double>>> taken(static_cast<std::size_t>(lines));
+  const double span = m_in.day.lengthHours > 0.0 ? m_in.day.lengthHours : 24.0;
   for (std::size_t i = 0; i < m_marks.size(); ++i) {
     auto* item = static_cast<QGraphicsSimpleTextItem*>(m_markItems[i]);
     item->setBrush(m_pChart->titleBrush());  // the theme's colour of texts
-    const double width = item->boundingRect().width();
-    const double span = m_in.day.lengthHours > 0.0 ? m_in.day.lengthHours : 24.0;
     const double x = plot.left() + m_marks[i].hours / span * plot.width();
-    const double limit = std::max(plot.left(), plot.right() - width);
-    const double sides[2] = {std::clamp(x + 3.0, plot.left(), limit), std::clamp(x - 3.0 - width, plot.left(), limit)};
     bool placed = false;
-    for (std::size_t line = 0; line < lastRight.size() && !placed; ++line) {
-      for (const double left : sides) {
-        if (left < lastRight[line] + 4.0 || left + width > plot.right() + 0.5) continue;
-        lastRight[line] = left + width;
-        item->setPos(left, plot.top() + 2.0 + static_cast<double>(line) * height);
-        placed = true;
-        break;
+    for (const QString& text : {m_marks[i].text, m_marks[i].shortText}) {
+      item->setText(text);
+      const double width = item->boundingRect().width();
+      const double limit = std::max(plot.left(), plot.right() - width);
+      const double sides[2] = {std::clamp(x + 3.0, plot.left(), limit),
+                               std::clamp(x - 3.0 - width, plot.left(), limit)};
+      for (std::size_t line = 0; line < taken.size() && !placed; ++line) {
+        for (const double left : sides) {
+          if (left + width > plot.right() + 0.5) continue;
+          const bool clear = std::none_of(taken[line].begin(), taken[line].end(), [&](const auto& used) {
+            return left < used.second + 4.0 && left + width + 4.0 > used.first;
+          });
+          if (!clear) continue;
+          taken[line].emplace_back(left, left + width);
+          item->setPos(left, plot.top() + 2.0 + static_cast<double>(line) * height);
+          placed = true;
+          break;
+        }
       }
+      if (placed) break;
     }
     item->setVisible(placed);
   }
@@ -368,34 +402,26 @@ void CDayChart::Describe() {
   setAccessibleDescription(text);
 }
 
-QString CDayChart::ExportPng(const QString& path) {
-  QString failure;
-  if (!m_shown) failure = QStringLiteral("there is no day's chart yet");
-  QByteArray bytes;
-  if (failure.isEmpty()) {
-    const QString& where = m_in.where;
-    const QPixmap chart = this->grab();
-    const Caption caption = MakeCaption(this, chart.toImage(), m_pChart, where);
-    const qreal ratio = chart.devicePixelRatio();
-    QImage image(QSize(caption.box.width(), caption.box.bottom() + 1) * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(caption.paper);
-    {
-      QPainter painter(&image);
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setRenderHint(QPainter::TextAntialiasing);
-      painter.drawPixmap(QPointF(0.0, 0.0), chart);
-      PaintCaption(painter, caption);
-    }
-    image.setText(QStringLiteral("Title"), m_pChart->title());
-    image.setText(QStringLiteral("Description"), where);
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-      failure = QStringLiteral("the PNG picture could not be made");
-    }
-  }
-  if (failure.isEmpty()) failure = SaveExport(path, std::string_view(bytes.constData(), bytes.size()));
-  return failure;
+Caption CDayChart::CaptionAt(double width, double top) const {
+  return MakeCaption(m_pChart, font(), m_in.where, width, top);
+}
+
+QSize CDayChart::DefaultPictureSize() const {
+  return tarvek::DefaultPictureSize(QSizeF(size()), devicePixelRatioF(),
+                                    [this](double w, double top) { return CaptionAt(w, top); });
+}
+
+PictureFrame CDayChart::Frame(QSize pixels) const {
+  return FramePicture(pixels, DefaultPictureScale(devicePixelRatioF()), QSizeF(sizeHint()),
+                      [this](double w, double top) { return CaptionAt(w, top); });
+}
+
+QString CDayChart::ExportPng(const QString& path, QSize pixels) {
+  if (!m_shown) return QStringLiteral("there is no day's chart yet");
+  const PictureFrame frame = Frame(pixels.isValid() ? pixels : DefaultPictureSize());
+  const QByteArray bytes = PngBytes(DrawChartPicture(m_pChart, frame), m_pChart->title(), m_in.where);
+  if (bytes.isEmpty()) return QStringLiteral("the PNG picture could not be made");
+  return SaveExport(path, std::string_view(bytes.constData(), bytes.size()));
 }
 
 QString CDayChart::ExportSvg(const QString& path) {
@@ -403,23 +429,25 @@ QString CDayChart::ExportSvg(const QString& path) {
   if (!m_shown) failure = QStringLiteral("there is no day's chart yet");
   QByteArray bytes;
   if (failure.isEmpty()) {
-    const QString& where = m_in.where;
-    const Caption caption = MakeCaption(this, QImage(), m_pChart, where);
+    // As the chart is shown, its caption under it.
+    const QSizeF chart(m_pChart->size());
+    const Caption caption = CaptionAt(chart.width(), chart.height());
     QBuffer buffer(&bytes);
     bool ok = buffer.open(QIODevice::WriteOnly);
     if (ok) {
       QSvgGenerator svg;
       svg.setOutputDevice(&buffer);
-      const QSize size(caption.box.width(), caption.box.bottom() + 1);
+      const QSize size(qCeil(chart.width()), qCeil(caption.box.bottom()));
       svg.setSize(size);
       svg.setViewBox(QRect(QPoint(0, 0), size));
       svg.setResolution(this->logicalDpiX());
       svg.setTitle(m_pChart->title());
-      svg.setDescription(where);
+      svg.setDescription(m_in.where);
       QPainter painter;
       ok = painter.begin(&svg);
       if (ok) {
-        this->render(&painter, QRectF(QPointF(0.0, 0.0), QSizeF(this->size())));
+        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), caption.paper);
+        m_pChart->scene()->render(&painter, QRectF(QPointF(0, 0), chart), QRectF(m_pChart->pos(), chart));
         PaintCaption(painter, caption);
         ok = painter.end();
       }

@@ -15,6 +15,7 @@
 
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
+#include "ui/dayyear/Exports.h"
 
 class QGraphicsItem;
 class QGraphicsRectItem;
@@ -40,27 +41,44 @@ class CDayChart : public QChartView {
   explicit CDayChart(QWidget* parent = nullptr);
 
   void Show(const DayChartInputs& inputs);
+  // Room for the legend beside the plot and the events' labels above the
+  // curves at the window's font.
+  QSize sizeHint() const override;
   bool Shown() const { return m_shown; }
   // What the chart says plainly about the day ("Polar night: the sun does not
   // rise"), empty for an ordinary day.
   const QString& Note() const { return m_note; }
   // The charts' theme: dark on a dark palette, light on a light one.
   void FollowTheme(bool dark);
+  // The events' labels in the order they are given room: sunrise, sunset,
+  // the entered moment, solar noon, the visible sunrise and sunset, the
+  // twilight's start and end (those the day has); a label left out for want
+  // of room is hidden.
+  std::vector<QGraphicsSimpleTextItem*> Labels() const;
 
-  // The chart with its caption as PNG and SVG; the reason it could not be
-  // saved, or an empty text.
-  QString ExportPng(const QString& path);
+  // The chart with its caption as PNG of pixels (by default the chart as
+  // shown at twice the screen's resolution) and as SVG, as shown; the reason
+  // it could not be saved, or an empty text.
+  QString ExportPng(const QString& path, QSize pixels = QSize());
   QString ExportSvg(const QString& path);
+  QSize DefaultPictureSize() const;
+  // How a PNG of pixels lays the chart out, for the export and a check of
+  // it.
+  PictureFrame Frame(QSize pixels) const;
 
  private:
   struct Mark {
     double hours;
     QString text;
+    QString shortText;  // the time alone
+    int rank;           // the order in which the labels are given room
   };
   // Hours from the start of the shown date to a moment.
   double HoursOf(const ClockMoment& moment) const;
   // The golden and blue hour of the refracted sky as shaded bands.
   void AddLightBands(QValueAxis* x, QValueAxis* y, double lo, double hi);
+  // The caption under an export of a width, at a height.
+  Caption CaptionAt(double width, double top) const;
   // The events' labels and the note, on the plot where it now lies.
   void PlaceMarks();
   // The chart's text alternative (accessible description).

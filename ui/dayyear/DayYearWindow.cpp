@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,9 +19,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
+#include "ui/UserSettings.h"
 #include "ui/WindowKeys.h"
 #include "ui/WindowRoom.h"
 #include "ui/dayyear/ChartParts.h"
@@ -49,6 +52,28 @@ QAccessibleInterface* AsWindow(const QString& className, QObject* object) {
   }
   return nullptr;
 }
+
+// A tab's page: it scrolls where the window has less room than its chart and
+// table need (a small screen, a large scale factor), so that they keep a
+// size that reads and the page moves under them; and it asks for the whole
+// of its content's size, where a plain scroll area asks for no more than 36
+// by 24 lines.
+class CPage : public QScrollArea {
+ public:
+  explicit CPage(QWidget* content) {
+    setWidget(content);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+  }
+  QSize sizeHint() const override {
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame, frame);
+  }
+};
+
+// The window's size and the day's and year's splitters, kept in the user's
+// configuration (the group "dayYearWindow") from one opening to the next.
+const QString kLayoutGroup = QStringLiteral("dayYearWindow");
 
 }  // namespace
 
@@ -89,18 +114,9 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(m_pYearView, &CYearView::csvAsked, this, [this](const QString& path) { ExportYearCsv(path); });
   connect(m_pYearView, &CYearView::status, this, [this](const QString& text, bool error) { SetStatus(text, error); });
   connect(m_pYearView, &CYearView::yearDone, this, &CDayYearWindow::yearDone);
-  // Each page scrolls where the window has less room than its chart and
-  // table need (a small screen, a large scale factor): they keep a size that
-  // reads, and the page moves under them.
-  const auto scrolled = [](QWidget* page) {
-    auto* area = new QScrollArea;
-    area->setWidget(page);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    return area;
-  };
-  m_pTabs->addTab(scrolled(dayPage), QStringLiteral("&Day"));
-  m_pTabs->addTab(scrolled(m_pYearView), QStringLiteral("&Year"));
+  connect(m_pYearView, &CYearView::warning, this, [this](const QString& text) { Warn(text); });
+  m_pTabs->addTab(new CPage(dayPage), QStringLiteral("&Day"));
+  m_pTabs->addTab(new CPage(m_pYearView), QStringLiteral("&Year"));
   // The keyboard's focus brings the page to the control that takes it.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now == nullptr || now->window() != this) return;
@@ -133,17 +149,12 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     });
   }
   FollowPalette();
-  // Its own size where the screen has the room, the screen's room where not;
-  // on a narrow room the day's table goes under its chart, so that the chart
-  // keeps the width its legend needs.
   ResizeWithinRoom(this, QSize(1260, 720));
-  if (width() < 1000) {
-    if (auto* split = dayPage->findChild<QSplitter*>()) split->setOrientation(Qt::Vertical);
-  }
   SetStatus(QStringLiteral("Press Calculate in the main dialog."), false);
 }
 
 CDayYearWindow::~CDayYearWindow() {
+  if (isVisible()) KeepLayout();
   // QWidget's destructor, which runs after this one, hides the window and
   // deletes the controls; the zone box's edit then loses the focus and
   // reports its text as chosen, and other controls may signal too. By then
@@ -159,6 +170,123 @@ void CDayYearWindow::FollowPalette() {
   const bool dark = palette().color(QPalette::Window).lightness() < 128;
   m_pDayChart->FollowTheme(dark);
   m_pYearView->FollowTheme(dark);
+}
+
+QSize CDayYearWindow::WantedSize(bool beside) {
+  m_pDaySplit->setOrientation(beside ? Qt::Horizontal : Qt::Vertical);
+  // Every layout between the splitter and the window asks again.
+  for (QWidget* w = m_pDaySplit; w != nullptr && w != this; w = w->parentWidget()) {
+    w->updateGeometry();
+    if (w->layout() != nullptr) w->layout()->invalidate();
+  }
+  if (layout() != nullptr) layout()->invalidate();
+  return sizeHint();
+}
+
+void CDayYearWindow::OpenBeside(QWidget* other) {
+  m_bSized = true;
+  const QRect room = WindowRoom(this);
+  const QRect otherFrame = other != nullptr ? other->frameGeometry() : QRect();
+  // The frame the window manager will add, as it has added it to the other.
+  const QSize frame = other != nullptr ? otherFrame.size() - other->size() : QSize();
+  const auto settings = OpenUserSettings();
+  if (settings) settings->beginGroup(kLayoutGroup);
+  const QSize kept = settings ? settings->value(QStringLiteral("size")).toSize() : QSize();
+
+  struct Layout {
+    bool beside = true;
+    QSize size;          // as the window asks for it, or as it was kept
+    bool whole = false;  // within the room
+    qint64 covered = 0;  // of the other window, placed beside it
+    int shift = 0;       // the other window's move that uncovers it, if any
+    bool uncovers = false;
+  };
+  const auto evaluate = [&](bool beside, QSize size) {
+    Layout l{beside, size};
+    const QSize shown = room.isEmpty() ? size : size.boundedTo(room.size());
+    l.whole = shown == size;
+    if (other == nullptr) return l;
+    const QRect at(BesidePlace(room, otherFrame, shown + frame), shown + frame);
+    const QRect over = at.intersected(otherFrame);
+    l.covered = static_cast<qint64>(over.width()) * over.height();
+    const int width = shown.width() + frame.width();
+    if (l.covered > 0 && !room.isEmpty() && otherFrame.width() + width <= room.width()) {
+      // Moved sideways as little as gives the window the room beside it.
+      l.uncovers = true;
+      l.shift = at.left() >= otherFrame.left() ? std::min(0, room.right() + 1 - width - 1 - otherFrame.right())
+                                               : std::max(0, room.left() + width - otherFrame.left());
+    }
+    return l;
+  };
+  Layout chosen;
+  if (kept.isValid()) {
+    const bool beside = settings->value(QStringLiteral("tableBeside"), true).toBool();
+    WantedSize(beside);
+    chosen = evaluate(beside, kept);
+  } else {
+    const Layout layouts[2] = {evaluate(true, WantedSize(true)), evaluate(false, WantedSize(false))};
+    // Whole and beside the other window as it stands; else whole beside it
+    // moved aside; else whole and covering less of it; else as wide as the
+    // room allows.
+    const Layout* pick = nullptr;
+    for (const Layout& l : layouts) {
+      if (pick == nullptr && l.whole && l.covered == 0) pick = &l;
+    }
+    for (const Layout& l : layouts) {
+      if (pick == nullptr && l.whole && l.uncovers) pick = &l;
+    }
+    for (const Layout& l : layouts) {
+      if (l.whole && (pick == nullptr || l.covered < pick->covered)) pick = &l;
+    }
+    if (pick == nullptr) pick = room.isEmpty() || layouts[0].size.width() <= room.width() ? &layouts[0] : &layouts[1];
+    chosen = *pick;
+    WantedSize(chosen.beside);
+  }
+  const QSize chart = m_pDayChart->sizeHint();
+  const QSize table = m_pDayTable->sizeHint();
+  m_pDaySplit->setSizes(chosen.beside ? QList<int>{chart.width(), table.width()}
+                                      : QList<int>{chart.height(), table.height()});
+  if (settings) {
+    const QByteArray split = settings->value(QStringLiteral("daySplit")).toByteArray();
+    if (kept.isValid() && !split.isEmpty()) {
+      m_pDaySplit->restoreState(split);
+      m_pDaySplit->setOrientation(chosen.beside ? Qt::Horizontal : Qt::Vertical);
+    }
+    const QByteArray year = settings->value(QStringLiteral("yearSplit")).toByteArray();
+    if (!year.isEmpty()) m_pYearView->Splitter()->restoreState(year);
+  }
+  ResizeWithinRoom(this, chosen.size);
+  if (other == nullptr) return;
+  QRect beside = otherFrame;
+  if (chosen.uncovers && chosen.shift != 0) {
+    other->move(other->pos() + QPoint(chosen.shift, 0));
+    beside.translate(chosen.shift, 0);
+  }
+  move(BesidePlace(room, beside, size() + frame));
+}
+
+void CDayYearWindow::ForgetLayout() {
+  if (const auto settings = OpenUserSettings()) settings->remove(kLayoutGroup);
+}
+
+void CDayYearWindow::KeepLayout() const {
+  const auto settings = OpenUserSettings();
+  if (!settings) return;
+  settings->beginGroup(kLayoutGroup);
+  settings->setValue(QStringLiteral("size"), size());
+  settings->setValue(QStringLiteral("tableBeside"), m_pDaySplit->orientation() == Qt::Horizontal);
+  settings->setValue(QStringLiteral("daySplit"), m_pDaySplit->saveState());
+  settings->setValue(QStringLiteral("yearSplit"), m_pYearView->Splitter()->saveState());
+}
+
+void CDayYearWindow::showEvent(QShowEvent* event) {
+  if (!m_bSized) OpenBeside(nullptr);
+  QWidget::showEvent(event);
+}
+
+void CDayYearWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) KeepLayout();
 }
 
 void CDayYearWindow::changeEvent(QEvent* event) {
@@ -198,12 +326,13 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   rightLayout->addWidget(m_pDayTable, 1);
 
   auto* split = new QSplitter(Qt::Horizontal);
+  split->setObjectName(QStringLiteral("daySplit"));
   split->addWidget(left);
   split->addWidget(right);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 0);
-  split->setSizes({720, 520});
   split->setChildrenCollapsible(false);
+  m_pDaySplit = split;
   // The note under both, outside the splitter: a wrapped text asks for its
   // height at the page's width there, which the scrolling page then keeps.
   auto* layout = new QVBoxLayout(page);
@@ -308,7 +437,8 @@ void CDayYearWindow::StartYear() {
   if (!m_inputs) return;
   const auto skyline = m_skyline ? std::make_shared<const VisibleSkyline>(*m_skyline) : nullptr;
   const CClockChoice clock = Clock();
-  m_pYearView->Start(m_inputs->observation, clock, skyline, WhereName(*m_fields, Q(clock.Name())));
+  m_pYearView->Start(m_inputs->observation, clock, skyline, WhereName(*m_fields, Q(clock.Name())),
+                     WhereText(*m_fields, Q(clock.Name())));
 }
 
 bool CDayYearWindow::ExportYearCsv(const QString& path) {
@@ -323,8 +453,8 @@ bool CDayYearWindow::ExportYearCsv(const QString& path) {
   return true;
 }
 
-bool CDayYearWindow::ExportDayPng(const QString& path) {
-  const QString failure = m_pDayChart->ExportPng(path);
+bool CDayYearWindow::ExportDayPng(const QString& path, QSize pixels) {
+  const QString failure = m_pDayChart->ExportPng(path, pixels);
   if (!failure.isEmpty()) {
     Warn(QStringLiteral("The chart could not be saved as %1: %2").arg(path, failure));
     return false;
@@ -354,10 +484,13 @@ void CDayYearWindow::SaveDayPicture(bool svg) {
   const QString path = AskSavePath(this, QStringLiteral("Save the day's chart"), name,
                                    svg ? QStringLiteral("SVG image (*.svg)") : QStringLiteral("PNG image (*.png)"));
   if (path.isEmpty()) return;
-  if (svg)
+  if (svg) {
     ExportDaySvg(path);
-  else
-    ExportDayPng(path);
+    return;
+  }
+  const std::optional<QSize> pixels =
+      AskPictureSize(this, QStringLiteral("Size of the day's chart"), m_pDayChart->DefaultPictureSize());
+  if (pixels) ExportDayPng(path, *pixels);
 }
 
 InputFields CDayYearWindow::ShownFields() const {

@@ -21,6 +21,7 @@
 #include "zones/ClockChoice.h"
 
 class QLabel;
+class QSplitter;
 class QTabWidget;
 
 namespace tarvek {
@@ -53,7 +54,9 @@ class CDayYearWindow : public QWidget {
   bool ChooseZone(const QString& name);
 
   // Exports. Each returns false and says why through the warning hook.
-  bool ExportDayPng(const QString& path);
+  // A PNG of pixels, by default the chart as shown at twice the screen's
+  // resolution.
+  bool ExportDayPng(const QString& path, QSize pixels = QSize());
   bool ExportDaySvg(const QString& path);
   bool ExportYearCsv(const QString& path);
 
@@ -88,6 +91,22 @@ class CDayYearWindow : public QWidget {
   // computer's own unless the main dialog or a test gives another.
   void SetClock(LocalClock clock) { m_clock = std::move(clock); }
 
+  // The size and place the window opens at, before it is first shown: beside
+  // the other window (the main dialog) on the side with more room, at the
+  // size and with the layout it had when it was last closed where the
+  // user's configuration keeps them. Else at the size its chart and table
+  // ask for, the table beside the chart or under it: the first that shows
+  // both whole on the screen's free area beside the other window as it
+  // stands; else beside it moved sideways as little as makes the room; else
+  // covering as little of it as may be; where neither shows whole, the table
+  // beside the chart where the screen is wide enough and under it where not,
+  // the page scrolling. A window shown without it takes its first size as it
+  // shows.
+  void OpenBeside(QWidget* other);
+  // Forgets the kept size and layout: the next window opens at its own.
+  static void ForgetLayout();
+  QSplitter* DaySplitter() const { return m_pDaySplit; }
+
   // What the window shows, and its pieces.
   const std::optional<CalculationInputs>& Inputs() const { return m_inputs; }
   const std::optional<InputFields>& Fields() const { return m_fields; }
@@ -103,6 +122,8 @@ class CDayYearWindow : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  signals:
   // The year's table has been shown, or its work cancelled.
@@ -120,6 +141,11 @@ class CDayYearWindow : public QWidget {
   // The window's clock: a zone chosen here, else the main dialog's.
   CClockChoice Clock() const;
   void SaveDayPicture(bool svg);
+  // The window's size and splitters into the user's configuration.
+  void KeepLayout() const;
+  // The size the window asks for with the day's table beside its chart or
+  // under it.
+  QSize WantedSize(bool beside);
 
   std::optional<CalculationInputs> m_inputs;
   std::optional<InputFields> m_fields;
@@ -129,7 +155,9 @@ class CDayYearWindow : public QWidget {
   LocalClock m_clock = ComputerClock();
   std::function<void(const QString&)> m_warn;
 
+  bool m_bSized = false;
   QTabWidget* m_pTabs = nullptr;
+  QSplitter* m_pDaySplit = nullptr;
   QLabel* m_pStatus = nullptr;
   CZoneChooser* m_pZone = nullptr;
   CDateStepper* m_pStepper = nullptr;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "numeric/Angles.h"
 #include "report/FileSave.h"
 #include "sky/Csv.h"
+#include "ui/dayyear/Exports.h"
 
 namespace tarvek {
 
@@ -36,8 +38,25 @@ const QColor kChosen(0xE0, 0x7A, 0x10);
 const QColor kJune(0xC0, 0x39, 0x2B);
 const QColor kDecember(0x1F, 0x4E, 0x99);
 const QColor kMonth(0x55, 0x66, 0x77, 170);
+// Dark ink over the sky and on the labels' pale paper; the texts around the
+// plot take the palette's ink (CSkyChart::Paint).
 const QColor kInk(0x1A, 0x1A, 0x1A);
-const QSize kExportSize(1200, 720);
+
+// Where the texts of one drawing went, while a check asks for them.
+thread_local std::vector<QRectF>* t_pTexts = nullptr;
+
+void Write(QPainter& painter, const QRectF& box, int flags, const QString& text) {
+  if (t_pTexts != nullptr) t_pTexts->push_back(painter.transform().mapRect(painter.boundingRect(box, flags, text)));
+  painter.drawText(box, flags, text);
+}
+
+void Write(QPainter& painter, const QPointF& baseline, const QString& text) {
+  if (t_pTexts != nullptr) {
+    const QRectF box = QFontMetricsF(painter.font()).boundingRect(text).translated(baseline);
+    t_pTexts->push_back(painter.transform().mapRect(box));
+  }
+  painter.drawText(baseline, text);
+}
 
 QPen Pen(const QColor& c, double width, Qt::PenStyle style = Qt::SolidLine) {
   QPen pen(c, width, style);
@@ -100,22 +119,22 @@ void DrawChosenDay(QPainter& painter, const SunPathDiagram& d, const Map& map, c
     if (h.at.elevation < lowest) continue;
     const QPointF c = map(At(h.at));
     painter.drawEllipse(c, 3.5, 3.5);
-    painter.drawText(c + labelOffset, QString::number(h.hour));
+    Write(painter, c + labelOffset, QString::number(h.hour));
   }
   painter.setBrush(Qt::NoBrush);
 }
 
-void DrawTitle(QPainter& painter, const QRectF& area, const SkyPicture& p) {
+void DrawTitle(QPainter& painter, const QRectF& area, const SkyPicture& p, const QColor& ink) {
   QFont f = painter.font();
   f.setBold(true);
   painter.setFont(f);
-  painter.setPen(kInk);
-  painter.drawText(QRectF(area.left(), area.top() + 4, area.width(), 22), Qt::AlignHCenter | Qt::AlignVCenter,
-                   QString::fromStdString(p.diagram.title));
+  painter.setPen(ink);
+  Write(painter, QRectF(area.left(), area.top() + 4, area.width(), 22), Qt::AlignHCenter | Qt::AlignVCenter,
+        QString::fromStdString(p.diagram.title));
   f.setBold(false);
   painter.setFont(f);
-  painter.drawText(QRectF(area.left() + 8, area.bottom() - 22, area.width() - 16, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                   p.caption);
+  Write(painter, QRectF(area.left() + 8, area.bottom() - 22, area.width() - 16, 20), Qt::AlignLeft | Qt::AlignVCenter,
+        p.caption);
 }
 
 // A label on a pale box, readable over the sky and the ground alike; at is
@@ -129,7 +148,7 @@ void LabelOnPaper(QPainter& painter, const QPointF& at, const QString& text, Qt:
   painter.drawRoundedRect(box, 3.0, 3.0);
   painter.setBrush(Qt::NoBrush);
   painter.setPen(kInk);
-  painter.drawText(box, Qt::AlignCenter, text);
+  Write(painter, box, Qt::AlignCenter, text);
 }
 
 }  // namespace
@@ -157,17 +176,31 @@ void CSkyChart::paintEvent(QPaintEvent*) {
 void CSkyChart::Paint(QPainter& painter, const QRectF& area) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillRect(area, Qt::white);
+  // On the palette's ground in its ink: light on a light desktop, dark on a
+  // dark one; the sky and the ground keep their colours.
+  const QColor ink = palette().color(QPalette::Text);
+  painter.fillRect(area, palette().color(QPalette::Base));
   if (m_view == View::kSky) {
-    PaintSky(painter, area);
+    PaintSky(painter, area, ink);
   } else {
-    PaintDome(painter, area);
+    PaintDome(painter, area, ink);
   }
-  DrawTitle(painter, area, m_picture);
+  DrawTitle(painter, area, m_picture, ink);
   painter.restore();
 }
 
-void CSkyChart::PaintSky(QPainter& painter, const QRectF& area) const {
+std::vector<QRectF> CSkyChart::TextBoxes(QSizeF size) const {
+  std::vector<QRectF> boxes;
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&scratch);
+  painter.setFont(font());
+  t_pTexts = &boxes;
+  Paint(painter, QRectF(QPointF(0, 0), size));
+  t_pTexts = nullptr;
+  return boxes;
+}
+
+void CSkyChart::PaintSky(QPainter& painter, const QRectF& area, const QColor& ink) const {
   const SunPathDiagram& p = m_picture.diagram;
   const QRectF plot = area.adjusted(52, 34, -18, -62);
   const struct { double low, high; } range{p.low, p.high};
@@ -198,19 +231,19 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area) const {
   for (double e = std::ceil(range.low / 10.0) * 10.0; e <= range.high; e += 10.0) {
     painter.setPen(Pen(QColor(255, 255, 255, e == 0.0 ? 230 : 140), e == 0.0 ? 1.4 : 0.8));
     painter.drawLine(QPointF(plot.left(), y(e)), QPointF(plot.right(), y(e)));
-    painter.setPen(kInk);
-    painter.drawText(QRectF(area.left(), y(e) - 8, plot.left() - area.left() - 6, 16),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1\u00B0").arg(e));
+    painter.setPen(ink);
+    Write(painter, QRectF(area.left(), y(e) - 8, plot.left() - area.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+          QStringLiteral("%1\u00B0").arg(e));
   }
   for (int k = 0; k <= 24; ++k) {
     const double az = from + 15.0 * k;
     const double px = plot.left() + 15.0 * k / 360.0 * plot.width();
     painter.setPen(Pen(QColor(255, 255, 255, 110), 0.8));
     painter.drawLine(QPointF(px, plot.top()), QPointF(px, plot.bottom()));
-    painter.setPen(kInk);
+    painter.setPen(ink);
     const int a = static_cast<int>(std::lround(az + 360.0)) % 360;
     const QString label = a % 45 == 0 ? QLatin1String(CompassPoint(a / 45)) : QString::number(a);
-    painter.drawText(QRectF(px - 24, plot.bottom() + 4, 48, 16), Qt::AlignHCenter | Qt::AlignTop, label);
+    Write(painter, QRectF(px - 24, plot.bottom() + 4, 48, 16), Qt::AlignHCenter | Qt::AlignTop, label);
   }
 
   for (const SunPathLine& path : p.months) {
@@ -223,9 +256,8 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area) const {
     if (path.top && path.label != p.chosen.label) {
       const bool firstHalf = path.month <= 6;
       const QPointF at = map(At(*path.top));
-      painter.drawText(QRectF(firstHalf ? at.x() - 64 : at.x() + 4, at.y() - 16, 60, 14),
-                       (firstHalf ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom,
-                       QString::fromStdString(path.label));
+      Write(painter, QRectF(firstHalf ? at.x() - 64 : at.x() + 4, at.y() - 16, 60, 14),
+            (firstHalf ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, QString::fromStdString(path.label));
     }
   }
 
@@ -269,11 +301,11 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area) const {
     for (const SunPathPoint& e : *events) painter.drawEllipse(map(At(e)), 4.5, 4.5);
   }
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(Pen(kInk, 1.0));
+  painter.setPen(Pen(ink, 1.0));
   painter.drawRect(plot);
 }
 
-void CSkyChart::PaintDome(QPainter& painter, const QRectF& area) const {
+void CSkyChart::PaintDome(QPainter& painter, const QRectF& area, const QColor& ink) const {
   const SunPathDiagram& p = m_picture.diagram;
   const QRectF inner = area.adjusted(20, 40, -20, -48);
   const double radius = std::min(inner.width(), inner.height()) / 2.0 - 18.0;
@@ -302,17 +334,17 @@ void CSkyChart::PaintDome(QPainter& painter, const QRectF& area) const {
     painter.setPen(Pen(QColor(255, 255, 255, e == 0.0 ? 230 : 140), e == 0.0 ? 1.4 : 0.8));
     painter.drawEllipse(centre, r(e), r(e));
     painter.setPen(kInk);
-    painter.drawText(centre + QPointF(3, -r(e) - 2), QStringLiteral("%1\u00B0").arg(e));
+    Write(painter, centre + QPointF(3, -r(e) - 2), QStringLiteral("%1\u00B0").arg(e));
   }
   for (int k = 0; k < 24; ++k) {
     const double a = 15.0 * k * kDegToRad;
     const QPointF out(centre.x() + radius * std::sin(a), centre.y() - radius * std::cos(a));
     painter.setPen(Pen(QColor(255, 255, 255, 110), 0.8));
     painter.drawLine(centre, out);
-    painter.setPen(kInk);
+    painter.setPen(ink);
     const QString label = k % 3 == 0 ? QLatin1String(CompassPoint(k / 3)) : QString::number(15 * k);
     const QPointF at(centre.x() + (radius + 11) * std::sin(a), centre.y() - (radius + 11) * std::cos(a));
-    painter.drawText(QRectF(at.x() - 20, at.y() - 8, 40, 16), Qt::AlignCenter, label);
+    Write(painter, QRectF(at.x() - 20, at.y() - 8, 40, 16), Qt::AlignCenter, label);
   }
 
   for (const SunPathLine& path : p.months) {
@@ -352,13 +384,13 @@ void CSkyChart::PaintDome(QPainter& painter, const QRectF& area) const {
     for (const SunPathPoint& e : *events) painter.drawEllipse(map(At(e)), 4.5, 4.5);
   }
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(kInk);
-  painter.drawText(QRectF(area.left() + 8, area.top() + 30, 260, 40), Qt::AlignLeft | Qt::AlignTop,
-                   QStringLiteral("Dome from above: zenith in the middle,\nnorth up, east right"));
+  painter.setPen(ink);
+  Write(painter, QRectF(area.left() + 8, area.top() + 30, 260, 40), Qt::AlignLeft | Qt::AlignTop,
+        QStringLiteral("Dome from above: zenith in the middle,\nnorth up, east right"));
 }
 
 CSkyPage::CSkyPage(QWidget* parent) : QWidget(parent) {
-  auto* load = new QPushButton(QStringLiteral("S&kyline..."));
+  auto* load = new QPushButton(QStringLiteral("Sky&line..."));
   load->setToolTip(QStringLiteral("Load a skyline profile: azimuth and elevation in degrees, or a PVGIS horizon file"));
   auto* clear = new QPushButton(QStringLiteral("&No skyline"));
   m_pView = new QComboBox;
@@ -368,8 +400,8 @@ CSkyPage::CSkyPage(QWidget* parent) : QWidget(parent) {
   m_pView->view()->setAccessibleName(QStringLiteral("Views of the sun path diagram"));
   auto* viewLabel = new QLabel(QStringLiteral("&View:"));
   viewLabel->setBuddy(m_pView);
-  auto* png = new QPushButton(QStringLiteral("Save as P&NG..."));
-  auto* svg = new QPushButton(QStringLiteral("Save as S&VG..."));
+  auto* png = new QPushButton(QStringLiteral("Save as &PNG..."));
+  auto* svg = new QPushButton(QStringLiteral("Save as &SVG..."));
   m_pChart = new CSkyChart;
   connect(load, &QPushButton::clicked, this, [this] {
     const QString path =
@@ -477,20 +509,36 @@ bool CSkyPage::ExportPicture(const QString& path, const std::function<QString(QB
   return true;
 }
 
-bool CSkyPage::ExportPng(const QString& path) {
-  return ExportPicture(path, [this](QByteArray& bytes) {
-    QImage image(kExportSize, QImage::Format_ARGB32_Premultiplied);
+QSizeF CSkyPage::ShownSize() const { return QSizeF(m_pChart->isVisible() ? m_pChart->size() : m_pChart->sizeHint()); }
+
+QSize CSkyPage::DefaultPictureSize() const {
+  const double scale = DefaultPictureScale(m_pChart->devicePixelRatioF());
+  return (ShownSize() * scale).toSize();
+}
+
+PictureFrame CSkyPage::Frame(QSize pixels) const {
+  // The diagram writes its caption itself, on its own bottom line.
+  return FramePicture(pixels, DefaultPictureScale(m_pChart->devicePixelRatioF()), QSizeF(m_pChart->sizeHint()),
+                      [](double width, double top) {
+                        Caption c;
+                        c.box = QRectF(0, top, width, 0);
+                        return c;
+                      });
+}
+
+bool CSkyPage::ExportPng(const QString& path, QSize pixels) {
+  return ExportPicture(path, [this, pixels](QByteArray& bytes) {
+    const PictureFrame frame = Frame(pixels.isValid() ? pixels : DefaultPictureSize());
+    QImage image(frame.pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return QStringLiteral("the PNG picture could not be made");
+    image.setDevicePixelRatio(frame.scale);
     {
       QPainter painter(&image);
-      m_pChart->Paint(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)));
+      painter.setFont(m_pChart->font());
+      m_pChart->Paint(painter, QRectF(QPointF(0, 0), frame.chart));
     }
-    image.setText(QStringLiteral("Title"), QString::fromStdString(m_pChart->Picture().diagram.title));
-    image.setText(QStringLiteral("Description"), m_pChart->Picture().caption);
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-      return QStringLiteral("the PNG picture could not be made");
-    }
-    return QString();
+    bytes = PngBytes(image, QString::fromStdString(m_pChart->Picture().diagram.title), m_pChart->Picture().caption);
+    return bytes.isEmpty() ? QStringLiteral("the PNG picture could not be made") : QString();
   });
 }
 
@@ -499,16 +547,19 @@ bool CSkyPage::ExportSvg(const QString& path) {
     QBuffer buffer(&bytes);
     bool ok = buffer.open(QIODevice::WriteOnly);
     if (ok) {
+      // As the diagram is shown.
+      const QSize size = ShownSize().toSize();
       QSvgGenerator svg;
       svg.setOutputDevice(&buffer);
-      svg.setSize(kExportSize);
-      svg.setViewBox(QRect(QPoint(0, 0), kExportSize));
+      svg.setSize(size);
+      svg.setViewBox(QRect(QPoint(0, 0), size));
       svg.setTitle(QString::fromStdString(m_pChart->Picture().diagram.title));
       svg.setDescription(m_pChart->Picture().caption);
       QPainter painter;
       ok = painter.begin(&svg);
       if (ok) {
-        m_pChart->Paint(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)));
+        painter.setFont(m_pChart->font());
+        m_pChart->Paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
         ok = painter.end();
       }
     }
@@ -530,9 +581,11 @@ void CSkyPage::Save(bool svg) {
   if (path.isEmpty()) return;
   if (svg) {
     ExportSvg(path);
-  } else {
-    ExportPng(path);
+    return;
   }
+  const std::optional<QSize> pixels =
+      AskPictureSize(this, QStringLiteral("Size of the sun path diagram"), DefaultPictureSize());
+  if (pixels) ExportPng(path, *pixels);
 }
 
 }  // namespace tarvek

@@ -17,8 +17,10 @@
 #include "sky/DayTable.h"
 #include "sky/SunPath.h"
 #include "terrain/SkylineProfile.h"
+#include "ui/dayyear/Exports.h"
 #include "zones/ClockChoice.h"
 
+class QColor;
 class QComboBox;
 class QLabel;
 class QPainter;
@@ -43,6 +45,8 @@ class CSkyChart : public QWidget {
   View GetView() const { return m_view; }
   // Draws the diagram into the rectangle: the widget, a PNG and an SVG alike.
   void Paint(QPainter& painter, const QRectF& area) const;
+  // Where the texts go in a drawing of a size, for a check that none is cut.
+  std::vector<QRectF> TextBoxes(QSizeF size) const;
 
   QSize sizeHint() const override { return {900, 520}; }
 
@@ -50,8 +54,8 @@ class CSkyChart : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void PaintSky(QPainter& painter, const QRectF& area) const;
-  void PaintDome(QPainter& painter, const QRectF& area) const;
+  void PaintSky(QPainter& painter, const QRectF& area, const QColor& ink) const;
+  void PaintDome(QPainter& painter, const QRectF& area, const QColor& ink) const;
 
   SkyPicture m_picture;
   View m_view = View::kSky;
@@ -82,8 +86,13 @@ class CSkyPage : public QWidget {
   // Where the status and the failures are said.
   void OnStatus(std::function<void(const QString&, bool)> hook) { m_onStatus = std::move(hook); }
 
-  bool ExportPng(const QString& path);
+  // A PNG of pixels (by default the diagram as shown at twice the screen's
+  // resolution) and an SVG as shown.
+  bool ExportPng(const QString& path, QSize pixels = QSize());
   bool ExportSvg(const QString& path);
+  QSize DefaultPictureSize() const;
+  // How a PNG of pixels lays the diagram out.
+  PictureFrame Frame(QSize pixels) const;
 
   CSkyChart* Chart() { return m_pChart; }
   QComboBox* ViewBox() const { return m_pView; }
@@ -93,6 +102,9 @@ class CSkyPage : public QWidget {
 
  private:
   void Rebuild();
+  // The diagram's size on screen, or the size it asks for before it is
+  // shown.
+  QSizeF ShownSize() const;
   void Say(const QString& text, bool error);
   void Save(bool svg);
   // Makes the picture's bytes (an empty text) or says why it could not (the

@@ -1,5 +1,6 @@
 #include "ui/dayyear/YearView.h"
 
+#include <QBuffer>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -7,27 +8,32 @@
 #include <QFontMetricsF>
 #include <QFutureWatcher>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QSvgGenerator>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtMath>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "sky/Columns.h"
 #include "sky/Csv.h"
@@ -76,6 +82,12 @@ CYearView::CYearView(QWidget* parent) : QWidget(parent) {
                     QStringLiteral("sun-%1_%2.csv").arg(m_shownYear).arg(m_whereName), QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) emit csvAsked(path);
   });
+  m_pPng = new QPushButton(QStringLiteral("Save as &PNG..."));
+  m_pSvg = new QPushButton(QStringLiteral("Save as &SVG..."));
+  for (QPushButton* b : {m_pPng, m_pSvg}) {
+    b->setEnabled(false);
+    connect(b, &QPushButton::clicked, this, [this, svg = b == m_pSvg] { SavePicture(svg); });
+  }
   m_pProgressTimer = new QTimer(this);
   m_pProgressTimer->setInterval(50);
   connect(m_pProgressTimer, &QTimer::timeout, this, [this] {
@@ -94,6 +106,8 @@ CYearView::CYearView(QWidget* parent) : QWidget(parent) {
   row->addWidget(m_pProgress, 1);
   row->addWidget(m_pCancel);
   row->addStretch(1);
+  row->addWidget(m_pPng);
+  row->addWidget(m_pSvg);
   row->addWidget(m_pCsv);
 
   m_pChart = new QChart;
@@ -121,7 +135,10 @@ CYearView::CYearView(QWidget* parent) : QWidget(parent) {
        QStringLiteral("Sunset\nrefracted"), QStringLiteral("Twilight end\nwithout air"),
        QStringLiteral("Twilight end\nrefracted"), QStringLiteral("Day length\nwithout air"),
        QStringLiteral("Day length\nrefracted"), QStringLiteral("Kind of day")});
-  m_pTable->verticalHeader()->hide();
+  // The dates stand in the row header, which stays in sight when the table
+  // scrolls sideways; the first column holds them too, hidden, so that the
+  // columns stay the CSV's.
+  m_pTable->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   m_pTable->setAccessibleName(QStringLiteral("Table of the year"));
   m_pTable->setAccessibleDescription(QStringLiteral("Every day of the year: the columns of the CSV export"));
   m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -137,6 +154,7 @@ CYearView::CYearView(QWidget* parent) : QWidget(parent) {
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
   split->setChildrenCollapsible(false);
+  m_pSplit = split;
   m_pTable->setMinimumHeight(m_pTable->horizontalHeader()->sizeHint().height() +
                              6 * m_pTable->verticalHeader()->defaultSectionSize() + 2 * m_pTable->frameWidth());
   auto* layout = new QVBoxLayout(this);
@@ -145,8 +163,9 @@ CYearView::CYearView(QWidget* parent) : QWidget(parent) {
 }
 
 void CYearView::Start(const Observation& observation, const CClockChoice& clock,
-                      std::shared_ptr<const VisibleSkyline> skyline, const QString& whereName) {
+                      std::shared_ptr<const VisibleSkyline> skyline, const QString& whereName, const QString& where) {
   m_whereName = whereName;
+  m_where = where;
   if (m_job) m_job->cancel = true;
   auto job = std::make_shared<YearJob>();
   job->year = m_pYear->value();
@@ -154,7 +173,7 @@ void CYearView::Start(const Observation& observation, const CClockChoice& clock,
   job->started.start();
   m_job = job;
   m_yearRunning = true;
-  m_pCsv->setEnabled(false);
+  for (QPushButton* b : {m_pCsv, m_pPng, m_pSvg}) b->setEnabled(false);
   m_pProgress->setValue(0);
   m_pProgressTimer->start();
   auto* watcher = new QFutureWatcher<void>(this);
@@ -196,7 +215,7 @@ void CYearView::Finished(const std::shared_ptr<YearJob>& job) {
     FillTable();
     FillChart();
     Describe();
-    m_pCsv->setEnabled(true);
+    for (QPushButton* b : {m_pCsv, m_pPng, m_pSvg}) b->setEnabled(true);
   }
   emit yearDone();
 }
@@ -219,10 +238,12 @@ void CYearView::FillTable() {
       table->setItem(r, c, new QTableWidgetItem(Q(columns[static_cast<std::size_t>(c)].cell(y).text)));
     }
   }
-  // A screen reader names each row by its date, not by its number.
+  // The row header names each row by its date, on screen and to a screen
+  // reader.
   QStringList dates;
   for (int r = 0; r < table->rowCount(); ++r) dates << table->item(r, 0)->text();
   table->setVerticalHeaderLabels(dates);
+  table->setColumnHidden(0, true);
   table->resizeColumnsToContents();
   table->setUpdatesEnabled(true);
 }
@@ -391,6 +412,87 @@ void CYearView::Describe() {
 QString CYearView::ExportCsv(const QString& path) {
   if (m_yearRows.empty()) return QStringLiteral("there is no year's table to export yet");
   return SaveExport(path, YearTableCsv(m_yearRows, m_yearZone.toStdString()));
+}
+
+Caption CYearView::CaptionAt(double width, double top) const {
+  const QString names[5] = {QStringLiteral("day (sunrise to sunset, with refraction)"), QStringLiteral("civil"),
+                            QStringLiteral("nautical"), QStringLiteral("astronomical twilight"),
+                            QStringLiteral("night")};
+  std::vector<std::pair<QColor, QString>> keys;
+  for (int i = 0; i < 5; ++i) keys.emplace_back(kBandColours[i], names[i]);
+  return MakeCaption(m_pChart, font(), m_where, width, top, std::move(keys));
+}
+
+QSize CYearView::DefaultPictureSize() const {
+  return tarvek::DefaultPictureSize(m_pChart->size(), m_pView->devicePixelRatioF(),
+                                    [this](double w, double top) { return CaptionAt(w, top); });
+}
+
+PictureFrame CYearView::Frame(QSize pixels) const {
+  const int line = fontMetrics().height();
+  return FramePicture(pixels, DefaultPictureScale(m_pView->devicePixelRatioF()), QSizeF(line * 50, line * 24),
+                      [this](double w, double top) { return CaptionAt(w, top); });
+}
+
+QString CYearView::ExportPng(const QString& path, QSize pixels) {
+  if (m_yearRows.empty()) return QStringLiteral("there is no year's chart yet");
+  const PictureFrame frame = Frame(pixels.isValid() ? pixels : DefaultPictureSize());
+  const QByteArray bytes = PngBytes(DrawChartPicture(m_pChart, frame), m_pChart->title(), m_where);
+  if (bytes.isEmpty()) return QStringLiteral("the PNG picture could not be made");
+  return SaveExport(path, std::string_view(bytes.constData(), bytes.size()));
+}
+
+QString CYearView::ExportSvg(const QString& path) {
+  if (m_yearRows.empty()) return QStringLiteral("there is no year's chart yet");
+  const QSizeF chart(m_pChart->size());
+  const Caption caption = CaptionAt(chart.width(), chart.height());
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  bool ok = buffer.open(QIODevice::WriteOnly);
+  if (ok) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    const QSize size(qCeil(chart.width()), qCeil(caption.box.bottom()));
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(m_pChart->title());
+    svg.setDescription(m_where);
+    QPainter painter;
+    ok = painter.begin(&svg);
+    if (ok) {
+      painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), caption.paper);
+      m_pChart->scene()->render(&painter, QRectF(QPointF(0, 0), chart), QRectF(m_pChart->pos(), chart));
+      PaintCaption(painter, caption);
+      ok = painter.end();
+    }
+  }
+  if (!ok) return QStringLiteral("the SVG picture could not be made");
+  return SaveExport(path, std::string_view(bytes.constData(), bytes.size()));
+}
+
+void CYearView::SavePicture(bool svg) {
+  if (m_yearRows.empty()) return;
+  const QString name = QStringLiteral("year-%1_%2.%3")
+                           .arg(m_shownYear)
+                           .arg(m_whereName)
+                           .arg(svg ? QStringLiteral("svg") : QStringLiteral("png"));
+  const QString path = AskSavePath(this, QStringLiteral("Save the year's chart"), name,
+                                   svg ? QStringLiteral("SVG image (*.svg)") : QStringLiteral("PNG image (*.png)"));
+  if (path.isEmpty()) return;
+  QString failure;
+  if (svg) {
+    failure = ExportSvg(path);
+  } else {
+    const std::optional<QSize> pixels =
+        AskPictureSize(this, QStringLiteral("Size of the year's chart"), DefaultPictureSize());
+    if (!pixels) return;
+    failure = ExportPng(path, *pixels);
+  }
+  if (failure.isEmpty()) {
+    emit status(QStringLiteral("The year's chart was saved as %1.").arg(path), false);
+  } else {
+    emit warning(QStringLiteral("The year's chart could not be saved as %1: %2").arg(path, failure));
+  }
 }
 
 CYearView::~CYearView() {

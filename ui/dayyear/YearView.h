@@ -16,6 +16,7 @@
 #include "astro/Observation.h"
 #include "sky/DayTable.h"
 #include "sky/VisibleDay.h"
+#include "ui/dayyear/Exports.h"
 #include "zones/ClockChoice.h"
 
 class QChart;
@@ -24,6 +25,7 @@ class QGraphicsPixmapItem;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QSplitter;
 class QTableWidget;
 class QTimer;
 
@@ -37,10 +39,11 @@ class CYearView : public QWidget {
   ~CYearView() override;
 
   // Starts the year in the year box for the observation on the clock, over
-  // the skyline where one is given; whereName names the place in the CSV's
-  // offered file name. A year's work still running gives way.
+  // the skyline where one is given; whereName names the place in the
+  // exports' offered file names, where in the pictures' captions. A year's
+  // work still running gives way.
   void Start(const Observation& observation, const CClockChoice& clock, std::shared_ptr<const VisibleSkyline> skyline,
-             const QString& whereName);
+             const QString& whereName, const QString& where = QString());
   void Cancel();
   bool Running() const { return m_yearRunning; }
   // Called on the worker after each day; tests slow the work with it so that
@@ -55,6 +58,14 @@ class CYearView : public QWidget {
   // The year's table as CSV; the reason it could not be saved, or an empty
   // text.
   QString ExportCsv(const QString& path);
+  // The chart with its key and caption as PNG of pixels (by default as shown
+  // at twice the screen's resolution) and as SVG as shown; the reason it
+  // could not be saved, or an empty text.
+  QString ExportPng(const QString& path, QSize pixels = QSize());
+  QString ExportSvg(const QString& path);
+  QSize DefaultPictureSize() const;
+  // How a PNG of pixels lays the chart out.
+  PictureFrame Frame(QSize pixels) const;
 
   // What it shows.
   const std::vector<YearRow>& Rows() const { return m_yearRows; }
@@ -64,6 +75,8 @@ class CYearView : public QWidget {
   QTableWidget* Table() const { return m_pTable; }
   QChart* Chart() const { return m_pChart; }
   QChartView* ChartView() const { return m_pView; }
+  // The chart over the table.
+  QSplitter* Splitter() const { return m_pSplit; }
   QProgressBar* Progress() const { return m_pProgress; }
   QPushButton* CancelButton() const { return m_pCancel; }
 
@@ -79,6 +92,8 @@ class CYearView : public QWidget {
   void yearDone();
   // What the status line says.
   void status(const QString& text, bool error);
+  // A failure the user should not miss (an export not saved).
+  void warning(const QString& text);
 
  private:
   struct YearJob;
@@ -88,20 +103,27 @@ class CYearView : public QWidget {
   void PlaceRaster();
   // The chart's text alternative (accessible description).
   void Describe();
+  // The caption under a picture of the chart: the bands' key and where.
+  Caption CaptionAt(double width, double top) const;
+  void SavePicture(bool svg);
 
   std::vector<YearRow> m_yearRows;
   YearBands m_yearBands;
   QString m_yearZone;
   QString m_whereName;
+  QString m_where;
   int m_shownYear = 0;
   QSpinBox* m_pYear = nullptr;
   QTableWidget* m_pTable = nullptr;
   QChart* m_pChart = nullptr;
   QChartView* m_pView = nullptr;
+  QSplitter* m_pSplit = nullptr;
   QGraphicsPixmapItem* m_pRaster = nullptr;
   QProgressBar* m_pProgress = nullptr;
   QPushButton* m_pCancel = nullptr;
   QPushButton* m_pCsv = nullptr;
+  QPushButton* m_pPng = nullptr;
+  QPushButton* m_pSvg = nullptr;
   QTimer* m_pProgressTimer = nullptr;
   std::shared_ptr<YearJob> m_job;
   std::function<void()> m_yearPace;

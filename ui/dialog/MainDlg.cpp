@@ -509,33 +509,11 @@ void CMainDlg::OnDayYear() {
       const CalculationInputs inputs = CurrentInputs();
       if (!CheckInputs(inputs)) m_pDayYear->Follow(inputs);
     }
-    PlaceBeside(m_pDayYear);
+    m_pDayYear->OpenBeside(this);
   }
   m_pDayYear->show();
   m_pDayYear->raise();
   m_pDayYear->activateWindow();
-}
-
-void CMainDlg::PlaceBeside(QWidget* window) const {
-  // On the side of the dialog with more room, its top level with the
-  // dialog's; narrowed to that room where its layout allows. Where even that
-  // is too little, as much of the dialog as possible stays in sight.
-  const QRect room = WindowRoom(window);
-  const QRect dialog = frameGeometry();
-  if (room.isEmpty()) {
-    window->move(dialog.topRight() + QPoint(1, 0));
-    return;
-  }
-  const int frame = window->frameGeometry().width() - window->width();
-  const int right = room.right() - dialog.right();
-  const int left = dialog.left() - room.left();
-  const int beside = std::max(right, left) - frame;
-  if (window->width() > beside && window->minimumSizeHint().width() <= beside) {
-    window->resize(beside, window->height());
-  }
-  const int width = window->frameGeometry().width();
-  const int x = right >= left ? dialog.right() + 1 : dialog.left() - width;
-  MoveIntoRoom(window, QPoint(x, dialog.top()));
 }
 
 void CMainDlg::done(int result) {

@@ -216,8 +216,6 @@ class CMainDlg : public QDialog {
   void ShowClockLine();
   // Where the dialog's own line is, under the template's controls.
   void PlaceClockLine();
-  // Moves a window of the program beside the dialog, on the screen's room.
-  void PlaceBeside(QWidget* window) const;
   // The place just picked into the user's configuration, or none for bare
   // coordinates; and back from there at start-up.
   void RememberPlace();
