@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/FileSave.h"
 #include "files/UserFile.h"
 #include "numeric/Truncate.h"
 #include "report/Fields.h"
-#include "report/FileSave.h"
 #include "report/NumberScanner.h"
 #include "report/Text.h"
 #include "zones/Calendar.h"

@@ -82,7 +82,7 @@ const char* SettingsGroupContent(int group);
 // numbers.
 std::string FormatSettings(const SettingsValues& values);
 
-// Saves the content by the rules of every save (report/FileSave.h): to a new
+// Saves the content by the rules of every save (files/FileSave.h): to a new
 // file beside the old one, put in the old one's place only when it is complete
 // and on disk, so that a failed save leaves the previous file exactly as it
 // was; only a regular file this user may write is replaced; a link planted in

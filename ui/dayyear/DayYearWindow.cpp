@@ -48,9 +48,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "files/FileSave.h"
 #include "numeric/Angles.h"
 #include "report/Calculation.h"
-#include "report/FileSave.h"
 #include "report/Messages.h"
 #include "report/Report.h"
 #include "sky/Columns.h"
@@ -1254,7 +1254,7 @@ void PaintCaption(QPainter& painter, const Caption& c) {
 }
 
 // Saves an export, made whole in memory first, by the rules of every save
-// (report/FileSave.h): the reason when it could not be saved, else an empty
+// (files/FileSave.h): the reason when it could not be saved, else an empty
 // text.
 QString SaveExport(const QString& path, std::string_view bytes) {
   const FileSaveResult result = SaveFile(QFile::encodeName(path).toStdString(), bytes);

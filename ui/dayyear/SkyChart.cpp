@@ -19,9 +19,9 @@
 #include <cmath>
 #include <limits>
 
+#include "files/FileSave.h"
 #include "numeric/Angles.h"
 #include "report/Calculation.h"
-#include "report/FileSave.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/VisibleDay.h"

@@ -1,4 +1,4 @@
-#include "report/FileSave.h"
+#include "files/FileSave.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
