@@ -72,7 +72,7 @@ FileReadResult ReadUserFile(const std::string& path, std::size_t maxBytes);
 FileReadResult ReadUserStream(std::istream& in, std::size_t maxBytes);
 
 // The reason as a message that names the file gives it, in the words the
-// system uses for its own refusals and as a save gives them (SaveFile):
+// system uses for its own refusals and as a save gives them (files/FileSave.h):
 // "No such file or directory", "Is a directory", "Not a regular file",
 // "Larger than 1 MiB".
 std::string SystemReason(const FileReadResult& read);
