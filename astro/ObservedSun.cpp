@@ -52,6 +52,10 @@ DayEvents CObservedSun::ComputeDayEvents(const DayFrame& frame, const Culminatio
   return m_calc.ComputeDayEvents(windows);
 }
 
+double LowestVisibleElevation(const Observation& observation) {
+  return CObservedSun(observation).Refraction().MinimalApparentElevation();
+}
+
 double HorizontalTrueElevation(const CObservedSun& sun) { return HorizontalTrueElevation(sun.Refraction()); }
 
 }  // namespace tarvek

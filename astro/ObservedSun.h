@@ -71,6 +71,10 @@ class CObservedSun {
   CSunCalculation m_calc;
 };
 
+// The lowest direction the observation's air and height let the observer see
+// (radians), or NO_RAY where none has a ray.
+double LowestVisibleElevation(const Observation& observation);
+
 // The true elevation seen at the horizontal, or at the lowest direction that
 // has a ray where none leaves horizontally: where the refracted twilights are
 // counted from.

@@ -133,7 +133,7 @@ int WriteDayYear(const Observation& observation, const CClockChoice& chosenClock
   if (r.skyChart) {
     if (!chosen) chosen.emplace(ComputeDayTable(observation, *clock, date.year, date.month, date.day, r.skyline));
     const std::string svg =
-        SkyChartSvg(observation, *clock, *chosen, r.skyline ? &r.skyline->apparent : nullptr, clock->Name());
+        SkyChartSvg(SunPathOf(observation, *clock, *chosen, r.skyline ? &r.skyline->apparent : nullptr), clock->Name());
     const FileSaveResult saved = SaveFile(*r.skyChart, svg);
     if (!saved.saved) {
       err << "tarvek-cli: --sky-chart: cannot write " << ShownName(*r.skyChart) << ": " << saved.reason << '\n';

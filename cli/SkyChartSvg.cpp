@@ -10,11 +10,7 @@
 #include <vector>
 
 #include "numeric/Angles.h"
-#include "report/Calculation.h"
 #include "sky/Csv.h"
-#include "sky/DayCurve.h"
-#include "sky/VisibleDay.h"
-#include "terrain/SkylineProfile.h"
 
 namespace tarvek {
 
@@ -22,21 +18,25 @@ namespace {
 
 constexpr double kWidth = 900.0, kHeight = 520.0;
 constexpr double kLeft = 52.0, kTop = 34.0, kRight = kWidth - 18.0, kBottom = kHeight - 62.0;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kCompass[8] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 
-struct Point {
-  double azimuth, elevation;  // degrees; a NaN elevation breaks the line
-};
-
-struct Path {
-  std::string label;
-  std::vector<Point> points;
-  std::string colour;
+// How each kind of path is drawn.
+struct PathStyle {
+  const char* colour;
   double width;
 };
+PathStyle StyleOf(SunPathLine::Kind kind) {
+  switch (kind) {
+    case SunPathLine::Kind::kJune:
+      return {"#c0392b", 1.8};
+    case SunPathLine::Kind::kDecember:
+      return {"#1f4e99", 1.8};
+    case SunPathLine::Kind::kChosen:
+      return {"#e07a10", 3.0};
+    case SunPathLine::Kind::kMonth:
+      break;
+  }
+  return {"#556677", 1.0};
+}
 
 std::string Number(double v) {
   char buf[32];
@@ -67,26 +67,9 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-// The path of a date, a point every five minutes, with the clock's whole hours.
-Path DatePath(const Observation& o, const CClockChoice& clock, int year, int month, int day,
-              std::vector<std::pair<Point, int>>* hours) {
-  Path path;
-  // Drawn: the table alone is well within a pixel.
-  for (const CurvePoint& c : ComputeDayCurve(o, clock, year, month, day, CurveThroughAir::kFromTable)) {
-    const double elevation = c.refracted ? *c.refracted * kRadToDeg : kNaN;
-    if (c.minute % 5 == 0) path.points.push_back({c.azimuth * kRadToDeg, elevation});
-    if (hours != nullptr && c.readingMinute % 60 == 0 && c.refracted) {
-      hours->push_back({{c.azimuth * kRadToDeg, elevation}, ((c.readingMinute / 60) % 24 + 24) % 24});
-    }
-  }
-  path.label = std::string(kMonthNames[month - 1]) + " " + std::to_string(day);
-  return path;
-}
-
 class CPlot {
  public:
-  CPlot(double latitudeDeg, double low, double high)
-      : m_from(latitudeDeg >= 0.0 ? 0.0 : -180.0), m_low(low), m_high(high) {}
+  explicit CPlot(const SunPathDiagram& d) : m_from(d.viewFrom), m_low(d.low), m_high(d.high) {}
   double Unwrap(double az) const {
     double a = std::fmod(az - m_from, 360.0);
     if (a < 0.0) a += 360.0;
@@ -96,19 +79,20 @@ class CPlot {
   double Y(double e) const { return kBottom - (e - m_low) / (m_high - m_low) * (kBottom - kTop); }
   double From() const { return m_from; }
   // The polylines of a path, broken at gaps and where it wraps past an edge.
-  std::string Lines(const Path& p) const {
+  std::string Lines(const SunPathLine& p) const {
+    const PathStyle style = StyleOf(p.kind);
     std::string out, run;
     int points = 0;
-    const Point* last = nullptr;
+    const SunPathPoint* last = nullptr;
     const auto flush = [&] {
       if (points > 1) {
-        out += "<polyline fill=\"none\" stroke=\"" + p.colour + "\" stroke-width=\"" + Number(p.width) +
-               "\" stroke-linejoin=\"round\" points=\"" + run + "\"/>\n";
+        out += std::string("<polyline fill=\"none\" stroke=\"") + style.colour + "\" stroke-width=\"" +
+               Number(style.width) + "\" stroke-linejoin=\"round\" points=\"" + run + "\"/>\n";
       }
       run.clear();
       points = 0;
     };
-    for (const Point& q : p.points) {
+    for (const SunPathPoint& q : p.points) {
       if (std::isnan(q.elevation) ||
           (last != nullptr && std::fabs(Unwrap(last->azimuth) - Unwrap(q.azimuth)) > 180.0)) {
         flush();
@@ -148,47 +132,9 @@ std::string Line(double x1, double y1, double x2, double y2, const std::string& 
 
 }  // namespace
 
-std::string SkyChartSvg(const Observation& o, const CClockChoice& clock, const DayTable& t,
-                        const CSkylineProfile* skyline, const std::string& zoneName) {
-  const double lowest = LowestVisibleElevation(o) * kRadToDeg;
-
-  std::vector<Point> ground;
-  for (int k = 0; k <= 1440; ++k) {
-    const double az = 0.25 * k;
-    ground.push_back({az, skyline ? skyline->ElevationDeg(az) : o.horizonAngleRad * kRadToDeg});
-  }
-  std::vector<Path> months;
-  for (int m = 1; m <= 12; ++m) {
-    Path p = DatePath(o, clock, t.year, m, 21, nullptr);
-    p.colour = m == 6 ? "#c0392b" : m == 12 ? "#1f4e99" : "#556677";
-    p.width = m == 6 || m == 12 ? 1.8 : 1.0;
-    months.push_back(std::move(p));
-  }
-  std::vector<std::pair<Point, int>> hours;
-  Path chosen = DatePath(o, clock, t.year, t.month, t.day, &hours);
-  chosen.colour = "#e07a10";
-  chosen.width = 3.0;
-
-  // From a little below the lowest of the skyline and the lowest visible
-  // direction to a little above the highest sun.
-  double low = lowest, high = 10.0;
-  for (const Point& g : ground) {
-    low = std::min(low, g.elevation);
-    high = std::max(high, g.elevation);
-  }
-  for (const Path* p : {&chosen}) {
-    for (const Point& q : p->points) {
-      if (!std::isnan(q.elevation)) high = std::max(high, q.elevation);
-    }
-  }
-  for (const Path& p : months) {
-    for (const Point& q : p.points) {
-      if (!std::isnan(q.elevation)) high = std::max(high, q.elevation);
-    }
-  }
-  low = std::floor(low - 1.0);
-  high = std::min(90.0, std::ceil((high + 5.0) / 10.0) * 10.0);
-  const CPlot plot(o.latitudeRad * kRadToDeg, low, high);
+std::string SkyChartSvg(const SunPathDiagram& d, const std::string& zoneName) {
+  const CPlot plot(d);
+  const double low = d.low, high = d.high;
 
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -209,16 +155,26 @@ std::string SkyChartSvg(const Observation& o, const CClockChoice& clock, const D
     const double px = kLeft + 15.0 * k / 360.0 * (kRight - kLeft);
     svg += Line(px, kTop, px, kBottom, "white", 0.8);
     const int a = static_cast<int>(std::lround(plot.From() + 15.0 * k + 360.0)) % 360;
-    svg += Text(px, kBottom + 16, a % 45 == 0 ? kCompass[a / 45] : std::to_string(a), "middle");
+    svg += Text(px, kBottom + 16, a % 45 == 0 ? CompassPoint(a / 45) : std::to_string(a), "middle");
   }
-  for (const Path& p : months) {
-    svg += "<g><title>" + p.label + "</title>\n" + plot.Lines(p) + "</g>\n";
+  for (const SunPathLine& p : d.months) {
+    svg += "<g><title>" + p.label + "</title>\n" + plot.Lines(p);
+    // The month at the path's highest point: two months a year share a path
+    // nearly, the first half of the year named left of the top, the second
+    // right of it; the chosen date's own month is named by its path.
+    if (p.top && p.label != d.chosen.label) {
+      const bool firstHalf = p.month <= 6;
+      svg += Text(plot.X(p.top->azimuth) + (firstHalf ? -4.0 : 4.0), plot.Y(p.top->elevation) - 4.0, p.label,
+                  firstHalf ? "end" : "start", 10);
+    }
+    svg += "</g>\n";
   }
 
   // The ground below the skyline hides the sun.
-  std::vector<Point> line = ground;
-  std::sort(line.begin(), line.end(),
-            [&](const Point& a, const Point& b) { return plot.Unwrap(a.azimuth) < plot.Unwrap(b.azimuth); });
+  std::vector<SunPathPoint> line = d.skyline;
+  std::sort(line.begin(), line.end(), [&](const SunPathPoint& a, const SunPathPoint& b) {
+    return plot.Unwrap(a.azimuth) < plot.Unwrap(b.azimuth);
+  });
   std::string polygon =
       Number(kLeft) + "," + Number(kBottom) + " " + Number(kLeft) + "," + Number(plot.Y(line.front().elevation));
   const auto corner = [&polygon](double x, double y) {
@@ -227,7 +183,7 @@ std::string SkyChartSvg(const Observation& o, const CClockChoice& clock, const D
     polygon += ',';
     polygon += Number(y);
   };
-  for (const Point& g : line) corner(plot.X(g.azimuth), plot.Y(g.elevation));
+  for (const SunPathPoint& g : line) corner(plot.X(g.azimuth), plot.Y(g.elevation));
   corner(kRight, plot.Y(line.front().elevation));
   corner(kRight, kBottom);
   svg +=
@@ -235,65 +191,37 @@ std::string SkyChartSvg(const Observation& o, const CClockChoice& clock, const D
       "points=\"" +
       polygon + "\"/>\n";
 
-  svg += Line(kLeft, plot.Y(lowest), kRight, plot.Y(lowest), "#8a1c7c", 1.2, "6 4");
-  svg += Text(kLeft + 6, plot.Y(lowest) - 6, "lowest visible direction " + Fixed(lowest, 2) + "\u00B0");
+  svg += Line(kLeft, plot.Y(d.lowest), kRight, plot.Y(d.lowest), "#8a1c7c", 1.2, "6 4");
+  svg += Text(kLeft + 6, plot.Y(d.lowest) - 6, "lowest visible direction " + Fixed(d.lowest, 2) + "\u00B0");
 
-  svg += "<g id=\"chosen\"><title>" + chosen.label + "</title>\n" + plot.Lines(chosen) + "</g>\n";
-  for (const auto& [at, hour] : hours) {
-    if (at.elevation < low) continue;
-    svg += "<circle cx=\"" + Number(plot.X(at.azimuth)) + "\" cy=\"" + Number(plot.Y(at.elevation)) +
+  svg += "<g id=\"chosen\"><title>" + d.chosen.label + "</title>\n" + plot.Lines(d.chosen) + "</g>\n";
+  for (const SunPathHour& h : d.hours) {
+    if (h.at.elevation < low) continue;
+    svg += "<circle cx=\"" + Number(plot.X(h.at.azimuth)) + "\" cy=\"" + Number(plot.Y(h.at.elevation)) +
            "\" r=\"3.5\" fill=\"#e07a10\" stroke=\"#955109\"/>\n";
-    svg += Text(plot.X(at.azimuth) - 6, plot.Y(at.elevation) - 7, std::to_string(hour), "start", 10);
+    svg += Text(plot.X(h.at.azimuth) - 6, plot.Y(h.at.elevation) - 7, std::to_string(h.hour), "start", 10);
   }
 
   // The sunrise and sunset directions: the visible ones over a skyline.
-  std::optional<double> riseAz, setAz;
-  std::string riseText, setText;
-  std::vector<Point> appear, disappear;
-  if (t.visible) {
-    const VisibleSky& sky = t.visible->refracted;
-    if (const VisibleEvent* e = sky.Sunrise()) {
-      riseAz = e->azimuth * kRadToDeg;
-      riseText = "visible sunrise " + MomentText(e->moment, false);
-    }
-    if (const VisibleEvent* e = sky.Sunset()) {
-      setAz = e->azimuth * kRadToDeg;
-      setText = "visible sunset " + MomentText(e->moment, false);
-    }
-    for (const VisibleEvent& e : sky.events) {
-      (e.appears ? appear : disappear).push_back({e.azimuth * kRadToDeg, e.skyline * kRadToDeg});
-    }
-  } else {
-    if (t.refracted.sunrise && t.refracted.sunriseAzimuth) {
-      riseAz = *t.refracted.sunriseAzimuth * kRadToDeg;
-      riseText = "sunrise " + MomentText(*t.refracted.sunrise, false);
-    }
-    if (t.refracted.sunset && t.refracted.sunsetAzimuth) {
-      setAz = *t.refracted.sunsetAzimuth * kRadToDeg;
-      setText = "sunset " + MomentText(*t.refracted.sunset, false);
-    }
-  }
-  for (const auto& [az, text] : {std::pair{riseAz, riseText}, std::pair{setAz, setText}}) {
+  for (const auto& [az, text] :
+       {std::pair{d.sunriseAzimuth, d.sunriseText}, std::pair{d.sunsetAzimuth, d.sunsetText}}) {
     if (!az) continue;
     svg += Line(plot.X(*az), kBottom, plot.X(*az), kTop, "#a85b0c", 1.4, "6 4");
     svg += Text(plot.X(*az), kTop + 16, text, "middle");
   }
-  for (const auto& [events, colour] : {std::pair{&appear, "#f6d32d"}, std::pair{&disappear, "#5b2c6f"}}) {
-    for (const Point& e : *events) {
-      svg += "<circle class=\"" + std::string(events == &appear ? "appears" : "disappears") + "\" cx=\"" +
+  for (const auto& [events, colour] : {std::pair{&d.appearances, "#f6d32d"}, std::pair{&d.disappearances, "#5b2c6f"}}) {
+    for (const SunPathPoint& e : *events) {
+      svg += "<circle class=\"" + std::string(events == &d.appearances ? "appears" : "disappears") + "\" cx=\"" +
              Number(plot.X(e.azimuth)) + "\" cy=\"" + Number(plot.Y(e.elevation)) + "\" r=\"4.5\" fill=\"" + colour +
              "\" stroke=\"white\" stroke-width=\"1.2\"/>\n";
     }
   }
   svg += "<rect x=\"" + Number(kLeft) + "\" y=\"" + Number(kTop) + "\" width=\"" + Number(kRight - kLeft) +
          "\" height=\"" + Number(kBottom - kTop) + "\" fill=\"none\" stroke=\"#1a1a1a\"/>\n";
-  char title[160];
-  std::snprintf(title, sizeof title, "The sun's path on %04d-%02d-%02d and on the 21st of every month%s", t.year,
-                t.month, t.day, skyline ? ", over the skyline" : "");
-  svg += Text(kWidth / 2.0, 22, title, "middle", 13, "bold");
+  svg += Text(kWidth / 2.0, 22, d.title, "middle", 13, "bold");
   svg += Text(8, kHeight - 14,
-              "Latitude " + Fixed(o.latitudeRad * kRadToDeg, 4) + "\u00B0, longitude " +
-                  Fixed(o.longitudeRad * kRadToDeg, 4) + "\u00B0, times of " + zoneName);
+              "Latitude " + Fixed(d.latitude, 4) + "\u00B0, longitude " + Fixed(d.longitude, 4) + "\u00B0, times of " +
+                  zoneName);
   return svg + "</svg>\n";
 }
 

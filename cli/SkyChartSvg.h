@@ -10,17 +10,11 @@
 
 #include <string>
 
-#include "astro/Observation.h"
-#include "sky/DayTable.h"
-#include "zones/ClockChoice.h"
+#include "sky/SunPath.h"
 
 namespace tarvek {
 
-class CSkylineProfile;
-
-// The diagram of the table's date; skyline null: the observation's horizon
-// angle all round.
-std::string SkyChartSvg(const Observation& observation, const CClockChoice& clock, const DayTable& table,
-                        const CSkylineProfile* skyline, const std::string& zoneName);
+// The diagram as SVG, its times on the named clock.
+std::string SkyChartSvg(const SunPathDiagram& diagram, const std::string& zoneName);
 
 }  // namespace tarvek

@@ -141,10 +141,4 @@ Calculation Calculate(const CalculationInputs& inputs, IResultList& report) {
   return out;
 }
 
-double LowestVisibleElevation(const Observation& observation) {
-  CSunCalculation calc;
-  calc.Observe(observation);
-  return calc.m_refraction.MinimalApparentElevation();
-}
-
 }  // namespace tarvek

@@ -93,8 +93,4 @@ struct Calculation {
 // written into the list.
 Calculation Calculate(const CalculationInputs& inputs, IResultList& report);
 
-// The lowest direction the observation's air and height let the observer see
-// (radians), or NO_RAY where none has a ray.
-double LowestVisibleElevation(const Observation& observation);
-
 }  // namespace tarvek

@@ -344,6 +344,8 @@ TEST(SkylineCli, TheSunPathDiagramIsWrittenAsSvg) {
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n") << c.name;
     EXPECT_NE(svg.find("id=\"ground\""), std::string::npos) << c.name;
     EXPECT_NE(svg.find("id=\"chosen\""), std::string::npos) << c.name;
+    // The months are named at their paths, as in the window.
+    EXPECT_NE(svg.find(">Jun 21</text>"), std::string::npos) << c.name;
     std::size_t appears = 0;
     for (std::size_t at = svg.find("class=\"appears\""); at != std::string::npos;
          at = svg.find("class=\"appears\"", at + 1)) {

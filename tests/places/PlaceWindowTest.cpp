@@ -24,7 +24,12 @@
 #include "report/Inputs.h"
 #include "report/SettingsFile.h"
 #include "report/ZoneClock.h"
+#include "ui/dayyear/DateStepper.h"
+#include "ui/dayyear/DayChart.h"
+#include "ui/dayyear/DayTableView.h"
 #include "ui/dayyear/DayYearWindow.h"
+#include "ui/dayyear/YearView.h"
+#include "ui/dayyear/ZoneChooser.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/places/PlaceWindow.h"
 #include "zones/ClockChoice.h"
@@ -465,7 +470,7 @@ class PlaceWindowTest : public QObject {
     QCOMPARE(window->Inputs()->moment.universal, instant);
     QCOMPARE(window->Inputs()->clock.Name(), std::string("Australia/Adelaide"));
     int marks = 0;
-    for (QAbstractSeries* series : window->DayChartView()->chart()->series()) {
+    for (QAbstractSeries* series : window->DayChart()->chart()->series()) {
       if (series->name() != QStringLiteral("Entered")) continue;
       ++marks;
       // Hours from the date's first instant on the window's clock.
@@ -601,10 +606,10 @@ class PlaceWindowTest : public QObject {
     dialog->OnDayYear();
     CDayYearWindow* days = dialog->DayYearWindow();
     QVERIFY(days != nullptr);
-    const QString before = days->ZoneBox()->currentText();
+    const QString before = days->ZoneChooser()->Box()->currentText();
     QVERIFY(!days->ChooseZone(QString::fromLatin1(zone)));
     QVERIFY2(days->StatusText().contains(QString::fromLatin1(zone)), qPrintable(days->StatusText()));
-    QCOMPARE(days->ZoneBox()->currentText(), before);
+    QCOMPARE(days->ZoneChooser()->Box()->currentText(), before);
   }
 };
 

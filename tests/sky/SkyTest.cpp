@@ -22,6 +22,7 @@
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
+#include "sky/SunPath.h"
 #include "zones/Calendar.h"
 #include "zones/ClockChoice.h"
 
@@ -583,6 +584,41 @@ TEST_F(DayYearCommandLine, BadRequestsSaySo) {
 // The year's picture: the bands change where the day table's refracted
 // twilights and the sunrise say, to within one row of five minutes, and in
 // order from night to day through the morning.
+// The sun path diagram's value: twelve month paths with the solstices
+// marked, the chosen day with the clock's whole hours, each path's top at
+// its highest point, and the elevations drawn holding every path and the
+// skyline; the day's sunrise direction is the table's.
+TEST(SunPath, OneDayAndTheMonthsOfItsYear) {
+  const InputFields f = Place(47, 8, 1, 2026, 6, 21);
+  const Observation o = ObservationOf(f);
+  const CClockChoice clock = ProgramClockOf(f);
+  const DayTable t = ComputeDayTable(o, clock, 2026, 6, 21);
+  const SunPathDiagram d = SunPathOf(o, clock, t, nullptr);
+  ASSERT_EQ(d.months.size(), 12U);
+  EXPECT_EQ(d.months[5].kind, SunPathLine::Kind::kJune);
+  EXPECT_EQ(d.months[11].kind, SunPathLine::Kind::kDecember);
+  EXPECT_EQ(d.months[0].label, "Jan 21");
+  EXPECT_EQ(d.chosen.kind, SunPathLine::Kind::kChosen);
+  EXPECT_EQ(d.chosen.points.size(), 288U);  // every five minutes of the day
+  // The summer sun is up for some 16 hours: as many whole hours on the path.
+  EXPECT_GE(d.hours.size(), 15U);
+  EXPECT_LE(d.hours.size(), 17U);
+  for (std::size_t i = 1; i < d.hours.size(); ++i) EXPECT_EQ(d.hours[i].hour, d.hours[i - 1].hour + 1);
+  // The top is the noon sun, within the five minutes between points.
+  ASSERT_TRUE(d.chosen.top.has_value());
+  EXPECT_NEAR(d.chosen.top->elevation, t.noonElevation * kRadToDeg, 0.1);
+  EXPECT_NEAR(d.chosen.top->azimuth, 180.0, 2.0);
+  for (const SunPathLine& m : d.months) {
+    ASSERT_TRUE(m.top.has_value());
+    EXPECT_LE(m.top->elevation, d.high);
+  }
+  EXPECT_LE(d.low, d.lowest);
+  ASSERT_TRUE(d.sunriseAzimuth.has_value());
+  EXPECT_EQ(*d.sunriseAzimuth, *t.refracted.sunriseAzimuth * kRadToDeg);
+  EXPECT_EQ(d.skyline.size(), 1441U);
+  EXPECT_EQ(d.viewFrom, 0.0);  // south in the middle, north of the equator
+}
+
 TEST(YearBands, FollowTheDaysTwilightsRowByRow) {
   const int rowsPerDay = 288;
   const struct { int latitude, month, day; } dates[] = {{52, 3, 21}, {52, 12, 21}, {-35, 6, 21}, {55, 6, 21}};

@@ -24,7 +24,12 @@
 
 #include "TestSupport.h"
 #include "report/Fields.h"
+#include "ui/dayyear/DateStepper.h"
+#include "ui/dayyear/DayChart.h"
+#include "ui/dayyear/DayTableView.h"
 #include "ui/dayyear/DayYearWindow.h"
+#include "ui/dayyear/YearView.h"
+#include "ui/dayyear/ZoneChooser.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/LicencesDlg.h"
 #include "ui/helpviewer/HelpViewer.h"
@@ -176,20 +181,20 @@ class AccessTest : public QObject {
     QSignalSpy done(&window, &CDayYearWindow::yearDone);
     window.Follow(Helsinki());
     QVERIFY(!done.isEmpty() || done.wait(60000));
-    const QString day = Description(window.DayChartView());
+    const QString day = Description(window.DayChart());
     QVERIFY2(day.contains(QStringLiteral("19 December 2026")), qPrintable(day));
     // The refracted sunrise as the table shows it, to the minute.
     QString sunrise;
-    for (int r = 0; r < window.DayTableWidget()->rowCount(); ++r) {
-      if (window.DayTableWidget()->item(r, 0)->text() == QStringLiteral("Sunrise"))
-        sunrise = window.DayTableWidget()->item(r, 2)->text().left(5);
+    for (int r = 0; r < window.DayTableView()->rowCount(); ++r) {
+      if (window.DayTableView()->item(r, 0)->text() == QStringLiteral("Sunrise"))
+        sunrise = window.DayTableView()->item(r, 2)->text().left(5);
     }
     QVERIFY2(!sunrise.isEmpty() && day.contains(QStringLiteral("rises at ") + sunrise), qPrintable(day));
-    const QString year = Description(window.YearChartView());
+    const QString year = Description(window.YearView()->ChartView());
     QVERIFY2(year.contains(QStringLiteral("through 2026")) && year.contains(QStringLiteral("shortest day")),
              qPrintable(year));
-    QVERIFY(!Name(window.DayChartView()).isEmpty());
-    QVERIFY(!Name(window.YearChartView()).isEmpty());
+    QVERIFY(!Name(window.DayChart()).isEmpty());
+    QVERIFY(!Name(window.YearView()->ChartView()).isEmpty());
   }
 
   // Alt+R takes the keyboard to the results list without changing the tab order.
@@ -272,14 +277,14 @@ class AccessTest : public QObject {
     dialog->DayYearAction()->trigger();
     CDayYearWindow* window = dialog->DayYearWindow();
     QVERIFY(Activate(window));
-    window->ZoneBox()->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(window->ZoneBox()->hasFocus());
+    window->ZoneChooser()->Box()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(window->ZoneChooser()->Box()->hasFocus());
     QCOMPARE(window->Tabs()->currentIndex(), 0);
     const int tabs = window->Tabs()->count();
     for (int i = 1; i <= tabs; ++i) {
       Press("ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier);
       QTRY_COMPARE(window->Tabs()->currentIndex(), i % tabs);
-      QVERIFY(window->ZoneBox()->hasFocus());
+      QVERIFY(window->ZoneChooser()->Box()->hasFocus());
     }
     Press("ctrl+shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(window->Tabs()->currentIndex(), tabs - 1);

@@ -40,7 +40,12 @@
 #include "TestSupport.h"
 #include "report/Inputs.h"
 #include "sky/Csv.h"
+#include "ui/dayyear/DateStepper.h"
+#include "ui/dayyear/DayChart.h"
+#include "ui/dayyear/DayTableView.h"
 #include "ui/dayyear/DayYearWindow.h"
+#include "ui/dayyear/YearView.h"
+#include "ui/dayyear/ZoneChooser.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "zones/ClockChoice.h"
 
@@ -173,7 +178,7 @@ void DayYearWindowTest::dayTableShowsTheReportsSunriseAndSunset() {
   dialog.OnInitDialog();
   dialog.OnCalculate();
   dialog.DayYearAction()->trigger();
-  QTableWidget* table = dialog.DayYearWindow()->DayTableWidget();
+  QTableWidget* table = dialog.DayYearWindow()->DayTableView();
 
   // The report's "Sunrise (top of the rim)" lines, airless first, each with
   // twilight start, sunrise; then the sunset lines with sunset, twilight end.
@@ -223,14 +228,14 @@ void DayYearWindowTest::unusualDaysSayWhatTheyAre() {
   QFETCH(QString, note);
   QFETCH(QString, sunrise);
   auto window = Window(Place(latitude, month, 21, horizon));
-  QCOMPARE(window->DayNote(), note);
+  QCOMPARE(window->DayChart()->Note(), note);
   bool onChart = note.isEmpty();
-  for (QGraphicsItem* item : window->DayChartView()->scene()->items()) {
+  for (QGraphicsItem* item : window->DayChart()->scene()->items()) {
     auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item);
     if (text != nullptr && !note.isEmpty() && text->text() == note && text->isVisible()) onChart = true;
   }
   QVERIFY(onChart);
-  const QString cell = Cell(window->DayTableWidget(), "Sunrise", 2);
+  const QString cell = Cell(window->DayTableView(), "Sunrise", 2);
   if (sunrise.isEmpty())
     QVERIFY2(cell.contains(QStringLiteral(" min)")), qPrintable(cell));
   else
@@ -243,7 +248,7 @@ void DayYearWindowTest::realZoneMovesTheClock() {
   // A name typed and entered that the database does not know is refused
   // with a message; the clock stays.
   window->show();
-  QLineEdit* typed = window->ZoneBox()->lineEdit();
+  QLineEdit* typed = window->ZoneChooser()->Box()->lineEdit();
   typed->setFocus();
   typed->selectAll();
   QTest::keyClicks(typed, QStringLiteral("Europe/Nowhere"));
@@ -257,15 +262,15 @@ void DayYearWindowTest::realZoneMovesTheClock() {
   QCOMPARE(window->Day()->clock.offsetHours, 5.5);
   QVERIFY(std::fabs(window->Day()->solarNoon.shown - (ownNoon + 3.5 / 24.0)) < 1.0 / 86400.0);
   QVERIFY(done.wait(60000));
-  QVERIFY(window->YearTableWidget()->horizontalHeaderItem(0) != nullptr);
+  QVERIFY(window->YearView()->Table()->horizontalHeaderItem(0) != nullptr);
   // Any part of one name is that zone; a part of several names says so.
   QVERIFY(window->ChooseZone(QStringLiteral("oslo")));
-  QCOMPARE(window->ZoneBox()->currentText(), QStringLiteral("Europe/Oslo"));
+  QCOMPARE(window->ZoneChooser()->Box()->currentText(), QStringLiteral("Europe/Oslo"));
   QVERIFY(!window->ChooseZone(QStringLiteral("america")));
   QVERIFY2(window->StatusText().contains(QStringLiteral("zone names")), qPrintable(window->StatusText()));
   // The names can be picked: the list holds the database's names.
-  QVERIFY(window->ZoneBox()->findText(QStringLiteral("Asia/Kolkata")) > 0);
-  QVERIFY(window->ChooseZone(window->ZoneBox()->itemText(0)));
+  QVERIFY(window->ZoneChooser()->Box()->findText(QStringLiteral("Asia/Kolkata")) > 0);
+  QVERIFY(window->ChooseZone(window->ZoneChooser()->Box()->itemText(0)));
   QCOMPARE(window->Day()->clock.offsetHours, 2.0);
 }
 
@@ -276,11 +281,11 @@ void DayYearWindowTest::chartExportsAsPngAndSvg() {
   QVERIFY(window->ExportDayPng(m_folder->File("day.png")));
   const QImage png(m_folder->File("day.png"));
   // The chart as shown, and under it the caption that says where.
-  QCOMPARE(png.width(), window->DayChartView()->width() * window->devicePixelRatio());
-  QVERIFY(png.height() > window->DayChartView()->height() * window->devicePixelRatio());
+  QCOMPARE(png.width(), window->DayChart()->width() * window->devicePixelRatio());
+  QVERIFY(png.height() > window->DayChart()->height() * window->devicePixelRatio());
   QVERIFY(window->ExportDaySvg(m_folder->File("day.svg")));
   const QByteArray svg = ReadText(m_folder->File("day.svg"));
-  const QSize size = window->DayChartView()->size();
+  const QSize size = window->DayChart()->size();
   QVERIFY(svg.contains(QStringLiteral("viewBox=\"0 0 %1 ").arg(size.width()).toUtf8()));
   QVERIFY(svg.contains("Solar noon"));
   QVERIFY(m_warnings.isEmpty());
@@ -303,7 +308,7 @@ void DayYearWindowTest::csvExportFailsWithMessageAndKeepsOldFile_data() {
 void DayYearWindowTest::csvExportFailsWithMessageAndKeepsOldFile() {
   QFETCH(QString, how);
   auto window = Window(Place(60, 6, 21));
-  QCOMPARE(window->YearRows().size(), kDaysOf2026);
+  QCOMPARE(window->YearView()->Rows().size(), kDaysOf2026);
   const QString folder = m_folder->File("out");
   QVERIFY(QDir().mkpath(folder));
   QString path = folder + "/year.csv";
@@ -349,34 +354,34 @@ void DayYearWindowTest::yearCanBeCancelled() {
   auto window = Window(Place(52, 3, 1));
   window->show();
   window->Tabs()->setCurrentIndex(1);
-  QCOMPARE(window->YearRows().size(), kDaysOf2026);
+  QCOMPARE(window->YearView()->Rows().size(), kDaysOf2026);
   QSignalSpy done(window.get(), &CDayYearWindow::yearDone);
   // A year takes well under a third of a second here; paced to 10 ms a day it
   // takes nearly four, so the progress and Cancel must appear.
-  window->SetYearPace([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
-  window->YearField()->setValue(2024);  // starts the year's work
-  QVERIFY(window->YearRunning());
-  QVERIFY(!window->Progress()->isVisible());
+  window->YearView()->SetPace([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+  window->YearView()->YearField()->setValue(2024);  // starts the year's work
+  QVERIFY(window->YearView()->Running());
+  QVERIFY(!window->YearView()->Progress()->isVisible());
   // Past a third of a second the progress and Cancel appear; the window
   // keeps taking events meanwhile.
-  QTRY_VERIFY_WITH_TIMEOUT(window->CancelButton()->isVisible(), 5000);
-  QVERIFY(window->YearRunning());
-  QVERIFY(window->Progress()->isVisible());
-  QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(window->YearView()->CancelButton()->isVisible(), 5000);
+  QVERIFY(window->YearView()->Running());
+  QVERIFY(window->YearView()->Progress()->isVisible());
+  QTest::mouseClick(window->YearView()->CancelButton(), Qt::LeftButton);
   QVERIFY(done.count() == 1 || done.wait(10000));
-  QVERIFY(!window->YearRunning());
-  QVERIFY(!window->CancelButton()->isVisible());
-  QVERIFY(!window->Progress()->isVisible());
+  QVERIFY(!window->YearView()->Running());
+  QVERIFY(!window->YearView()->CancelButton()->isVisible());
+  QVERIFY(!window->YearView()->Progress()->isVisible());
   QCOMPARE(window->StatusText(), QStringLiteral("The table of 2024 was cancelled."));
   // The year shown before stays.
-  QCOMPARE(window->YearRows().size(), kDaysOf2026);
-  QCOMPARE(window->YearRows().front().year, 2026);
+  QCOMPARE(window->YearView()->Rows().size(), kDaysOf2026);
+  QCOMPARE(window->YearView()->Rows().front().year, 2026);
   // The next year runs to the end again.
-  window->YearField()->setValue(2028);
+  window->YearView()->YearField()->setValue(2028);
   QVERIFY(done.wait(60000));
-  QCOMPARE(window->YearRows().size(), std::size_t{366});
-  QCOMPARE(window->YearTableWidget()->rowCount(), 366);
-  QCOMPARE(window->YearTableWidget()->item(59, 0)->text(), QStringLiteral("2028-02-29"));
+  QCOMPARE(window->YearView()->Rows().size(), std::size_t{366});
+  QCOMPARE(window->YearView()->Table()->rowCount(), 366);
+  QCOMPARE(window->YearView()->Table()->item(59, 0)->text(), QStringLiteral("2028-02-29"));
 }
 
 void DayYearWindowTest::yearChartMarksClockChanges_data() {
@@ -396,14 +401,15 @@ void DayYearWindowTest::yearChartMarksClockChanges() {
   auto window = Window(f);
   window->show();
   window->Tabs()->setCurrentIndex(1);
-  const auto rows = window->YearRows();
-  QCOMPARE(window->Bands().bands.size(), rows.size() * static_cast<std::size_t>(window->Bands().rowsPerDay));
+  const auto rows = window->YearView()->Rows();
+  QCOMPARE(window->YearView()->Bands().bands.size(),
+           rows.size() * static_cast<std::size_t>(window->YearView()->Bands().rowsPerDay));
   int marks = 0;
   int named = 0;
-  for (QAbstractSeries* series : window->YearChart()->series()) {
+  for (QAbstractSeries* series : window->YearView()->Chart()->series()) {
     if (series->name() != QStringLiteral("Clock change")) continue;
     ++marks;
-    for (QLegendMarker* m : window->YearChart()->legend()->markers(series)) named += m->isVisible() ? 1 : 0;
+    for (QLegendMarker* m : window->YearView()->Chart()->legend()->markers(series)) named += m->isVisible() ? 1 : 0;
     const auto* line = qobject_cast<QLineSeries*>(series);
     QVERIFY(line != nullptr);
     const int day = static_cast<int>(line->at(0).x());
@@ -420,7 +426,7 @@ namespace {
 // The spans of the chart's shaded bands of one name, in hours, in order.
 std::vector<std::pair<double, double>> BandSpans(CDayYearWindow& window, const QString& name) {
   std::vector<std::pair<double, double>> spans;
-  for (QAbstractSeries* series : window.DayChartView()->chart()->series()) {
+  for (QAbstractSeries* series : window.DayChart()->chart()->series()) {
     auto* area = qobject_cast<QAreaSeries*>(series);
     if (area == nullptr || area->name() != name) continue;
     const QList<QPointF> points = area->upperSeries()->points();
@@ -432,7 +438,7 @@ std::vector<std::pair<double, double>> BandSpans(CDayYearWindow& window, const Q
 
 int SeriesNamed(CDayYearWindow& window, const QString& name) {
   int n = 0;
-  for (QAbstractSeries* series : window.DayChartView()->chart()->series()) n += series->name() == name ? 1 : 0;
+  for (QAbstractSeries* series : window.DayChart()->chart()->series()) n += series->name() == name ? 1 : 0;
   return n;
 }
 
@@ -461,9 +467,9 @@ void DayYearWindowTest::lightBandsInTheTableAndOnTheChart() {
   const DayTable& t = *window->Day();
   const QString golden = QStringLiteral("Golden hour (\u22124\u00B0 to +6\u00B0)");
   const QString blue = QStringLiteral("Blue hour (\u22126\u00B0 to \u22124\u00B0)");
-  QCOMPARE(Cell(window->DayTableWidget(), golden, 1), QString::fromStdString(BandText(t.goldenHour.airless)));
-  QCOMPARE(Cell(window->DayTableWidget(), golden, 2), QString::fromStdString(BandText(t.goldenHour.refracted)));
-  QCOMPARE(Cell(window->DayTableWidget(), blue, 2), QString::fromStdString(BandText(t.blueHour.refracted)));
+  QCOMPARE(Cell(window->DayTableView(), golden, 1), QString::fromStdString(BandText(t.goldenHour.airless)));
+  QCOMPARE(Cell(window->DayTableView(), golden, 2), QString::fromStdString(BandText(t.goldenHour.refracted)));
+  QCOMPARE(Cell(window->DayTableView(), blue, 2), QString::fromStdString(BandText(t.blueHour.refracted)));
   const double start = static_cast<double>(ProgramClockOf(*window->Fields()).DateStart(2026, month, 21));
   auto hours = [start](const Moment& m) { return (m->universal - start) / 3600.0; };
   // The chart's legend names them short; the table gives the degrees.
@@ -474,7 +480,7 @@ void DayYearWindowTest::lightBandsInTheTableAndOnTheChart() {
     QCOMPARE(shaded.back().second, 24.0);
     QCOMPARE(shaded.front().second, shaded.back().first);  // they meet at the highest sun
     QVERIFY(BandSpans(*window, QStringLiteral("Blue hour")).empty());
-    QCOMPARE(Cell(window->DayTableWidget(), golden, 2), QStringLiteral("all day"));
+    QCOMPARE(Cell(window->DayTableView(), golden, 2), QStringLiteral("all day"));
     return;
   }
   QVERIFY(std::fabs(shaded.front().first - hours(t.goldenHour.refracted.morning.start)) < 1e-6);
@@ -486,7 +492,7 @@ void DayYearWindowTest::lightBandsInTheTableAndOnTheChart() {
   QVERIFY(std::fabs(shadedBlue.back().first - shaded.back().second) < 1e-6);
   // One legend entry a band.
   int legend = 0;
-  for (QLegendMarker* m : window->DayChartView()->chart()->legend()->markers()) {
+  for (QLegendMarker* m : window->DayChart()->chart()->legend()->markers()) {
     legend += m->label() == QStringLiteral("Golden hour") && m->isVisible() ? 1 : 0;
   }
   QCOMPARE(legend, 1);
@@ -521,36 +527,36 @@ void DayYearWindowTest::dateSteppingCrossesMonthsAndYears() {
   const QStringList names = {QStringLiteral("Previous week"), QStringLiteral("Previous day"), QStringLiteral("Today"),
                              QStringLiteral("Next day"), QStringLiteral("Next week")};
   for (int i = 0; i < 5; ++i) {
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(window->StepButton(i));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(window->Stepper()->Button(i));
     QVERIFY(a != nullptr);
     QCOMPARE(a->text(QAccessible::Name), names[i]);
     QVERIFY(!a->text(QAccessible::Description).isEmpty());
   }
 
-  QTest::mouseClick(window->StepButton(3), Qt::LeftButton);  // next day
+  QTest::mouseClick(window->Stepper()->Button(3), Qt::LeftButton);  // next day
   QCOMPARE(window->ShownDate(), QDate(2027, 1, 1));
   QCOMPARE(window->Day()->year, 2027);
   QCOMPARE(window->Day()->month, 1);
   QCOMPARE(window->Day()->day, 1);
-  QCOMPARE(window->DayChartView()->chart()->title(), QStringLiteral("The sun on 1 January 2027"));
-  QCOMPARE(window->DateLabel()->text(), QStringLiteral("Friday 1 January 2027"));
+  QCOMPARE(window->DayChart()->chart()->title(), QStringLiteral("The sun on 1 January 2027"));
+  QCOMPARE(window->Stepper()->Label()->text(), QStringLiteral("Friday 1 January 2027"));
   QCOMPARE(SeriesNamed(*window, QStringLiteral("Entered")), 0);  // not the entered date
   // The main dialog's fields and the window's copy of them stay.
   QCOMPARE(dialog.UpDown(IDC_YEAR_SPIN)->GetPos(), 2026);
   QCOMPARE(dialog.UpDown(IDC_DAY_SPIN)->GetPos(), 31);
   QCOMPARE(window->Fields()->year, 2026);
   // The year's table follows the new year.
-  QCOMPARE(window->YearField()->value(), 2027);
+  QCOMPARE(window->YearView()->YearField()->value(), 2027);
   QVERIFY(done.wait(60000));
-  QCOMPARE(window->YearRows().front().year, 2027);
+  QCOMPARE(window->YearView()->Rows().front().year, 2027);
 
-  QTest::mouseClick(window->StepButton(1), Qt::LeftButton);  // previous day
+  QTest::mouseClick(window->Stepper()->Button(1), Qt::LeftButton);  // previous day
   QCOMPARE(window->ShownDate(), QDate(2026, 12, 31));
-  QCOMPARE(window->YearField()->value(), 2026);
+  QCOMPARE(window->YearView()->YearField()->value(), 2026);
   QCOMPARE(SeriesNamed(*window, QStringLiteral("Entered")), 1);
-  QTest::mouseClick(window->StepButton(4), Qt::LeftButton);  // next week
+  QTest::mouseClick(window->Stepper()->Button(4), Qt::LeftButton);  // next week
   QCOMPARE(window->ShownDate(), QDate(2027, 1, 7));
-  QTest::mouseClick(window->StepButton(0), Qt::LeftButton);  // previous week
+  QTest::mouseClick(window->Stepper()->Button(0), Qt::LeftButton);  // previous week
   QCOMPARE(window->ShownDate(), QDate(2026, 12, 31));
 
   // February, in a leap year and in a common one.
@@ -574,7 +580,8 @@ void DayYearWindowTest::dateSteppingCrossesMonthsAndYears() {
   QCOMPARE(window->ShownDate(), QDate(2026, 12, 31));
 }
 
-// Alt+Left and Alt+Right step a day, with Shift a week, from wherever the
+// Alt+Left and Alt+Right step a day, Alt+Page Up and Alt+Page Down a week
+// (keys no common desktop takes for itself), from wherever the
 // focus is in the window; Today and Alt+Home show the computer's date.
 void DayYearWindowTest::dateSteppingByKeysAndToday() {
   auto window = Window(Place(60, 12, 31));
@@ -582,19 +589,19 @@ void DayYearWindowTest::dateSteppingByKeysAndToday() {
   window->show();
   window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
-  window->DayTableWidget()->setFocus();
-  QWidget* focus = window->DayTableWidget();
+  window->DayTableView()->setFocus();
+  QWidget* focus = window->DayTableView();
   QTest::keyClick(focus, Qt::Key_Right, Qt::AltModifier);
   QCOMPARE(window->ShownDate(), QDate(2027, 1, 1));
-  QTest::keyClick(focus, Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
+  QTest::keyClick(focus, Qt::Key_PageUp, Qt::AltModifier);
   QCOMPARE(window->ShownDate(), QDate(2026, 12, 25));
-  QTest::keyClick(focus, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+  QTest::keyClick(focus, Qt::Key_PageDown, Qt::AltModifier);
   QTest::keyClick(focus, Qt::Key_Left, Qt::AltModifier);
   QCOMPARE(window->ShownDate(), QDate(2026, 12, 31));
-  QTest::mouseClick(window->StepButton(2), Qt::LeftButton);
+  QTest::mouseClick(window->Stepper()->Button(2), Qt::LeftButton);
   QCOMPARE(window->ShownDate(), QDate(2029, 2, 28));
   QCOMPARE(window->Day()->year, 2029);
-  QCOMPARE(window->YearField()->value(), 2029);
+  QCOMPARE(window->YearView()->YearField()->value(), 2029);
   QTest::keyClick(focus, Qt::Key_Right, Qt::AltModifier);
   QCOMPARE(window->ShownDate(), QDate(2029, 3, 1));
   window->SetClock([] { return QDateTime(QDate(2030, 7, 4), QTime(0, 0, 0)); });
@@ -613,7 +620,7 @@ void DayYearWindowTest::yearTabFollowsTheShownDatesYear() {
   QSignalSpy done(window.get(), &CDayYearWindow::yearDone);
   const auto todayMarks = [&window] {
     std::vector<double> at;
-    for (QAbstractSeries* series : window->YearChart()->series()) {
+    for (QAbstractSeries* series : window->YearView()->Chart()->series()) {
       if (series->name() != QStringLiteral("Today")) continue;
       at.push_back(static_cast<QLineSeries*>(series)->at(0).x());
     }
@@ -622,30 +629,30 @@ void DayYearWindowTest::yearTabFollowsTheShownDatesYear() {
   const InputFields entered = Place(60, 12, 31);
   window->Follow(entered);
   QVERIFY(done.wait(60000));
-  QCOMPARE(window->YearField()->value(), 2026);
-  QCOMPARE(window->YearRows().front().year, 2026);
+  QCOMPARE(window->YearView()->YearField()->value(), 2026);
+  QCOMPARE(window->YearView()->Rows().front().year, 2026);
   QVERIFY(todayMarks().empty());
 
   // A year picked in the box holds while Calculate keeps to the same year.
-  window->YearField()->setValue(2030);
+  window->YearView()->YearField()->setValue(2030);
   QVERIFY(done.wait(60000));
   window->Follow(entered);
   QVERIFY(done.wait(60000));
-  QCOMPARE(window->YearField()->value(), 2030);
-  QCOMPARE(window->YearRows().front().year, 2030);
+  QCOMPARE(window->YearView()->YearField()->value(), 2030);
+  QCOMPARE(window->YearView()->Rows().front().year, 2030);
   // A Calculate of another year's date takes the year tab with it.
   InputFields later = entered;
   later.year = 2027;
   window->Follow(later);
   QVERIFY(done.wait(60000));
-  QCOMPARE(window->YearField()->value(), 2027);
+  QCOMPARE(window->YearView()->YearField()->value(), 2027);
 
   // Today is the clock's date, and its year brings the mark of today.
-  QTest::mouseClick(window->StepButton(2), Qt::LeftButton);
+  QTest::mouseClick(window->Stepper()->Button(2), Qt::LeftButton);
   QCOMPARE(window->ShownDate(), QDate(2031, 6, 15));
-  QCOMPARE(window->YearField()->value(), 2031);
+  QCOMPARE(window->YearView()->YearField()->value(), 2031);
   QVERIFY(done.wait(60000));
-  QCOMPARE(window->YearRows().front().year, 2031);
+  QCOMPARE(window->YearView()->Rows().front().year, 2031);
   QCOMPARE(todayMarks(), std::vector<double>{QDate(2031, 6, 15).dayOfYear() - 0.5});
   QVERIFY(m_warnings.isEmpty());
 }
@@ -655,7 +662,7 @@ void DayYearWindowTest::yearTabFollowsTheShownDatesYear() {
 void DayYearWindowTest::chartFilledAgainFreesItsBands() {
   auto window = Window(Place(60, 12, 21));
   std::vector<QPointer<QObject>> edges;
-  for (QAbstractSeries* series : window->DayChartView()->chart()->series()) {
+  for (QAbstractSeries* series : window->DayChart()->chart()->series()) {
     if (auto* area = qobject_cast<QAreaSeries*>(series)) {
       edges.emplace_back(area->upperSeries());
       edges.emplace_back(area->lowerSeries());

@@ -34,7 +34,12 @@
 #include "FullDisk.h"
 #include "TestSupport.h"
 #include "report/Inputs.h"
+#include "ui/dayyear/DateStepper.h"
+#include "ui/dayyear/DayChart.h"
+#include "ui/dayyear/DayTableView.h"
 #include "ui/dayyear/DayYearWindow.h"
+#include "ui/dayyear/YearView.h"
+#include "ui/dayyear/ZoneChooser.h"
 
 using namespace tarvek;
 using namespace tarvek::test;
@@ -347,7 +352,7 @@ void ExportTest::picturesAndFileNamesSayWhere() {
   QCOMPARE(png.text(QStringLiteral("Description")), where);
   QCOMPARE(png.text(QStringLiteral("Title")), QStringLiteral("The sun on 19 December 2026"));
   // The caption's strip under the chart holds writing: pixels of the ink.
-  const int chartRows = qRound(m_window->DayChartView()->height() * m_window->devicePixelRatio());
+  const int chartRows = qRound(m_window->DayChart()->height() * m_window->devicePixelRatio());
   QVERIFY(png.height() > chartRows);
   const QRgb paper = png.pixel(0, png.height() - 1);
   int written = 0;
@@ -369,11 +374,11 @@ void ExportTest::picturesAndFileNamesSayWhere() {
   QCOMPARE(OfferedName(Button(QStringLiteral("Save as &PNG..."))), QStringLiteral("day-2026-12-19_") + place + ".png");
   QCOMPARE(OfferedName(Button(QStringLiteral("Save as &SVG..."))), QStringLiteral("day-2026-12-19_") + place + ".svg");
   m_window->Tabs()->setCurrentIndex(1);
-  const int year = m_window->YearField()->value();
+  const int year = m_window->YearView()->YearField()->value();
   QCOMPARE(OfferedName(Button(QStringLiteral("Export &CSV..."))),
            QStringLiteral("sun-%1_").arg(year) + place + QStringLiteral(".csv"));
   QVERIFY(m_warnings.isEmpty());
-  QVERIFY(m_window->ChooseZone(m_window->ZoneBox()->itemText(0)));
+  QVERIFY(m_window->ChooseZone(m_window->ZoneChooser()->Box()->itemText(0)));
   QVERIFY(done.wait(60000));
 }
 

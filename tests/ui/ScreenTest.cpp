@@ -18,7 +18,12 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "ui/dayyear/DateStepper.h"
+#include "ui/dayyear/DayChart.h"
+#include "ui/dayyear/DayTableView.h"
 #include "ui/dayyear/DayYearWindow.h"
+#include "ui/dayyear/YearView.h"
+#include "ui/dayyear/ZoneChooser.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/LicencesDlg.h"
 #include "ui/helpviewer/HelpViewer.h"
@@ -185,9 +190,9 @@ class ScreenTest : public QObject {
     window.Follow(Helsinki());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QChart* chart = window.DayChartView()->chart();
+    QChart* chart = window.DayChart()->chart();
     QCOMPARE(chart->theme(), QChart::ChartThemeDark);
-    QCOMPARE(window.YearChartView()->chart()->theme(), QChart::ChartThemeDark);
+    QCOMPARE(window.YearView()->ChartView()->chart()->theme(), QChart::ChartThemeDark);
     int labels = 0;
     for (QGraphicsItem* item : chart->childItems()) {
       if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text != nullptr && text->parentItem() == chart) {
@@ -206,7 +211,7 @@ class ScreenTest : public QObject {
     CDayYearWindow window;
     ShowWithItsYear(window);
     if (QTest::currentTestFailed()) return;
-    QChart* chart = window.DayChartView()->chart();
+    QChart* chart = window.DayChart()->chart();
     QCoreApplication::processEvents();
     const QRectF plot = chart->plotArea();
     std::vector<QRectF> labels;
@@ -226,7 +231,7 @@ class ScreenTest : public QObject {
     // The legend lies whole inside the chart and has the room it asks for.
     QLegend* legend = chart->legend();
     const QRectF box = legend->sceneBoundingRect();
-    QVERIFY(QRectF(QPointF(0, 0), window.DayChartView()->size()).contains(box));
+    QVERIFY(QRectF(QPointF(0, 0), window.DayChart()->size()).contains(box));
     const QSizeF wanted = legend->effectiveSizeHint(Qt::MinimumSize, QSizeF(box.width(), -1));
     QVERIFY2(box.height() >= wanted.height() - 0.5,
              qPrintable(QStringLiteral("legend %1 high, needs %2").arg(box.height()).arg(wanted.height())));
@@ -243,8 +248,8 @@ class ScreenTest : public QObject {
     for (int tab = 0; tab < 2; ++tab) {
       window.Tabs()->setCurrentIndex(tab);
       QCoreApplication::processEvents();
-      QChartView* view = tab == 0 ? window.DayChartView() : window.YearChartView();
-      QTableWidget* table = tab == 0 ? window.DayTableWidget() : window.YearTableWidget();
+      QChartView* view = tab == 0 ? window.DayChart() : window.YearView()->ChartView();
+      QTableWidget* table = tab == 0 ? window.DayTableView() : window.YearView()->Table();
       const QRectF plot = view->chart()->plotArea();
       QVERIFY2(plot.height() >= 120.0, qPrintable(QStringLiteral("tab %1: plot %2 high").arg(tab).arg(plot.height())));
       for (QAbstractAxis* axis : view->chart()->axes(Qt::Vertical)) {

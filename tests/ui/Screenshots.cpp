@@ -16,7 +16,12 @@
 
 #include <cstdio>
 
+#include "ui/dayyear/DateStepper.h"
+#include "ui/dayyear/DayChart.h"
+#include "ui/dayyear/DayTableView.h"
 #include "ui/dayyear/DayYearWindow.h"
+#include "ui/dayyear/YearView.h"
+#include "ui/dayyear/ZoneChooser.h"
 #include "ui/dialog/MainDlg.h"
 #include "ui/places/PlaceWindow.h"
 

@@ -21,8 +21,13 @@
 #include "TestSupport.h"
 #include "report/Inputs.h"
 #include "sky/VisibleDay.h"
+#include "ui/dayyear/DateStepper.h"
+#include "ui/dayyear/DayChart.h"
+#include "ui/dayyear/DayTableView.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dayyear/SkyChart.h"
+#include "ui/dayyear/YearView.h"
+#include "ui/dayyear/ZoneChooser.h"
 
 using namespace tarvek;
 using namespace tarvek::test;
@@ -58,7 +63,7 @@ class SkyChartTest : public QObject {
     window.SetWarning([](const QString&) {});
     window.Follow(At47North());
     QVERIFY(window.Day() && !window.Day()->visible);
-    QCOMPARE(Cell(window.DayTableWidget(), "Visible sunrise over the skyline", 2),
+    QCOMPARE(Cell(window.DayTableView(), "Visible sunrise over the skyline", 2),
              QStringLiteral("<no row Visible sunrise over the skyline>"));
     QCOMPARE(window.Tabs()->tabText(2), QStringLiteral("S&ky"));
 
@@ -71,7 +76,7 @@ class SkyChartTest : public QObject {
     // over the horizon angle.
     QVERIFY(sky.length < window.Day()->refracted.dayLength - 30.0 / 1440.0);
     // The refracted visible sunrise carries its error bar.
-    const QString rise = Cell(window.DayTableWidget(), "Visible sunrise over the skyline", 2);
+    const QString rise = Cell(window.DayTableView(), "Visible sunrise over the skyline", 2);
     QVERIFY2(rise.contains("azimuth") && rise.contains(" min)"), qPrintable(rise));
     QVERIFY(window.StatusText().contains("valley.csv"));
 
@@ -80,19 +85,19 @@ class SkyChartTest : public QObject {
     window.Tabs()->setCurrentIndex(2);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const SkyPicture& p = window.SkyPage()->Chart()->Picture();
-    QCOMPARE(p.paths.size(), std::size_t{13});
-    QVERIFY(p.paths.back().chosen);
+    const SunPathDiagram& p = window.SkyPage()->Chart()->Picture().diagram;
+    QCOMPARE(p.months.size(), std::size_t{12});
+    QCOMPARE(p.chosen.kind, SunPathLine::Kind::kChosen);
     QVERIFY(p.measured);
     QVERIFY(p.sunriseAzimuth.has_value());
     QCOMPARE(*p.sunriseAzimuth, sky.Sunrise()->azimuth * 57.29577950560105);
-    QCOMPARE(p.skyline[130 * 4].y(), 3.0);
+    QCOMPARE(p.skyline[130 * 4].elevation, 3.0);
     QVERIFY(!p.hours.empty());
 
     // The year's table and its CSV follow the skyline.
     QSignalSpy done(&window, &CDayYearWindow::yearDone);
-    if (window.YearRunning()) QVERIFY(done.wait(60000));
-    QVERIFY(!window.YearRows().empty() && window.YearRows().front().visible != nullptr);
+    if (window.YearView()->Running()) QVERIFY(done.wait(60000));
+    QVERIFY(!window.YearView()->Rows().empty() && window.YearView()->Rows().front().visible != nullptr);
     QVERIFY(window.ExportYearCsv(folder.File("year.csv")));
     QVERIFY(ReadText(folder.File("year.csv")).contains("visible_sunrise"));
   }
@@ -124,7 +129,7 @@ class SkyChartTest : public QObject {
     window.SetWarning([](const QString&) {});
     window.Follow(At47North());
     QSignalSpy done(&window, &CDayYearWindow::yearDone);
-    if (window.YearRunning()) QVERIFY(done.wait(60000));
+    if (window.YearView()->Running()) QVERIFY(done.wait(60000));
     const auto named = [](QChart* chart, const QString& name) {
       std::vector<QAbstractSeries*> found;
       for (QAbstractSeries* s : chart->series()) {
@@ -132,13 +137,13 @@ class SkyChartTest : public QObject {
       }
       return found;
     };
-    QChart* day = window.DayChartView()->chart();
+    QChart* day = window.DayChart()->chart();
     QVERIFY(named(day, "Behind the skyline").empty());
     QVERIFY(named(day, "Visible sunrise").empty());
-    QVERIFY(named(window.YearChart(), "Visible sunrise").empty());
+    QVERIFY(named(window.YearView()->Chart(), "Visible sunrise").empty());
 
     QVERIFY(window.SkyPage()->LoadSkyline(folder.File("valley.csv")));
-    if (window.YearRunning()) QVERIFY(done.wait(60000));
+    if (window.YearView()->Running()) QVERIFY(done.wait(60000));
     const DayTable& t = *window.Day();
     const VisibleSky& sky = t.visible->refracted;
     for (const auto& [name, event] :
@@ -164,10 +169,10 @@ class SkyChartTest : public QObject {
     QVERIFY(std::fabs(first - t.refracted.sunrise->shown * 24.0) < 1e-6);
     QVERIFY(std::fabs(last - t.refracted.sunset->shown * 24.0) < 1e-6);
 
-    const auto rises = named(window.YearChart(), "Visible sunrise");
+    const auto rises = named(window.YearView()->Chart(), "Visible sunrise");
     QVERIFY(!rises.empty());
-    QVERIFY(!named(window.YearChart(), "Visible sunset").empty());
-    const YearRow& first1 = window.YearRows().front();
+    QVERIFY(!named(window.YearView()->Chart(), "Visible sunset").empty());
+    const YearRow& first1 = window.YearView()->Rows().front();
     QVERIFY(first1.visible && first1.visible->refracted.Sunrise());
     const QPointF p = static_cast<QLineSeries*>(rises.front())->points().front();
     QCOMPARE(p.x(), 0.5);

@@ -23,8 +23,13 @@
 #include "sky/Csv.h"
 #include "sky/TableJson.h"
 #include "sky/VisibleDay.h"
+#include "ui/dayyear/DateStepper.h"
+#include "ui/dayyear/DayChart.h"
+#include "ui/dayyear/DayTableView.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dayyear/SkyChart.h"
+#include "ui/dayyear/YearView.h"
+#include "ui/dayyear/ZoneChooser.h"
 
 using namespace tarvek;
 using namespace tarvek::test;
@@ -126,10 +131,14 @@ class TableFormsTest : public QObject {
       if (!w->SkyPage()->LoadSkyline(m_folder->File("valley.csv"))) qWarning("the skyline was not loaded");
     }
     if (!zone.isEmpty() && !w->ChooseZone(zone)) qWarning("no zone %s", qPrintable(zone));
-    if (year != 0) w->YearField()->setValue(year);
-    const int wanted = year != 0 ? year : w->YearField()->value();
+    if (year != 0) w->YearView()->YearField()->setValue(year);
+    const int wanted = year != 0 ? year : w->YearView()->YearField()->value();
     const bool done = QTest::qWaitFor(
-        [&] { return !w->YearRunning() && !w->YearRows().empty() && w->YearRows().front().year == wanted; }, 60000);
+        [&] {
+          return !w->YearView()->Running() && !w->YearView()->Rows().empty() &&
+                 w->YearView()->Rows().front().year == wanted;
+        },
+        60000);
     if (!done) qWarning("the year's table did not finish");
     return w;
   }
@@ -159,7 +168,7 @@ void TableFormsTest::yearFormsHoldTheSameValues() {
   QFETCH(int, year);
   const InputFields fields = Place(47, 3, 21);
   const auto window = Window(fields, skyline, zone, year);
-  const std::vector<YearRow>& rows = window->YearRows();
+  const std::vector<YearRow>& rows = window->YearView()->Rows();
   QCOMPARE(rows.front().year, year);
   QCOMPARE(rows.front().visible != nullptr, skyline);
   const std::string zoneName = zone.isEmpty() ? ProgramClockOf(fields).Name() : zone.toStdString();
@@ -170,7 +179,7 @@ void TableFormsTest::yearFormsHoldTheSameValues() {
     std::istringstream lines(YearJsonLines(rows, zoneName));
     for (std::string line; std::getline(lines, line);) json.push_back(Json::parse(line));
   }
-  const QTableWidget* table = window->YearTableWidget();
+  const QTableWidget* table = window->YearView()->Table();
   QCOMPARE(csv.size(), rows.size() + 1);
   QCOMPARE(json.size(), rows.size());
   QCOMPARE(table->rowCount(), static_cast<int>(rows.size()));
@@ -248,7 +257,7 @@ void TableFormsTest::dayFormsHoldTheSameValues() {
   QCOMPARE(has("Solar time"), !zone.isEmpty());
 
   // The window: one table row for each, label, without air, with refraction.
-  const QTableWidget* table = window->DayTableWidget();
+  const QTableWidget* table = window->DayTableView();
   QCOMPARE(table->rowCount(), static_cast<int>(rows.size()));
   const std::string text = DayText(t, zoneName);
   std::istringstream lines(text);

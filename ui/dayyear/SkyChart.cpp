@@ -1,5 +1,6 @@
 #include "ui/dayyear/SkyChart.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
@@ -21,16 +22,12 @@
 
 #include "files/FileSave.h"
 #include "numeric/Angles.h"
-#include "report/Calculation.h"
 #include "sky/Csv.h"
-#include "sky/DayCurve.h"
-#include "sky/VisibleDay.h"
 
 namespace tarvek {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const QColor kSkyTop(0x6E, 0xA6, 0xDA);
 const QColor kSkyLow(0xDD, 0xEB, 0xF7);
 const QColor kGround(0x4B, 0x5E, 0x3A, 225);
@@ -42,29 +39,6 @@ const QColor kMonth(0x55, 0x66, 0x77, 170);
 const QColor kInk(0x1A, 0x1A, 0x1A);
 const QSize kExportSize(1200, 720);
 
-const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kCompass[8] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
-
-// The range of elevations drawn: from a little below the lowest of the
-// skyline and the lowest visible direction to a little above the highest sun.
-struct Range {
-  double low, high;
-};
-Range ElevationRange(const SkyPicture& p) {
-  double low = p.lowest, high = 10.0;
-  for (const QPointF& s : p.skyline) {
-    low = std::min(low, s.y());
-    high = std::max(high, s.y());
-  }
-  for (const SkyPath& path : p.paths) {
-    for (const QPointF& q : path.points) {
-      if (!std::isnan(q.y())) high = std::max(high, q.y());
-    }
-  }
-  return {std::floor(low - 1.0), std::min(90.0, std::ceil((high + 5.0) / 10.0) * 10.0)};
-}
-
 QPen Pen(const QColor& c, double width, Qt::PenStyle style = Qt::SolidLine) {
   QPen pen(c, width, style);
   pen.setCapStyle(Qt::RoundCap);
@@ -72,29 +46,40 @@ QPen Pen(const QColor& c, double width, Qt::PenStyle style = Qt::SolidLine) {
   return pen;
 }
 
-QPen PathPen(const SkyPath& path) {
-  if (path.chosen) return Pen(kChosen, 3.0);
-  if (path.solstice) return Pen(path.label.startsWith(QLatin1String("Jun")) ? kJune : kDecember, 1.8);
+QPen PathPen(const SunPathLine& path) {
+  switch (path.kind) {
+    case SunPathLine::Kind::kChosen:
+      return Pen(kChosen, 3.0);
+    case SunPathLine::Kind::kJune:
+      return Pen(kJune, 1.8);
+    case SunPathLine::Kind::kDecember:
+      return Pen(kDecember, 1.8);
+    case SunPathLine::Kind::kMonth:
+      break;
+  }
   return Pen(kMonth, 1.0);
 }
+
+QPointF At(const SunPathPoint& p) { return {p.azimuth, p.elevation}; }
 
 // Breaks a path into the runs a line can be drawn through: at gaps (below the
 // lowest visible direction) and where a jump is longer than allowed.
 template <typename Map, typename Jump>
-std::vector<QPolygonF> Runs(const std::vector<QPointF>& points, const Map& map, const Jump& jumps) {
+std::vector<QPolygonF> Runs(const std::vector<SunPathPoint>& points, const Map& map, const Jump& jumps) {
   std::vector<QPolygonF> runs;
   QPolygonF run;
-  const QPointF* last = nullptr;
-  for (const QPointF& p : points) {
-    if (std::isnan(p.y()) || (last != nullptr && jumps(*last, p))) {
+  std::optional<QPointF> last;
+  for (const SunPathPoint& s : points) {
+    const QPointF p = At(s);
+    if (std::isnan(p.y()) || (last && jumps(*last, p))) {
       if (run.size() > 1) runs.push_back(run);
       run.clear();
     }
     if (!std::isnan(p.y())) {
       run << map(p);
-      last = &p;
+      last = p;
     } else {
-      last = nullptr;
+      last.reset();
     }
   }
   if (run.size() > 1) runs.push_back(run);
@@ -105,20 +90,17 @@ std::vector<QPolygonF> Runs(const std::vector<QPointF>& points, const Map& map, 
 // and labels (offset from the dot); hours below the lowest elevation drawn
 // are left out.
 template <typename Map, typename Jump>
-void DrawChosenDay(QPainter& painter, const SkyPicture& p, const Map& map, const Jump& jumps, double lowest,
+void DrawChosenDay(QPainter& painter, const SunPathDiagram& d, const Map& map, const Jump& jumps, double lowest,
                    QPointF labelOffset) {
-  for (const SkyPath& path : p.paths) {
-    if (!path.chosen) continue;
-    painter.setPen(PathPen(path));
-    for (const QPolygonF& run : Runs(path.points, map, jumps)) painter.drawPolyline(run);
-  }
+  painter.setPen(PathPen(d.chosen));
+  for (const QPolygonF& run : Runs(d.chosen.points, map, jumps)) painter.drawPolyline(run);
   painter.setPen(Pen(kChosen.darker(150), 1.0));
   painter.setBrush(kChosen);
-  for (const SkyHour& h : p.hours) {
-    if (h.at.y() < lowest) continue;
-    const QPointF c = map(h.at);
+  for (const SunPathHour& h : d.hours) {
+    if (h.at.elevation < lowest) continue;
+    const QPointF c = map(At(h.at));
     painter.drawEllipse(c, 3.5, 3.5);
-    painter.drawText(c + labelOffset, h.label);
+    painter.drawText(c + labelOffset, QString::number(h.hour));
   }
   painter.setBrush(Qt::NoBrush);
 }
@@ -128,7 +110,8 @@ void DrawTitle(QPainter& painter, const QRectF& area, const SkyPicture& p) {
   f.setBold(true);
   painter.setFont(f);
   painter.setPen(kInk);
-  painter.drawText(QRectF(area.left(), area.top() + 4, area.width(), 22), Qt::AlignHCenter | Qt::AlignVCenter, p.title);
+  painter.drawText(QRectF(area.left(), area.top() + 4, area.width(), 22), Qt::AlignHCenter | Qt::AlignVCenter,
+                   QString::fromStdString(p.diagram.title));
   f.setBold(false);
   painter.setFont(f);
   painter.drawText(QRectF(area.left() + 8, area.bottom() - 22, area.width() - 16, 20), Qt::AlignLeft | Qt::AlignVCenter,
@@ -150,34 +133,6 @@ void LabelOnPaper(QPainter& painter, const QPointF& at, const QString& text, Qt:
 }
 
 }  // namespace
-
-SkyPath DayPath(const Observation& observation, const CClockChoice& clock, int year, int month, int day,
-                std::vector<SkyHour>* hours) {
-  SkyPath path;
-  // Drawn: the table alone is well within a pixel.
-  const std::vector<CurvePoint> curve =
-      ComputeDayCurve(observation, clock, year, month, day, CurveThroughAir::kFromTable);
-  for (const CurvePoint& c : curve) {
-    const double elevation = c.refracted ? *c.refracted * kRadToDeg : kNaN;
-    if (c.minute % 5 == 0) path.points.emplace_back(c.azimuth * kRadToDeg, elevation);
-    if (hours != nullptr && c.readingMinute % 60 == 0 && c.refracted) {
-      hours->push_back(
-          {QPointF(c.azimuth * kRadToDeg, elevation), QString::number(((c.readingMinute / 60) % 24 + 24) % 24)});
-    }
-  }
-  path.label = QStringLiteral("%1 %2").arg(QLatin1String(kMonthNames[month - 1])).arg(day);
-  return path;
-}
-
-std::vector<SkyPath> MonthPaths(const Observation& observation, const CClockChoice& clock, int year) {
-  std::vector<SkyPath> paths;
-  for (int m = 1; m <= 12; ++m) {
-    SkyPath p = DayPath(observation, clock, year, m, 21, nullptr);
-    p.solstice = m == 6 || m == 12;
-    paths.push_back(std::move(p));
-  }
-  return paths;
-}
 
 CSkyChart::CSkyChart(QWidget* parent) : QWidget(parent) {
   setMinimumSize(320, 200);
@@ -213,11 +168,11 @@ void CSkyChart::Paint(QPainter& painter, const QRectF& area) const {
 }
 
 void CSkyChart::PaintSky(QPainter& painter, const QRectF& area) const {
-  const SkyPicture& p = m_picture;
+  const SunPathDiagram& p = m_picture.diagram;
   const QRectF plot = area.adjusted(52, 34, -18, -62);
-  const Range range = ElevationRange(p);
+  const struct { double low, high; } range{p.low, p.high};
   // North in the middle south of the equator, south north of it.
-  const double from = p.latitude >= 0.0 ? 0.0 : -180.0;
+  const double from = p.viewFrom;
   const auto unwrap = [from](double az) {
     double a = std::fmod(az - from, 360.0);
     if (a < 0.0) a += 360.0;
@@ -254,40 +209,36 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area) const {
     painter.drawLine(QPointF(px, plot.top()), QPointF(px, plot.bottom()));
     painter.setPen(kInk);
     const int a = static_cast<int>(std::lround(az + 360.0)) % 360;
-    const QString label = a % 45 == 0 ? QLatin1String(kCompass[a / 45]) : QString::number(a);
+    const QString label = a % 45 == 0 ? QLatin1String(CompassPoint(a / 45)) : QString::number(a);
     painter.drawText(QRectF(px - 24, plot.bottom() + 4, 48, 16), Qt::AlignHCenter | Qt::AlignTop, label);
   }
 
-  for (const SkyPath& path : p.paths) {
-    if (path.chosen) continue;
+  for (const SunPathLine& path : p.months) {
     painter.setPen(PathPen(path));
     for (const QPolygonF& run : Runs(path.points, map, jumps)) painter.drawPolyline(run);
-    // The month at the path's highest point.
-    const auto top = std::max_element(path.points.begin(), path.points.end(), [](const QPointF& a, const QPointF& b) {
-      return (std::isnan(a.y()) ? -1e9 : a.y()) < (std::isnan(b.y()) ? -1e9 : b.y());
-    });
-    // Two months a year share a path nearly: the first half of the year is
-    // named left of the top, the second right of it; the chosen date's own
-    // month path is named by the chosen path.
-    const bool own = path.label == p.paths.back().label;
-    if (top != path.points.end() && !std::isnan(top->y()) && !own) {
-      const bool firstHalf = &path - p.paths.data() < 6;
-      const QPointF at = map(*top);
+    // The month at the path's highest point: two months a year share a path
+    // nearly, the first half of the year named left of the top, the second
+    // right of it; the chosen date's own month path is named by the chosen
+    // path.
+    if (path.top && path.label != p.chosen.label) {
+      const bool firstHalf = path.month <= 6;
+      const QPointF at = map(At(*path.top));
       painter.drawText(QRectF(firstHalf ? at.x() - 64 : at.x() + 4, at.y() - 16, 60, 14),
-                       (firstHalf ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, path.label);
+                       (firstHalf ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom,
+                       QString::fromStdString(path.label));
     }
   }
 
   // The ground below the skyline hides the sun.
   QPolygonF ground;
   ground << QPointF(plot.left(), plot.bottom());
-  std::vector<QPointF> line = p.skyline;
+  std::vector<SunPathPoint> line = p.skyline;
   std::sort(line.begin(), line.end(),
-            [&](const QPointF& a, const QPointF& b) { return unwrap(a.x()) < unwrap(b.x()); });
-  for (const QPointF& s : line) ground << map(s);
+            [&](const SunPathPoint& a, const SunPathPoint& b) { return unwrap(a.azimuth) < unwrap(b.azimuth); });
+  for (const SunPathPoint& s : line) ground << map(At(s));
   if (!line.empty()) {
-    ground.insert(1, QPointF(plot.left(), y(line.front().y())));  // the skyline wraps through the edges
-    ground << QPointF(plot.right(), y(line.front().y()));
+    ground.insert(1, QPointF(plot.left(), y(line.front().elevation)));  // the skyline wraps through the edges
+    ground << QPointF(plot.right(), y(line.front().elevation));
   }
   ground << QPointF(plot.right(), plot.bottom());
   painter.setPen(Pen(kGroundEdge, 1.2));
@@ -304,18 +255,18 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area) const {
 
   DrawChosenDay(painter, p, map, jumps, range.low, QPointF(-6, -7));
 
-  const auto direction = [&](const std::optional<double>& az, const QString& text) {
+  const auto direction = [&](const std::optional<double>& az, const std::string& text) {
     if (!az) return;
     painter.setPen(Pen(kChosen.darker(130), 1.4, Qt::DashLine));
     painter.drawLine(QPointF(x(*az), plot.bottom()), QPointF(x(*az), plot.top()));
-    LabelOnPaper(painter, QPointF(x(*az), plot.top() + 6), text, Qt::AlignHCenter);
+    LabelOnPaper(painter, QPointF(x(*az), plot.top() + 6), QString::fromStdString(text), Qt::AlignHCenter);
   };
   direction(p.sunriseAzimuth, p.sunriseText);
   direction(p.sunsetAzimuth, p.sunsetText);
   painter.setPen(Pen(Qt::white, 1.2));
   for (const auto* events : {&p.appearances, &p.disappearances}) {
     painter.setBrush(events == &p.appearances ? QColor(0xF6, 0xD3, 0x2D) : QColor(0x5B, 0x2C, 0x6F));
-    for (const QPointF& e : *events) painter.drawEllipse(map(e), 4.5, 4.5);
+    for (const SunPathPoint& e : *events) painter.drawEllipse(map(At(e)), 4.5, 4.5);
   }
   painter.setBrush(Qt::NoBrush);
   painter.setPen(Pen(kInk, 1.0));
@@ -323,12 +274,11 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area) const {
 }
 
 void CSkyChart::PaintDome(QPainter& painter, const QRectF& area) const {
-  const SkyPicture& p = m_picture;
-  const Range range = ElevationRange(p);
+  const SunPathDiagram& p = m_picture.diagram;
   const QRectF inner = area.adjusted(20, 40, -20, -48);
   const double radius = std::min(inner.width(), inner.height()) / 2.0 - 18.0;
   const QPointF centre = inner.center();
-  const double edge = range.low;  // the elevation at the rim of the picture
+  const double edge = p.low;  // the elevation at the rim of the picture
   const auto r = [&](double e) { return radius * (90.0 - e) / (90.0 - edge); };
   const auto map = [&](const QPointF& q) {
     const double a = q.x() * kDegToRad;
@@ -360,13 +310,12 @@ void CSkyChart::PaintDome(QPainter& painter, const QRectF& area) const {
     painter.setPen(Pen(QColor(255, 255, 255, 110), 0.8));
     painter.drawLine(centre, out);
     painter.setPen(kInk);
-    const QString label = k % 3 == 0 ? QLatin1String(kCompass[k / 3]) : QString::number(15 * k);
+    const QString label = k % 3 == 0 ? QLatin1String(CompassPoint(k / 3)) : QString::number(15 * k);
     const QPointF at(centre.x() + (radius + 11) * std::sin(a), centre.y() - (radius + 11) * std::cos(a));
     painter.drawText(QRectF(at.x() - 20, at.y() - 8, 40, 16), Qt::AlignCenter, label);
   }
 
-  for (const SkyPath& path : p.paths) {
-    if (path.chosen) continue;
+  for (const SunPathLine& path : p.months) {
     painter.setPen(PathPen(path));
     for (const QPolygonF& run : Runs(path.points, map, jumps)) painter.drawPolyline(run);
   }
@@ -376,7 +325,7 @@ void CSkyChart::PaintDome(QPainter& painter, const QRectF& area) const {
   ground.setFillRule(Qt::OddEvenFill);
   ground.addEllipse(centre, radius, radius);
   QPolygonF line;
-  for (const QPointF& s : p.skyline) line << map(QPointF(s.x(), std::max(s.y(), edge)));
+  for (const SunPathPoint& s : p.skyline) line << map(QPointF(s.azimuth, std::max(s.elevation, edge)));
   ground.addPolygon(line);
   ground.closeSubpath();
   painter.setPen(Pen(kGroundEdge, 1.2));
@@ -394,12 +343,13 @@ void CSkyChart::PaintDome(QPainter& painter, const QRectF& area) const {
     const QPointF out = map(QPointF(*az, edge));
     painter.setPen(Pen(kChosen.darker(130), 1.4, Qt::DashLine));
     painter.drawLine(centre, out);
-    LabelOnPaper(painter, centre + 0.7 * (out - centre) - QPointF(0, 8), text, Qt::AlignHCenter);
+    LabelOnPaper(painter, centre + 0.7 * (out - centre) - QPointF(0, 8), QString::fromStdString(text),
+                 Qt::AlignHCenter);
   }
   painter.setPen(Pen(Qt::white, 1.2));
   for (const auto* events : {&p.appearances, &p.disappearances}) {
     painter.setBrush(events == &p.appearances ? QColor(0xF6, 0xD3, 0x2D) : QColor(0x5B, 0x2C, 0x6F));
-    for (const QPointF& e : *events) painter.drawEllipse(map(e), 4.5, 4.5);
+    for (const SunPathPoint& e : *events) painter.drawEllipse(map(At(e)), 4.5, 4.5);
   }
   painter.setBrush(Qt::NoBrush);
   painter.setPen(kInk);
@@ -414,6 +364,8 @@ CSkyPage::CSkyPage(QWidget* parent) : QWidget(parent) {
   m_pView = new QComboBox;
   m_pView->addItem(QStringLiteral("Sky as seen"));
   m_pView->addItem(QStringLiteral("Dome from above"));
+  m_pView->setAccessibleName(QStringLiteral("View"));
+  m_pView->view()->setAccessibleName(QStringLiteral("Views of the sun path diagram"));
   auto* viewLabel = new QLabel(QStringLiteral("&View:"));
   viewLabel->setBuddy(m_pView);
   auto* png = new QPushButton(QStringLiteral("Save as P&NG..."));
@@ -489,45 +441,7 @@ void CSkyPage::Rebuild() {
     m_monthKey = key;
   }
   SkyPicture p;
-  p.latitude = o.latitudeRad * kRadToDeg;
-  p.lowest = LowestVisibleElevation(o) * kRadToDeg;
-  p.measured = in.skyline.has_value();
-  for (int k = 0; k <= 1440; ++k) {
-    const double az = 0.25 * k;
-    p.skyline.emplace_back(az, in.skyline ? in.skyline->ElevationDeg(az) : o.horizonAngleRad * kRadToDeg);
-  }
-  p.paths = m_months;
-  SkyPath chosen = DayPath(o, *in.clock, t.year, t.month, t.day, &p.hours);
-  chosen.chosen = true;
-  p.paths.push_back(std::move(chosen));
-  if (t.visible) {
-    const VisibleSky& sky = t.visible->refracted;
-    if (const VisibleEvent* e = sky.Sunrise()) {
-      p.sunriseAzimuth = e->azimuth * kRadToDeg;
-      p.sunriseText = QStringLiteral("visible sunrise %1").arg(QString::fromStdString(MomentText(e->moment, false)));
-    }
-    if (const VisibleEvent* e = sky.Sunset()) {
-      p.sunsetAzimuth = e->azimuth * kRadToDeg;
-      p.sunsetText = QStringLiteral("visible sunset %1").arg(QString::fromStdString(MomentText(e->moment, false)));
-    }
-    for (const VisibleEvent& e : sky.events) {
-      (e.appears ? p.appearances : p.disappearances).emplace_back(e.azimuth * kRadToDeg, e.skyline * kRadToDeg);
-    }
-  } else {
-    if (t.refracted.sunrise && t.refracted.sunriseAzimuth) {
-      p.sunriseAzimuth = *t.refracted.sunriseAzimuth * kRadToDeg;
-      p.sunriseText = QStringLiteral("sunrise %1").arg(QString::fromStdString(MomentText(*t.refracted.sunrise, false)));
-    }
-    if (t.refracted.sunset && t.refracted.sunsetAzimuth) {
-      p.sunsetAzimuth = *t.refracted.sunsetAzimuth * kRadToDeg;
-      p.sunsetText = QStringLiteral("sunset %1").arg(QString::fromStdString(MomentText(*t.refracted.sunset, false)));
-    }
-  }
-  p.title = QStringLiteral("The sun's path on %1-%2-%3 and on the 21st of every month%4")
-                .arg(t.year, 4, 10, QLatin1Char('0'))
-                .arg(t.month, 2, 10, QLatin1Char('0'))
-                .arg(t.day, 2, 10, QLatin1Char('0'))
-                .arg(p.measured ? QStringLiteral(", over the skyline") : QString());
+  p.diagram = SunPathOf(o, *in.clock, t, in.skyline ? &*in.skyline : nullptr, m_months);
   p.caption = in.where;
   m_pChart->SetPicture(std::move(p));
 }
@@ -570,7 +484,7 @@ bool CSkyPage::ExportPng(const QString& path) {
       QPainter painter(&image);
       m_pChart->Paint(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)));
     }
-    image.setText(QStringLiteral("Title"), m_pChart->Picture().title);
+    image.setText(QStringLiteral("Title"), QString::fromStdString(m_pChart->Picture().diagram.title));
     image.setText(QStringLiteral("Description"), m_pChart->Picture().caption);
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
@@ -589,7 +503,7 @@ bool CSkyPage::ExportSvg(const QString& path) {
       svg.setOutputDevice(&buffer);
       svg.setSize(kExportSize);
       svg.setViewBox(QRect(QPoint(0, 0), kExportSize));
-      svg.setTitle(m_pChart->Picture().title);
+      svg.setTitle(QString::fromStdString(m_pChart->Picture().diagram.title));
       svg.setDescription(m_pChart->Picture().caption);
       QPainter painter;
       ok = painter.begin(&svg);

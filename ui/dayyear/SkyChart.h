@@ -6,7 +6,6 @@
 // visible sunrise and sunset directions and the lowest visible direction.
 #pragma once
 
-#include <QPointF>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +15,7 @@
 
 #include "astro/Observation.h"
 #include "sky/DayTable.h"
+#include "sky/SunPath.h"
 #include "terrain/SkylineProfile.h"
 #include "zones/ClockChoice.h"
 
@@ -25,40 +25,12 @@ class QPainter;
 
 namespace tarvek {
 
-// One path of the sun: (azimuth, apparent elevation of the centre) in
-// degrees, a point every five minutes; a point below the lowest visible
-// direction has a NaN elevation and breaks the line.
-struct SkyPath {
-  QString label;
-  std::vector<QPointF> points;
-  bool chosen = false;    // the chosen date's
-  bool solstice = false;  // 21 June or 21 December
-};
-
-struct SkyHour {
-  QPointF at;  // azimuth, apparent elevation, degrees
-  QString label;
-};
-
-// Everything the diagram draws, in degrees.
+// What the diagram draws: the sun path diagram of sky/ (computed there, only
+// drawn here) and the caption that says where it belongs.
 struct SkyPicture {
-  std::vector<QPointF> skyline;  // (azimuth, apparent elevation) around the horizon, by increasing azimuth
-  bool measured = false;         // a skyline profile, not the horizon angle
-  double lowest = 0.0;           // the lowest visible direction
-  double latitude = 0.0;
-  std::vector<SkyPath> paths;
-  std::vector<SkyHour> hours;
-  std::optional<double> sunriseAzimuth, sunsetAzimuth;
-  QString sunriseText, sunsetText;
-  std::vector<QPointF> appearances, disappearances;  // the chosen day's, over the skyline
-  QString title, caption;
+  SunPathDiagram diagram;
+  QString caption;
 };
-
-// The paths of the 21st of every month of the year.
-std::vector<SkyPath> MonthPaths(const Observation& observation, const CClockChoice& clock, int year);
-// The chosen date's path with the clock's hours.
-SkyPath DayPath(const Observation& observation, const CClockChoice& clock, int year, int month, int day,
-                std::vector<SkyHour>* hours);
 
 class CSkyChart : public QWidget {
  public:
@@ -137,7 +109,7 @@ class CSkyPage : public QWidget {
   std::optional<Inputs> m_inputs;
   bool m_dirty = false;
   QString m_monthKey;
-  std::vector<SkyPath> m_months;
+  std::vector<SunPathLine> m_months;
   CSkyChart* m_pChart = nullptr;
   QComboBox* m_pView = nullptr;
   std::function<void(std::optional<CSkylineProfile>, const QString&)> m_onSkyline;

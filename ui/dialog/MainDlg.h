@@ -172,7 +172,18 @@ class CMainDlg : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  class CBusy;
+  // Marks a handler, a check or a message as running: focus changes
+  // meanwhile start no field check.
+  class CBusy {
+   public:
+    explicit CBusy(CMainDlg& dialog) : m_dialog(dialog) { ++m_dialog.m_nBusy; }
+    ~CBusy() { --m_dialog.m_nBusy; }
+    CBusy(const CBusy&) = delete;
+    CBusy& operator=(const CBusy&) = delete;
+
+   private:
+    CMainDlg& m_dialog;
+  };
 
   void BuildControls();
   void BuildMenu();

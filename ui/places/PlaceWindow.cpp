@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThreadPool>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -38,12 +39,14 @@ QString RoughWhere(double latitude, double longitude) {
       .arg(longitude < 0 ? QLatin1Char('W') : QLatin1Char('E'));
 }
 
-// "Europe/Helsinki (GMT+2, summer time)".
+// "Europe/Helsinki (GMT+2, keeps summer time)": the zone's standard time,
+// and whether it goes on summer time for part of the year (not whether it is
+// in force now).
 QString ZoneText(const std::string& zone, int year) {
   const std::optional<ZoneFacts> facts = FactsOfZone(zone, year);
   if (!facts) return Q(zone);
   QString text = Q(zone) + QStringLiteral(" (GMT") + Q(OffsetText(facts->standardMinutes * 60));
-  if (facts->summerTime) text += QStringLiteral(", summer time");
+  if (facts->summerTime) text += QStringLiteral(", keeps summer time");
   return text + QLatin1Char(')');
 }
 
@@ -59,9 +62,19 @@ CPlaceWindow::CPlaceWindow(int year, QWidget* parent) : QDialog(parent), m_nYear
   m_pSearch->setObjectName(QStringLiteral("placeSearch"));
   m_pSearch->setPlaceholderText(QStringLiteral("hels, s\u00E3o paulo, perth, au, 60.1699, 24.9384"));
   m_pSearch->setClearButtonEnabled(true);
+  // The clear button inside the field is a control of its own to a screen
+  // reader.
+  for (QToolButton* clear : m_pSearch->findChildren<QToolButton*>()) {
+    clear->setAccessibleName(QStringLiteral("Clear"));
+    clear->setAccessibleDescription(QStringLiteral("Empties the search field"));
+  }
   prompt->setBuddy(m_pSearch);
   m_pList = new QTreeWidget(this);
   m_pList->setObjectName(QStringLiteral("placeList"));
+  m_pList->setAccessibleName(QStringLiteral("Places found"));
+  m_pList->setAccessibleDescription(
+      QStringLiteral("The places whose names match, best first: the place, its time zone and where it lies. Enter "
+                     "fills the main dialog's fields with the chosen one"));
   m_pList->setColumnCount(3);
   m_pList->setHeaderLabels({QStringLiteral("Place"), QStringLiteral("Time zone"), QStringLiteral("Where")});
   m_pList->setRootIsDecorated(false);
@@ -145,9 +158,10 @@ void CPlaceWindow::Search(const QString& text) {
   m_pList->setCurrentItem(m_pList->topLevelItem(0));
   // No place has the name typed: say so before the list's own words.
   const bool named = found[0].kind == places::MatchKind::Exact;
-  QString listed = (found.size() == kListed ? QStringLiteral("The best %1 matches; type more to narrow them. ")
-                                            : QStringLiteral("%1 matching places. "))
-                       .arg(found.size());
+  QString listed = found.size() == kListed
+                       ? QStringLiteral("The best %1 matches; type more to narrow them. ").arg(found.size())
+                   : found.size() == 1 ? QStringLiteral("1 matching place. ")
+                                       : QStringLiteral("%1 matching places. ").arg(found.size());
   if (!named) listed = Q(places::NoPlaceNamedText(query)) + QLatin1Char(' ') + listed.front().toLower() + listed.mid(1);
   m_pStatus->setText(listed +
                      QStringLiteral("Up and Down choose; Enter fills latitude, longitude, GMT+ and summer time."));
