@@ -30,7 +30,7 @@ fi
 # Warnings of the configuration are shown even when it succeeds.
 if grep -q '^CMake Warning' "$log"; then cat "$log" >&2; fi
 if [[ "$config" == thread ]]; then
-  cmake --build "$root/build/$config" --target tarvek_core_tests tarvek_sky_tests
+  cmake --build "$root/build/$config" --target tarvek_atmosphere_tests tarvek_report_tests tarvek_sky_tests
 elif [[ "$config" == fuzz ]]; then
   cmake --build "$root/build/$config" --target settings_fuzzer calculation_fuzzer coordinates_fuzzer argv_fuzzer tile_fuzzer
 else

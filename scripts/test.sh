@@ -47,7 +47,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== thread sanitizer over the calculation's threads"
 bash scripts/build.sh thread
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-build/thread/bin/tarvek_core_tests --gtest_filter='FastForm.*:MinimalApparentElevation.*:TrueElevation.*:ApparentElevation.*'
+build/thread/bin/tarvek_atmosphere_tests --gtest_filter='MinimalApparentElevation.*:TrueElevation.*:ApparentElevation.*'
+build/thread/bin/tarvek_report_tests --gtest_filter='FastForm.*'
 # The day curve follows the search on several threads near a raised horizon.
 build/thread/bin/tarvek_sky_tests --gtest_filter='DayCurve.*'
 
