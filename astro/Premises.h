@@ -1,6 +1,6 @@
 // The premise the fast form of the crossing search between culminations
 // rests on, with its measured value, the sweep that measured it and where it
-// fails. tests/unit/CrossingSearchTest.cpp sweeps it again with the plain
+// fails. tests/astro/CrossingSearchTest.cpp sweeps it again with the plain
 // position and fails where it does not hold.
 #pragma once
 

@@ -1,8 +1,8 @@
 // Every premise that a fast search of the refraction rests on, each a named
 // constant with its measured value, the sweep that measured it and where it
-// fails. tests/unit/PremiseTest.cpp sweeps the admitted airs with the plain
+// fails. tests/atmosphere/PremiseTest.cpp sweeps the admitted airs with the plain
 // trace and fails where a constant is exceeded where a shortcut relies on it;
-// tests/unit/ApparentElevationTableTest.cpp holds the day curve's table to
+// tests/atmosphere/ApparentElevationTableTest.cpp holds the day curve's table to
 // the search where it decides alone.
 //
 // The admitted airs: temperature -60 to 60 degrees Celsius, pressure 10 to
