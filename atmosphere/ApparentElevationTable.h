@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "atmosphere/Premises.h"
 #include "atmosphere/Refraction.h"
 
 namespace tarvek {
@@ -39,28 +40,6 @@ namespace tarvek {
 // given high up, rays that turn near 11 km fold back, so that one true elevation is seen at two or three apparent ones,
 // and the table, which keeps only rising points, lies up to a degree from the search. There Searched() follows the
 // search itself.
-// How far above the horizontal (or, where the horizontal ray is trapped, the
-// lowest ray that leaves) a raised observer's table lies within 1 arc second
-// of the search, rad: 3 degrees. Measured over 512 air states (213 to 333 K,
-// 10 to 110 kPa, given at 0, 2, 11 and 35 km, observers at 0 to 35 km) and
-// some 118,000 targets: below 3 degrees the search's stairs, and the falls of
-// rays that graze the index's jump or are nearly trapped, put it up to 1.4
-// arc seconds from the table (213 K, 101.3 kPa at sea level, observer at
-// 10.95 km, 1.25 degrees up) and far more below the horizontal; above, at
-// most 0.85 arc second.
-inline constexpr double kTableHoldsAbove = 3.0 * kDegToRad;
-
-// An observer on the ground whose horizontal ray leaves sends no ray that
-// grazes anything above it: where the refraction at the horizontal is below
-// this (rad, 1 degree; ordinary air refracts it by some 0.6 degree), the
-// table lies within 1 arc second of the search from the horizontal up.
-// Measured over 500 air states for a ground observer (213 to 333 K, 10 to
-// 110 kPa, given at 0 to 35 km): with a refraction at the horizontal below
-// 2 degrees at most 0.79 arc second up to 3 degrees; from 2 to 5 degrees (air
-// far denser than ordinary given high up) up to 1.35, and a review found 3.8
-// (301.6 K, 61.3 kPa given at 35 km).
-inline constexpr double kGroundTableHoldsBelowRefraction = 1.0 * kDegToRad;
-
 // The width of the last bracket of CApparentElevationTable::Searched, 0.2 arc
 // second in radians.
 inline constexpr double kSearchedBracket = 0.2 / 3600.0 * kDegToRad;

@@ -1,7 +1,9 @@
 // Every premise that a fast search of the refraction rests on, each a named
 // constant with its measured value, the sweep that measured it and where it
-// fails. tests/unit/PremiseTest.cpp sweeps the admitted airs with the plain
-// trace and fails where a constant is exceeded where a shortcut relies on it.
+// fails. tests/atmosphere/PremiseTest.cpp sweeps the admitted airs with the plain
+// trace and fails where a constant is exceeded where a shortcut relies on it;
+// tests/atmosphere/ApparentElevationTableTest.cpp holds the day curve's table to
+// the search where it decides alone.
 //
 // The admitted airs: temperature -60 to 60 degrees Celsius, pressure 10 to
 // 110 kPa, both given for a reference height of 0 to 35 km, and observers
@@ -127,5 +129,37 @@ static_assert(kModelRunClearance > kModelLimitDistance);
 // of the range below the horizontal. There Searched() traces every step.
 inline constexpr double kTableTraceMargin = 3e-5;
 inline constexpr double kTableTraceMarginPerSlope = 2e-5;
+
+// Where the day curve follows the search and where its table alone gives it
+// (CApparentElevationTable::FollowsSearchBelow). A raised observer's table
+// lies within 1 arc second of the search from kTableHoldsAbove above the
+// horizontal (or, where the horizontal ray is trapped, above the lowest ray
+// that leaves) up; below it the curve follows the search itself.
+//
+// Measured over 512 air states (213 to 333 K, 10 to 110 kPa, given at 0, 2,
+// 11 and 35 km, observers at 0 to 35 km) and some 118,000 targets: above
+// 3 degrees at most 0.85 arc second.
+//
+// Where it fails: below 3 degrees the search's stairs, and the falls of rays
+// that graze the index's jump or are nearly trapped, put it up to 1.4 arc
+// seconds from the table (213 K, 101.3 kPa at sea level, observer at
+// 10.95 km, 1.25 degrees up), and far more below the horizontal.
+inline constexpr double kTableHoldsAbove = 3.0 * kDegToRad;
+
+// An observer on the ground whose horizontal ray leaves sends no ray that
+// grazes anything above it: where the refraction at the horizontal is below
+// kGroundTableHoldsBelowRefraction (1 degree; ordinary air refracts it by
+// some 0.6 degree), the table lies within 1 arc second of the search from the
+// horizontal up, and the curve needs no search.
+//
+// Measured over 500 air states for a ground observer (213 to 333 K, 10 to
+// 110 kPa, given at 0 to 35 km): with a refraction at the horizontal below
+// 2 degrees at most 0.79 arc second up to 3 degrees.
+//
+// Where it fails: in air far denser than ordinary given high up, which
+// refracts the horizontal ray by 2 to 5 degrees, up to 1.35 arc seconds, and
+// a review found 3.8 (301.6 K, 61.3 kPa given at 35 km): there the curve
+// follows the search below kTableHoldsAbove as for a raised observer.
+inline constexpr double kGroundTableHoldsBelowRefraction = 1.0 * kDegToRad;
 
 }  // namespace tarvek

@@ -22,10 +22,10 @@
 #include "cli/DayYearOutput.h"
 #include "cli/OptionValues.h"
 #include "cli/Overrides.h"
+#include "files/FileSave.h"
 #include "numeric/Angles.h"
 #include "report/Calculation.h"
 #include "report/Fields.h"
-#include "report/FileSave.h"
 #include "report/Messages.h"
 #include "report/Report.h"
 #include "report/Text.h"
@@ -40,9 +40,6 @@ namespace tarvek {
 
 namespace {
 
-// A settings file is a few hundred bytes; more than a mebibyte is not read.
-constexpr std::size_t kMaxSettingsBytes = 1 << 20;
-
 class CErrorSink : public IMessageSink {
  public:
   CErrorSink(std::ostream& err, bool cp1252, std::string prefix)
@@ -56,18 +53,6 @@ class CErrorSink : public IMessageSink {
   bool m_cp1252;
   std::string m_prefix;
 };
-
-SettingsReadResult ReadSettingsStream(std::istream& in) {
-  std::string content(kMaxSettingsBytes, '\0');
-  in.read(content.data(), static_cast<std::streamsize>(content.size()));
-  content.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) {
-    SettingsReadResult failed;
-    failed.reason = "Input/output error";
-    return failed;
-  }
-  return ParseSettings(content);
-}
 
 // A line of the file as it may be shown: control characters as "?", and at
 // most 60 characters.

@@ -20,7 +20,7 @@
 #include "cli/CommandLine.h"
 #include "cli/OptionValues.h"
 #include "cli/SkyChartSvg.h"
-#include "report/FileSave.h"
+#include "files/FileSave.h"
 #include "sky/Columns.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"

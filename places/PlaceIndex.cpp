@@ -1,6 +1,5 @@
 #include "places/PlaceIndex.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __SSE2__
@@ -9,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -18,6 +16,7 @@
 #include <queue>
 #include <unordered_map>
 
+#include "files/UserFile.h"
 #include "places/Fold.h"
 
 #ifndef TARVEK_PLACES_INSTALLED
@@ -118,8 +117,6 @@ bool ReadCoordinate(std::string_view text, double& value) {
   return true;
 }
 
-std::string Reason(int error) { return std::strerror(error); }
-
 // A country and a region code of at most 7 bytes together as one number
 // (their bytes with a tab between); 0 when they are longer.
 std::uint64_t PackedKey(std::string_view country, std::string_view region) {
@@ -159,23 +156,25 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
     return false;
   };
   const std::string named = "The list of places \"" + path + "\"";
-  // Only a regular file is opened, the way the settings file is: opening a
-  // FIFO would wait for a writer, a device may never end. The open never
-  // waits either, in case the name is swapped between the two looks.
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return fail(named + " cannot be opened: " + Reason(errno) + ".");
-  if (!S_ISREG(info.st_mode)) return fail(named + " cannot be read: it is not a regular file.");
-  if (static_cast<std::uint64_t>(info.st_size) > kMaxBytes) {
-    return fail(named + " is larger than 64 MiB: it is no list of places.");
-  }
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return fail(named + " cannot be opened: " + Reason(errno) + ".");
-  struct Closer {
-    int fd;
-    ~Closer() { close(fd); }
-  } closer{fd};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    return fail(named + " cannot be read: it is not a regular file.");
+  // Read the way every file a user names is (files/UserFile.h): only a
+  // regular file, never waited on, and of a bounded size.
+  CUserFile file(path, kMaxBytes);
+  const auto refused = [&] {
+    const FileReadResult& why = file.Failure();
+    switch (why.fault) {
+      case FileReadFault::kNotFound:
+      case FileReadFault::kNotOpened:
+        return fail(named + " cannot be opened: " + why.reason + ".");
+      case FileReadFault::kFolder:
+      case FileReadFault::kNotRegular:
+        return fail(named + " cannot be read: it is not a regular file.");
+      case FileReadFault::kTooLarge:
+        return fail(named + " is larger than " + SizeText(kMaxBytes) + ": it is no list of places.");
+      default:
+        return fail(named + " cannot be read: " + why.reason + ".");
+    }
+  };
+  if (!file.IsOpen()) return refused();
 
   std::map<std::string, std::uint16_t, std::less<>> countries;
   std::vector<std::uint16_t> countryByLetters(26 * 26, UINT16_MAX);  // "FI", the usual codes
@@ -188,7 +187,7 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
   std::vector<Record> places;
   std::string written, folded;
   std::vector<std::uint32_t> starts;
-  const auto expected = static_cast<std::size_t>(info.st_size);
+  const std::size_t expected = file.Size();
   // Room for a generated file's content (about 55 bytes a place, a fifth of
   // them names as written, a fifth folded ones), so that nothing is copied
   // while it grows; room not filled takes no memory.
@@ -298,14 +297,10 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
 
   std::string buffer(kChunk, '\0');
   std::size_t held = 0;  // bytes of a line not yet ended
-  std::size_t total = 0;
   const auto bad = [&] { return fail(path + ", line " + std::to_string(number) + ": not a place."); };
   for (;;) {
-    const ssize_t got = read(fd, buffer.data() + held, buffer.size() - held);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return fail(named + " cannot be read: " + Reason(errno) + ".");
-    total += static_cast<std::size_t>(got);
-    if (total > kMaxBytes) return fail(named + " is larger than 64 MiB: it is no list of places.");
+    const long got = file.Read(buffer.data() + held, buffer.size() - held);
+    if (got < 0) return refused();
     if (got == 0) {
       // A last line without its '\n'.
       if (held > 0) {

@@ -1,20 +1,15 @@
 #include "report/SettingsFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "files/FileSave.h"
+#include "files/UserFile.h"
 #include "numeric/Truncate.h"
 #include "report/Fields.h"
-#include "report/FileSave.h"
 #include "report/NumberScanner.h"
 #include "report/Text.h"
 #include "zones/Calendar.h"
@@ -162,57 +157,20 @@ SettingsReadResult ParseSettings(std::string_view content) {
 
 namespace {
 
-// The system's words for an error number.
-std::string Reason(int error) { return std::strerror(error); }
-
-// Why a file of this kind cannot be read or replaced as a settings file.
-std::string NotRegularReason(mode_t mode) { return S_ISDIR(mode) ? Reason(EISDIR) : "Not a regular file"; }
+SettingsReadResult FromRead(const FileReadResult& read) {
+  if (!read.ok) {
+    SettingsReadResult failed;
+    failed.reason = SystemReason(read);
+    return failed;
+  }
+  return ParseSettings(read.content);
+}
 
 }  // namespace
 
-SettingsReadResult ReadSettingsFile(const std::string& path) {
-  // A settings file is a few hundred bytes; more than a mebibyte is not read.
-  constexpr std::size_t kMaxBytes = 1 << 20;
-  SettingsReadResult failed;
-  // Only a regular file is opened: opening a FIFO would wait for a writer, and
-  // opening a device may do something. The open itself never waits either, in
-  // case the name is swapped between the two looks.
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) {
-    failed.reason = Reason(errno);
-    return failed;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    failed.reason = NotRegularReason(info.st_mode);
-    return failed;
-  }
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    failed.reason = Reason(errno);
-    return failed;
-  }
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    failed.reason = NotRegularReason(info.st_mode);
-    close(fd);
-    return failed;
-  }
-  std::string content(kMaxBytes, '\0');
-  std::size_t n = 0;
-  while (n < content.size()) {
-    const ssize_t got = read(fd, content.data() + n, content.size() - n);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      failed.reason = Reason(errno);
-      close(fd);
-      return failed;
-    }
-    if (got == 0) break;
-    n += static_cast<std::size_t>(got);
-  }
-  close(fd);
-  content.resize(n);
-  return ParseSettings(content);
-}
+SettingsReadResult ReadSettingsFile(const std::string& path) { return FromRead(ReadUserFile(path, kMaxSettingsBytes)); }
+
+SettingsReadResult ReadSettingsStream(std::istream& in) { return FromRead(ReadUserStream(in, kMaxSettingsBytes)); }
 
 std::string FormatSettings(const SettingsValues& values) {
   SettingsValues v = values;

@@ -25,6 +25,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -57,12 +59,21 @@ struct SettingsReadResult {
   bool AllAccepted() const;                      // false after opening: message 127
 };
 
+// A settings file is a few hundred bytes; a larger one than this is not read.
+inline constexpr std::size_t kMaxSettingsBytes = std::size_t{1} << 20;
+
 // Reads the text of a settings file.
 SettingsReadResult ParseSettings(std::string_view content);
-// Opens and reads a settings file; opened is false, with a reason, when it
-// cannot be read. Only a regular file is read, and opening it never waits (a
-// FIFO of that name is refused, not waited on).
+// Opens and reads a settings file by the rules of every file a user names
+// (files/UserFile.h); opened is false, with the reason in the system's words,
+// when it cannot be read: only a regular file of at most kMaxSettingsBytes is
+// read, and opening it never waits (a FIFO of that name is refused, not waited
+// on): "No such file or directory", "Is a directory", "Not a regular file",
+// "Larger than 1 MiB".
 SettingsReadResult ReadSettingsFile(const std::string& path);
+// The same from a stream (standard input): at most kMaxSettingsBytes are
+// taken, and a longer text is refused as a larger file is.
+SettingsReadResult ReadSettingsStream(std::istream& in);
 
 // What a group must hold, in words: "latitude: degrees minutes seconds, ...".
 const char* SettingsGroupContent(int group);
@@ -71,7 +82,7 @@ const char* SettingsGroupContent(int group);
 // numbers.
 std::string FormatSettings(const SettingsValues& values);
 
-// Saves the content by the rules of every save (report/FileSave.h): to a new
+// Saves the content by the rules of every save (files/FileSave.h): to a new
 // file beside the old one, put in the old one's place only when it is complete
 // and on disk, so that a failed save leaves the previous file exactly as it
 // was; only a regular file this user may write is replaced; a link planted in

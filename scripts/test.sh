@@ -47,14 +47,13 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== thread sanitizer over the calculation's threads"
 bash scripts/build.sh thread
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-build/thread/bin/tarvek_core_tests --gtest_filter='FastForm.*:MinimalApparentElevation.*:TrueElevation.*:ApparentElevation.*'
+build/thread/bin/tarvek_atmosphere_tests --gtest_filter='MinimalApparentElevation.*:TrueElevation.*:ApparentElevation.*'
+build/thread/bin/tarvek_report_tests --gtest_filter='FastForm.*'
 # The day curve follows the search on several threads near a raised horizon.
 build/thread/bin/tarvek_sky_tests --gtest_filter='DayCurve.*'
 
 echo "== settings reader, whole calculation, coordinate reader, command line and tiles' files under libFuzzer (clang), for a bounded time"
-cmake -G Ninja -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DTARVEK_FUZZ=ON -DTARVEK_BUILD_UI=OFF \
-  -DTARVEK_BUILD_BENCH=OFF -DTARVEK_BUILD_HELP=OFF >/dev/null
-cmake --build build/fuzz --target settings_fuzzer calculation_fuzzer coordinates_fuzzer argv_fuzzer tile_fuzzer
+bash scripts/build.sh fuzz
 (cd build/fuzz && ctest --output-on-failure -R '^(Settings|Calculation|Coordinates|Argv|Tile)Fuzzer$')
 
 # The Debian package, installed into a fresh Debian 12 root made by debootstrap

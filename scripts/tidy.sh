@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the project's .clang-tidy over the window-free core,
-# using the compile commands of a configured build folder (default
-# build/release). Fails on any finding.
+# Runs clang-tidy with the project's .clang-tidy over the window-free core and
+# the command line, every source and (through .clang-tidy's HeaderFilterRegex)
+# every header they include of those layers, using the compile commands of a
+# configured build folder (default build/release). Fails on any finding.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build/release}
 cd "$root"
-mapfile -t files < <(git ls-files 'zones/*.cpp' 'astro/*.cpp' 'atmosphere/*.cpp' 'report/*.cpp' 'places/*.cpp' 'sky/*.cpp' 'terrain/*.cpp' 'cli/*.cpp')
+layers=(numeric files zones atmosphere astro report places terrain sky cli)
+mapfile -t files < <(git ls-files "${layers[@]/%//*.cpp}")
+# clang-tidy checks a header where a source includes it: every header of the
+# layers must be included by a source or another header of them.
+mapfile -t headers < <(git ls-files "${layers[@]/%//*.h}")
+status=0
+for header in "${headers[@]}"; do
+  if ! grep -qF "#include \"$header\"" "${files[@]}" "${headers[@]}"; then
+    echo "$header is included nowhere in the layers, so clang-tidy never checks it" >&2
+    status=1
+  fi
+done
 clang-tidy -p "$build" --quiet "${files[@]}"
-echo "clang-tidy: no findings in ${#files[@]} files"
+((status == 0)) || exit 1
+echo "clang-tidy: no findings in ${#files[@]} sources and ${#headers[@]} headers"

@@ -4,29 +4,17 @@
 #include <cmath>
 
 #include "astro/Constants.h"
+#include "sky/Premises.h"
 #include "zones/Offsets.h"
 
 namespace tarvek {
 
 namespace {
 
-// The estimated transit must lie this far inside the noon window for the
-// calculation's own windows to hold both culminations: the first pass of a
-// culmination search misses one within half a step (0.025 day) of an end.
-constexpr double kOwnWindowsFrom = 0.28;
-constexpr double kOwnWindowsTo = 0.72;
 // Steps of the transit's rule after its estimate: each takes its error down
 // by some three orders of magnitude (the hour angle's rate changes by a few
 // parts in ten thousand over a day), from minutes to below a millisecond.
 constexpr int kTransitSteps = 2;
-// The next lower culmination's elevation is estimated from elevations this
-// far (days) either side of a day after the lower culmination before noon.
-// Near a culmination the elevation is a parabola in time to a few parts in a
-// million of a radian over such a step, far within the margin by which a
-// target must lie below the estimate to be taken as not passed without the
-// search (1e-4 rad, 0.006 degree).
-constexpr double kEstimateStep = 0.02;
-constexpr double kEstimateMargin = 1e-4;
 
 // The hour angle brought into (-pi, pi].
 double Reduced(double h) {

@@ -17,8 +17,6 @@ using tarvek_hh_mm_ss = hh_mm_ss<Duration>;
 #include <date/ptz.h>
 #undef hh_mm_ss
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -26,6 +24,7 @@ using tarvek_hh_mm_ss = hh_mm_ss<Duration>;
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace tarvek {
 
@@ -118,20 +117,25 @@ std::size_t CheckTzifBlock(const std::string& s, std::size_t at, std::size_t tim
 // Reads a zone file whole, refusing anything but a regular file of a
 // plausible size, without waiting on a FIFO or a device.
 bool ReadZoneFile(const std::string& path, std::string& content, std::string& why) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    why = "no such zone";
-    return false;
-  }
   FileReadResult read = ReadUserFile(path, kMaxZoneFileBytes);
-  if (!read.ok) {
-    why = !S_ISREG(st.st_mode)                                         ? "not a regular file"
-          : static_cast<std::uint64_t>(st.st_size) > kMaxZoneFileBytes ? "too large for a zone file"
-                                                                       : "cannot be read";
-    return false;
+  switch (read.fault) {
+    case FileReadFault::kNone:
+      content = std::move(read.content);
+      return true;
+    case FileReadFault::kNotFound:
+      why = "no such zone";
+      return false;
+    case FileReadFault::kFolder:
+    case FileReadFault::kNotRegular:
+      why = "not a regular file";
+      return false;
+    case FileReadFault::kTooLarge:
+      why = "too large for a zone file";
+      return false;
+    default:
+      why = "cannot be read";
+      return false;
   }
-  content = std::move(read.content);
-  return true;
 }
 
 // The zone file's lasting rule (the line after its last block, in the form

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -255,6 +256,19 @@ TEST(Files, ADashReadsStandardInput) {
   const CliRun bad = RunCli({"-"}, "2000 1 1\n12 0 0\n13\n");
   EXPECT_EQ(bad.code, kExitBadInput);
   EXPECT_EQ(bad.err.substr(0, 52), "tarvek-cli: standard input, line 3 cannot be used: \"");
+  // A mebibyte is read, from a file and from standard input alike; a longer
+  // text is no settings file.
+  const std::string full = kOrdinary + std::string(kMaxSettingsBytes - std::strlen(kOrdinary), '\n');
+  const TempSettings fullFile(full);
+  EXPECT_EQ(RunCli({fullFile.Path()}).out, fromFile.out);
+  EXPECT_EQ(RunCli({"-"}, full).out, fromFile.out);
+  const TempSettings longer(full + " ");
+  const CliRun longerFile = RunCli({longer.Path()});
+  EXPECT_EQ(longerFile.code, kExitBadInput);
+  EXPECT_EQ(longerFile.err, "tarvek-cli: cannot read " + longer.Path() + ": Larger than 1 MiB\n");
+  const CliRun longerInput = RunCli({"-"}, full + " ");
+  EXPECT_EQ(longerInput.code, kExitBadInput);
+  EXPECT_EQ(longerInput.err, "tarvek-cli: cannot read standard input: Larger than 1 MiB\n");
 }
 
 // Several files in one run: each report after a line with its file's name,

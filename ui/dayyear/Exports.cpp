@@ -21,7 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "report/FileSave.h"
+#include "files/FileSave.h"
 #include "ui/dayyear/ChartParts.h"
 
 namespace tarvek {

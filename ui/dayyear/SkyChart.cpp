@@ -21,8 +21,8 @@
 #include <cmath>
 #include <limits>
 
+#include "files/FileSave.h"
 #include "numeric/Angles.h"
-#include "report/FileSave.h"
 #include "sky/Csv.h"
 #include "ui/dayyear/Exports.h"
 

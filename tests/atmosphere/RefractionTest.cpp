@@ -12,6 +12,7 @@
 #include "ExactCompare.h"
 #include "PlainTrace.h"
 #include "astro/Constants.h"
+#include "atmosphere/Premises.h"
 #include "atmosphere/Refraction.h"
 
 namespace tarvek {
@@ -324,7 +325,8 @@ TEST(MinimalApparentElevation, TheFastSearchEndsOnThePlainSearchsBits) {
 TEST(MinimalApparentElevation, TheModelsStepsEndOnThePlainSearchsBits) {
   const double references[] = {0.0, 0.0, 2.0, 11.0, 20.0, 35.0};
   const double observers[] = {0.01, 0.3, 1.0, 2.7, 6.0, 10.9, 11.0, 11.1, 15.2, 25.0, 35.0};
-  int compared = 0;
+  int compared = 0, near = 0;
+  double worstNear = 0.0, nearestFar = 1.0;
   for (int i = 0; i < 132; ++i) {
     // Spread by the golden ratio's multiples over temperature and pressure.
     const double u = (i * 0.6180339887498949) - static_cast<int>(i * 0.6180339887498949);
@@ -336,9 +338,31 @@ TEST(MinimalApparentElevation, TheModelsStepsEndOnThePlainSearchsBits) {
     ASSERT_SAME_BITS(plainForm.MinimalApparentElevation(), fast.MinimalApparentElevation())
         << "reference " << air.referenceKm << " km, " << air.temperatureK << " K, " << air.pressureKPa
         << " kPa, observer " << air.observerKm << " km";
+    // The smooth model's limit: the ray that just grazes the ground, where
+    // n(h) (R + h) cos(e) = n(0) R.
+    const CAtmosphere& layered = fast.GetAtmosphere();
+    const double R = layered.GetRadius();
+    const double observer = R + air.observerKm;
+    const double model =
+        -std::acos(layered.RefractiveIndex(0.0) * R / (layered.RefractiveIndex(observer - R) * observer));
+    const double distance = std::fabs(fast.MinimalApparentElevation() - model);
+    if (distance <= kModelLimitDistance) {
+      ++near;
+      worstNear = std::max(worstNear, distance);
+    } else {
+      nearestFar = std::min(nearestFar, distance);  // also where the model gives no number
+    }
     ++compared;
   }
   EXPECT_EQ(compared, 132);
+  // The stepped trace's limit lies within kModelLimitDistance of the model's
+  // (measured: at most 4.3e-8 rad) wherever the model holds; where it does not
+  // (air that traps rays, the jump at 11 km) far away, far beyond the
+  // clearance its steps keep, so that the traced ends refute its run there.
+  EXPECT_GT(near, 100);
+  EXPECT_LE(worstNear, kModelLimitDistance);
+  EXPECT_GT(nearestFar, 1e-3);
+  EXPECT_GT(nearestFar, 1000.0 * kModelRunClearance);
 }
 
 // Searches that take their steps from the grid where the outcome is certain

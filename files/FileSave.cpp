@@ -1,4 +1,4 @@
-#include "report/FileSave.h"
+#include "files/FileSave.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -13,6 +13,8 @@
 #include <deque>
 #include <utility>
 
+#include "files/UserFile.h"
+
 namespace tarvek {
 
 namespace {
@@ -23,7 +25,6 @@ std::string Reason(int error) { return std::strerror(error); }
 const char* const kPlantedLink =
     "A symbolic link that another user made in a folder that everyone may write is not followed";
 const char* const kOthersFile = "A file of another user in a folder that everyone may write is not replaced";
-const char* const kNotRegular = "Not a regular file";
 
 // A file descriptor that closes itself.
 class CFd {
@@ -363,7 +364,7 @@ Attempt TrySave(const std::string& path, std::string_view content, const FileSav
     bool madeNew = false;
     return ReplaceWhole(target, nullptr, content, madeNew);
   }
-  if (!S_ISREG(target.info.st_mode)) return Failed(S_ISDIR(target.info.st_mode) ? Reason(EISDIR) : kNotRegular);
+  if (!S_ISREG(target.info.st_mode)) return Failed(NotRegularReason(S_ISDIR(target.info.st_mode)));
   struct stat folder {};
   if (fstat(target.folder.Get(), &folder) != 0) return Failed(Reason(errno));
   if (!Trusted(target.info, folder)) return Failed(kOthersFile);

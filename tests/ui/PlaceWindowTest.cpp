@@ -574,7 +574,7 @@ class PlaceWindowTest : public QObject {
   // system's database does not know: typing finds the place, the pick fills
   // latitude and longitude, keeps GMT+ and the box and names the zone, and
   // the Day and year window refuses the zone with its name. Run alone by
-  // tests/places/broken-zone-files.sh with the zone's file replaced in a
+  // tests/ui/broken-zone-files.sh with the zone's file replaced in a
   // private mount namespace (BrokenZoneFileTest below).
   void ZoneThatCannotBeReadIsNamed() {
     const QByteArray zone = qgetenv("TARVEK_TEST_BROKEN_ZONE");

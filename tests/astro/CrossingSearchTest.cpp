@@ -1,18 +1,19 @@
 // The crossing search between culminations: the premise its fast form rests
-// on (astro/SearchPremises.h), measured again with the plain position, and
+// on (astro/Premises.h), measured again with the plain position, and
 // the fast form's bits against the plain form's over the same days.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <vector>
 
 #include "ExactCompare.h"
 #include "astro/Constants.h"
-#include "astro/SearchPremises.h"
+#include "astro/Premises.h"
 #include "astro/SunCalculation.h"
 
 namespace tarvek {
@@ -84,8 +85,10 @@ TEST(CrossingPremise, BetweenCulminationsTheSunCrossesEachLevelOnce) {
   CSunCalculation c(TraceForm::kPlain);
   int spans = 0;
   double worst = 0.0;
+  std::int32_t farthest = 0;
   ForEverySweptDay(10, [&](double latitude, const Windows& w, int year, int d) {
     SetDay(c, latitude, w, year, d);
+    farthest = std::max(farthest, std::abs(c.m_nDayNumber));
     const SweptDay s = Culminations(c, w);
     for (const Span& span : s.spans) {
       if (!(span.b - span.a > 0.0 && span.b - span.a <= kLongestCrossingSpan)) continue;
@@ -115,6 +118,10 @@ TEST(CrossingPremise, BetweenCulminationsTheSunCrossesEachLevelOnce) {
     }
   });
   EXPECT_GT(spans, 30000) << "spans swept";
+  // The shortcut is taken for day numbers up to kCrossingDays: no further
+  // than a year beyond the dates swept here.
+  EXPECT_LE(farthest, kCrossingDays);
+  EXPECT_LE(kCrossingDays - farthest, 366);
 }
 
 void ExpectSameMembers(const CSunCalculation& plain, const CSunCalculation& fast) {

@@ -149,6 +149,10 @@ TEST(Premises, RisingRaysFallByAtMostOneStairAboveTheFloor) {
   }
   // The stairs themselves show: the sweep is dense enough to see one.
   EXPECT_GT(worst, 0.5 * kStairHeight);
+  // The run ahead's and the grid's margins exceed the largest fall measured
+  // by two and a half and ten times.
+  EXPECT_LE(2.5 * worst, kRunAheadFall);
+  EXPECT_LE(10.0 * worst, kGridMargin);
 }
 
 // Below the floor the premise is false: just above the horizontal or the lowest
@@ -226,7 +230,9 @@ TEST(Premises, TheCurvesTableDecidesOnlyWhereTheTraceAgrees) {
           }
           if (std::fabs(x) < 0.5 * kDegToRad) continue;
           ++seen[i].awayFromHorizontal;
-          if (table.TableSays(x, t - 1e-4) == true && table.TableSays(x, t + 1e-4) == false) ++seen[i].decidedFarther;
+          // Twice the margin where the table's slope is one.
+          const double twice = 2.0 * (kTableTraceMargin + kTableTraceMarginPerSlope);
+          if (table.TableSays(x, t - twice) == true && table.TableSays(x, t + twice) == false) ++seen[i].decidedFarther;
         }
       }
     });

@@ -449,12 +449,16 @@ TEST(SettingsRead, OnlyARegularFileIsReadAndNothingWaits) {
   const Folder folder;
   ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
   fs::create_directory(folder / "folder");
+  const fs::path large = folder / "large.ini";
+  WriteFile(large, "");
+  fs::resize_file(large, kMaxSettingsBytes + 1);  // sparse: no disk taken
   struct Case {
     const char* name;
     std::string path;
     const char* reason;
   };
   const Case cases[] = {
+      {"more than a mebibyte", large.string(), "Larger than 1 MiB"},
       {"a FIFO", (folder / "fifo").string(), "Not a regular file"},
       {"a device", "/dev/null", "Not a regular file"},
       {"a folder", (folder / "folder").string(), "Is a directory"},

@@ -66,6 +66,12 @@ TEST(ApparentElevationTable, FollowsTheSearchedApparentElevation) {
     const double lowest = r.MinimalApparentElevation();
     const double lowestTrue = r.TrueElevation(lowest);
     EXPECT_FALSE(table.Apparent(lowestTrue - 1e-4).has_value());
+    // On the ground in ordinary air the table alone gives the curve from the
+    // horizontal up (kGroundTableHoldsBelowRefraction): what is measured here.
+    if (a.heightKm == 0.0) {
+      EXPECT_LT(-r.TrueElevation(0.0), kGroundTableHoldsBelowRefraction);
+      EXPECT_EQ(table.FollowsSearchBelow(), 0.0);
+    }
     double worst = 0.0, sum = 0.0;
     const std::vector<double> targets = TrueElevationsAbove(lowestTrue, 0.0137);
     for (const double t : targets) {
@@ -220,6 +226,7 @@ TEST(ApparentElevationTable, FollowsTheSearchWhereTheTableMayStray) {
   groundDense.SetTemperature(301.63258467006472);
   groundDense.SetPressure(61.255519276110647);
   const CApparentElevationTable groundTable(groundDense);
+  ASSERT_GT(-groundDense.TrueElevation(0.0), kGroundTableHoldsBelowRefraction);
   EXPECT_EQ(groundTable.FollowsSearchBelow(), kTableHoldsAbove);
   const double onGround = -0.0740647;
   const double groundDirect = groundDense.ApparentElevation(onGround, groundDense.MinimalApparentElevation(),
