@@ -163,7 +163,8 @@ CYearView::CYearView(QWidget* parent) : QWidget(parent) {
 }
 
 void CYearView::Start(const Observation& observation, const CClockChoice& clock,
-                      std::shared_ptr<const VisibleSkyline> skyline, const QString& whereName, const QString& where) {
+                      const std::shared_ptr<const VisibleSkyline>& skyline, const QString& whereName,
+                      const QString& where) {
   m_whereName = whereName;
   m_where = where;
   if (m_job) m_job->cancel = true;
@@ -419,6 +420,7 @@ Caption CYearView::CaptionAt(double width, double top) const {
                             QStringLiteral("nautical"), QStringLiteral("astronomical twilight"),
                             QStringLiteral("night")};
   std::vector<std::pair<QColor, QString>> keys;
+  keys.reserve(5);
   for (int i = 0; i < 5; ++i) keys.emplace_back(kBandColours[i], names[i]);
   return MakeCaption(m_pChart, font(), m_where, width, top, std::move(keys));
 }

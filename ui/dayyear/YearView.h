@@ -42,8 +42,9 @@ class CYearView : public QWidget {
   // the skyline where one is given; whereName names the place in the
   // exports' offered file names, where in the pictures' captions. A year's
   // work still running gives way.
-  void Start(const Observation& observation, const CClockChoice& clock, std::shared_ptr<const VisibleSkyline> skyline,
-             const QString& whereName, const QString& where = QString());
+  void Start(const Observation& observation, const CClockChoice& clock,
+             const std::shared_ptr<const VisibleSkyline>& skyline, const QString& whereName,
+             const QString& where = QString());
   void Cancel();
   bool Running() const { return m_yearRunning; }
   // Called on the worker after each day; tests slow the work with it so that

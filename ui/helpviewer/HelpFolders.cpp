@@ -17,7 +17,7 @@ QStringList HelpFolders() {
 
 QString FindHelpFile(const QString& fileName, const QStringList& folders) {
   for (const QString& folder : folders) {
-    const QString path = QDir(folder).filePath(fileName);
+    QString path = QDir(folder).filePath(fileName);
     if (!QFileInfo(path).isFile()) continue;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) return path;
