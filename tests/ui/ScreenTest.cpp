@@ -10,6 +10,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QHeaderView>
 #include <QLegend>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +19,10 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "TestSupport.h"
 #include "sky/Csv.h"
@@ -97,6 +102,72 @@ void ShowWithItsYear(CDayYearWindow& window) {
   VerifyFits(&window);
   if (QTest::currentTestFailed()) return;
   QVERIFY(!done.isEmpty() || done.wait(60000));
+}
+
+// The relative luminance of a colour and the contrast of two, as the web's
+// accessibility guidelines measure them.
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+double Distance(const QColor& a, const QColor& b) {
+  return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+}
+
+// The colour most pixels of a short row of the picture have: the grid's and
+// the lines' pixels crossing it left aside.
+QColor MostOf(const QImage& image, int x0, int x1, int y) {
+  std::map<QRgb, int> counts;
+  for (int x = x0; x <= x1; ++x) ++counts[image.pixel(x, y)];
+  return QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                  return a.second < b.second;
+                })->first);
+}
+
+// On the chart as drawn, the blue and golden hours' shading stands apart
+// from the night's ground, and the lines of the sun through the air, the
+// horizon and the twilight limit have the contrast the web's guidelines ask
+// of graphics (3:1) against it.
+void VerifyTheChartReads(CDayYearWindow& window) {
+  QCoreApplication::processEvents();
+  QChart* chart = window.DayChart()->chart();
+  const QImage image = window.DayChart()->grab().toImage();
+  const double ratio = image.devicePixelRatio();
+  const QRectF plot = chart->plotArea();
+  const DayTable& t = *window.Day();
+  const auto column = [&](double hours) {
+    return static_cast<int>((plot.left() + hours / t.lengthHours * plot.width()) * ratio);
+  };
+  const auto hoursOf = [](const Moment& m) { return m->shown * 24.0; };  // a day of 24 hours
+  const int row = static_cast<int>((plot.top() + plot.height() * 0.93) * ratio);
+  const QColor ground = MostOf(image, column(0.3), column(2.0), row);
+  for (const LightBand* band : {&t.blueHour, &t.goldenHour}) {
+    const BandSpan& morning = band->refracted.morning;
+    QVERIFY(morning.start && morning.end);
+    const double a = hoursOf(morning.start), b = hoursOf(morning.end);
+    const QColor shaded = MostOf(image, column(a + (b - a) * 0.3), column(a + (b - a) * 0.7), row);
+    QVERIFY2(Distance(shaded, ground) >= 30.0,
+             qPrintable(QStringLiteral("%1 on %2, theme %3").arg(shaded.name(), ground.name()).arg(chart->theme())));
+  }
+  int lines = 0;
+  for (QAbstractSeries* series : chart->series()) {
+    const QString name = series->name();
+    if (name != QLatin1String("Through the air") && !name.startsWith(QLatin1String("Horizon")) &&
+        !name.startsWith(QLatin1String("Twilight limit"))) {
+      continue;
+    }
+    const QColor pen = static_cast<QLineSeries*>(series)->pen().color();
+    QVERIFY2(
+        Contrast(pen, ground) >= 3.0,
+        qPrintable(
+            QStringLiteral("%1: %2 on %3 is %4:1").arg(name, pen.name(), ground.name()).arg(Contrast(pen, ground))));
+    ++lines;
+  }
+  QVERIFY(lines >= 3);
 }
 
 }  // namespace
@@ -285,9 +356,11 @@ class ScreenTest : public QObject {
       }
     }
     QVERIFY(labels >= 5);
+    VerifyTheChartReads(window);
     QApplication::setPalette(light);
     QTRY_COMPARE(chart->theme(), QChart::ChartThemeLight);
     QVERIFY(window.Day().has_value());
+    VerifyTheChartReads(window);
   }
 
   // A short winter day in the north: its events crowd the chart's top.

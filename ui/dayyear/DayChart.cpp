@@ -31,6 +31,22 @@ namespace tarvek {
 
 namespace {
 
+// The chart's colours on a light ground and on the dark theme's: lighter
+// lines and fuller shading on the dark one, so that each keeps its contrast.
+struct Colours {
+  QColor refracted, horizon, limit, event, visible, blueHour, goldenHour, behind;
+  int bandAlpha;
+};
+const Colours& ColoursFor(bool dark) {
+  static const Colours light{QColor(0xA0, 0x20, 0x10), QColor(0x2E, 0x7D, 0x32), QColor(0x1E, 0x50, 0x96),
+                             QColor(0x60, 0x60, 0x60), QColor(0x4B, 0x5E, 0x3A), QColor(0x30, 0x60, 0xC8),
+                             QColor(0xF0, 0xA8, 0x18), QColor(0x4B, 0x5E, 0x3A), 55};
+  static const Colours darkOnes{QColor(0xFF, 0x73, 0x52), QColor(0x5C, 0xC0, 0x62), QColor(0x70, 0xA8, 0xF0),
+                                QColor(0xA8, 0xA8, 0xA8), QColor(0x9C, 0xC0, 0x7A), QColor(0x6E, 0x9E, 0xFF),
+                                QColor(0xF0, 0xA8, 0x18), QColor(0x9C, 0xC0, 0x7A), 90};
+  return dark ? darkOnes : light;
+}
+
 // The day chart's vertical axes' titles, in full or in short.
 QString AxisTitle(bool elevation, bool full) {
   if (elevation)
@@ -89,6 +105,7 @@ void CDayChart::Show(const DayChartInputs& in) {
   m_markItems.clear();
   m_marks.clear();
 
+  const Colours& colours = ColoursFor(m_pChart->theme() == QChart::ChartThemeDark);
   const double horizon = m_in.horizonDegrees;
   const double limit = t.events.airless.twilightThreshold * kRadToDeg;
   double lo = std::min({horizon, limit, -18.0}), hi = std::max(horizon, limit);
@@ -185,19 +202,20 @@ void CDayChart::Show(const DayChartInputs& in) {
       const double a = std::clamp(std::max(a0, upFrom), 0.0, span);
       const double b = std::clamp(std::min(b0, upTo), 0.0, span);
       if (!(b > a)) continue;
-      add(HoursBand(a, b, lo, hi, QStringLiteral("Behind the skyline"), QColor(0x4B, 0x5E, 0x3A, 80),
-                    QColor(0x4B, 0x5E, 0x3A, 140)),
-          y, !hiddenNamed);
+      QColor fill = colours.behind, edge = colours.behind;
+      fill.setAlpha(80);
+      edge.setAlpha(140);
+      add(HoursBand(a, b, lo, hi, QStringLiteral("Behind the skyline"), fill, edge), y, !hiddenNamed);
       hiddenNamed = true;
     }
   }
 
   auto* horizonLine =
-      Line(QStringLiteral("Horizon (%1\u00B0)").arg(horizon, 0, 'f', 2), QColor(0x2E, 0x7D, 0x32), 2.0, Qt::SolidLine);
+      Line(QStringLiteral("Horizon (%1\u00B0)").arg(horizon, 0, 'f', 2), colours.horizon, 2.0, Qt::SolidLine);
   horizonLine->append({QPointF(0.0, horizon), QPointF(span, horizon)});
   add(horizonLine, y, true);
-  auto* limitLine = Line(QStringLiteral("Twilight limit (%1\u00B0)").arg(limit, 0, 'f', 0), QColor(0x1E, 0x50, 0x96),
-                         1.5, Qt::DashLine);
+  auto* limitLine =
+      Line(QStringLiteral("Twilight limit (%1\u00B0)").arg(limit, 0, 'f', 0), colours.limit, 1.5, Qt::DashLine);
   limitLine->append({QPointF(0.0, limit), QPointF(span, limit)});
   add(limitLine, y, true);
 
@@ -213,7 +231,7 @@ void CDayChart::Show(const DayChartInputs& in) {
       continue;
     }
     if (run == nullptr) {
-      run = Line(QStringLiteral("Through the air"), QColor(0xA0, 0x20, 0x10), 2.0, Qt::SolidLine);
+      run = Line(QStringLiteral("Through the air"), colours.refracted, 2.0, Qt::SolidLine);
       add(run, y, !refractedNamed);
       refractedNamed = true;
     }
@@ -270,8 +288,8 @@ void CDayChart::Show(const DayChartInputs& in) {
     const bool isVisible = e.rank == 4 || e.rank == 5;
     auto* v = Line(e.name,
                    isEntered   ? QColor(0xC0, 0x00, 0xC0)
-                   : isVisible ? QColor(0x4B, 0x5E, 0x3A)
-                               : QColor(0x60, 0x60, 0x60),
+                   : isVisible ? colours.visible
+                               : colours.event,
                    isVisible ? 1.5 : 1.0, isEntered || isVisible ? Qt::SolidLine : Qt::DashDotLine);
     v->append({QPointF(at, lo), QPointF(at, hi)});
     add(v, y, false);
@@ -461,13 +479,14 @@ QString CDayChart::ExportSvg(const QString& path) {
 void CDayChart::AddLightBands(QValueAxis* x, QValueAxis* y, double lo, double hi) {
   const DayTable& t = m_in.day;
   const double span = t.lengthHours > 0.0 ? t.lengthHours : 24.0;
+  const Colours& colours = ColoursFor(m_pChart->theme() == QChart::ChartThemeDark);
   const struct {
     const LightBand* band;
     QString name;
     QColor colour;
   } bands[] = {
-      {&t.goldenHour, QStringLiteral("Golden hour"), QColor(0xF0, 0xA8, 0x18)},
-      {&t.blueHour, QStringLiteral("Blue hour"), QColor(0x30, 0x60, 0xC8)},
+      {&t.goldenHour, QStringLiteral("Golden hour"), colours.goldenHour},
+      {&t.blueHour, QStringLiteral("Blue hour"), colours.blueHour},
   };
   for (const auto& b : bands) {
     bool named = false;
@@ -485,7 +504,7 @@ void CDayChart::AddLightBands(QValueAxis* x, QValueAxis* y, double lo, double hi
       to = std::clamp(to, 0.0, span);
       if (!(to > from)) continue;
       QColor fill = b.colour;
-      fill.setAlpha(55);
+      fill.setAlpha(colours.bandAlpha);
       auto* area = HoursBand(from, to, lo, hi, b.name, fill, Qt::transparent);
       m_pChart->addSeries(area);
       area->attachAxis(x);
