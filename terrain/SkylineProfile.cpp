@@ -380,6 +380,9 @@ class CPvgisJsonPoints : public nlohmann::json_sax<nlohmann::json> {
     }
     constexpr std::size_t kMost = 300;  // what the library last read may be long
     if (what.size() > kMost) what = what.substr(0, kMost) + "...";
+    for (char& c : what) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';  // what it read is shown, never acted on
+    }
     return Syntax(m_name + " is not a JSON text: " + what);
   }
 
