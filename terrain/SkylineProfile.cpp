@@ -167,12 +167,11 @@ std::string Quoted(std::string_view field) {
 // of semicolons a comma; an optional sign and exponent), in any locale; or
 // what is wrong with it.
 std::string ReadNumber(std::string_view field, Separators separators, double& value) {
-  const std::string shown = Quoted(field);
+  const std::string_view written = field;
+  const auto notANumber = [&] { return Quoted(written) + " is not a number"; };
   std::string decimal;
   if (separators == Separators::kSemicolons && field.find(',') != std::string_view::npos) {
-    if (field.find(',') != field.rfind(',') || field.find('.') != std::string_view::npos) {
-      return shown + " is not a number";
-    }
+    if (field.find(',') != field.rfind(',') || field.find('.') != std::string_view::npos) return notANumber();
     decimal = std::string(field);
     decimal[decimal.find(',')] = '.';
     field = decimal;
@@ -180,15 +179,16 @@ std::string ReadNumber(std::string_view field, Separators separators, double& va
   std::string_view digits = field;
   if (!digits.empty() && digits.front() == '+') {
     digits.remove_prefix(1);
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) return shown + " is not a number";
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) return notANumber();
   }
-  if (digits.empty()) return shown + " is not a number";
+  if (digits.empty()) return notANumber();
   const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (result.ec == std::errc::result_out_of_range && result.ptr == digits.data() + digits.size()) {
-    return shown + " lies outside the numbers that can be read (magnitudes from about 1e-308 to 1.8e308, and 0)";
+    return Quoted(written) +
+           " lies outside the numbers that can be read (magnitudes from about 5e-324 to 1.8e308, and 0)";
   }
   if (result.ec != std::errc() || result.ptr != digits.data() + digits.size() || !std::isfinite(value)) {
-    return shown + " is not a number";
+    return notANumber();
   }
   return {};
 }

@@ -20,11 +20,12 @@
 // Decimals are written with a point. A spreadsheet that writes a decimal
 // comma separates its cells by semicolons: where a line of numbers holds a
 // semicolon, every line's numbers are separated by semicolons alone and a
-// comma within a number is its decimal comma ("67,5;20" is 67.5 and 20).
-// Elsewhere a line whose numbers are separated by commas and also by spaces
-// or tabs ("67,5 20") is refused, as its comma may be a decimal one. Every
-// number must be finite and within a double's range (1e309 is refused, and
-// so is 1e-400, which reads as no double but 0).
+// comma within a number is its decimal comma ("67,5;20" is 67.5 and 20);
+// an empty cell there, but at a line's end, is refused. Elsewhere a line
+// whose numbers are separated by commas and also by spaces or tabs
+// ("67,5 20") is refused, as its comma may be a decimal one. Every number
+// must be finite and within a double's range (1e309 is refused, and so is
+// 1e-400, which reads as no double but 0).
 // A file is read whole from a regular file of at most kMaxSkylineFileBytes
 // (files/UserFile.h): a FIFO or a device is refused without waiting on it.
 // The profile writes the plain form, with the distance where it is known.
