@@ -1,9 +1,11 @@
 // The sun over a skyline: a day's appearances and disappearances with their
 // error bars, and the year's table with them, over a valley's skyline as an elevation
-// model gives it (a point every 0.25 degree) and over a jagged ridge.
+// model gives it (a point every 0.25 degree), over a jagged ridge and over
+// the tree tops of a forest's edge.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "astro/Constants.h"
@@ -40,6 +42,21 @@ CSkylineProfile Ridge() {
   return CSkylineProfile(p);
 }
 
+// A forest's edge near the eye, photographed point by point: 36,000 points,
+// one every 0.01 degree, the tree tops 1 to 11 degrees high in no order (a
+// hash of the point's number). The rim slips through hundreds of gaps as it
+// rises and sets: some 1,900 appearances and disappearances on 21 March at
+// 47 N, each beside one or two points whose refraction is traced (some 0.1
+// ms each) the first time the sun comes near them.
+CSkylineProfile TreeTops() {
+  std::vector<SkylinePoint> p;
+  for (std::uint32_t i = 0; i < 36000; ++i) {
+    const std::uint32_t h = (i * 2654435761u) >> 20;  // 0 to 4095
+    p.push_back({0.01 * i, 1.0 + 10.0 * static_cast<double>(h) / 4096.0});
+  }
+  return CSkylineProfile(p);
+}
+
 void Day(benchmark::State& state, const CSkylineProfile& profile) {
   const CClockChoice clock = CClockChoice::Program(1, false, 47.0 * kDegToRad);
   for (auto _ : state) {
@@ -48,8 +65,31 @@ void Day(benchmark::State& state, const CSkylineProfile& profile) {
 }
 void BM_VisibleDayValley(benchmark::State& state) { Day(state, Valley()); }
 void BM_VisibleDayRidge(benchmark::State& state) { Day(state, Ridge()); }
+void BM_VisibleDayTreeTops(benchmark::State& state) {
+  const CSkylineProfile trees = TreeTops();
+  std::size_t events = 0;
+  for (auto _ : state) {
+    const CClockChoice clock = CClockChoice::Program(1, false, 47.0 * kDegToRad);
+    const VisibleDay day = ComputeVisibleDay(At47North(), clock, {trees, std::nullopt}, 2026, 3, 21);
+    events = day.refracted.events.size() + day.airless.events.size();
+    benchmark::DoNotOptimize(day);
+  }
+  state.counters["events"] = static_cast<double>(events);
+}
+// The same day again with the engine that traced the profile's points: the
+// search alone, as on every day of a year after the first few.
+void BM_VisibleDayTreeTopsTraced(benchmark::State& state) {
+  const CClockChoice clock = CClockChoice::Program(1, false, 47.0 * kDegToRad);
+  CSunDayEngine engine(At47North(), clock);
+  const SunDay day = engine.Compute(CivilDay{2026, 3, 21});
+  CVisibleDayEngine visible(engine, {TreeTops(), std::nullopt});
+  benchmark::DoNotOptimize(visible.Compute(day));
+  for (auto _ : state) benchmark::DoNotOptimize(visible.Compute(day));
+}
 BENCHMARK(BM_VisibleDayValley)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisibleDayRidge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisibleDayTreeTops)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisibleDayTreeTopsTraced)->Unit(benchmark::kMillisecond);
 
 // The slow sun of the north: at 69.65 N in February it skims along the
 // hills for hours.

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <sys/stat.h>
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -175,6 +176,39 @@ class CRun {
       return false;
     }
     m_year = static_cast<int>(*year);
+    return true;
+  }
+
+  // Whether the files that --skyline-out and --sky-chart write are none of
+  // the files the run reads (the settings files, the profile, the tiles),
+  // told apart by the file itself (its device and inode), so that neither a
+  // second name nor a link writes over an input; false after the message.
+  bool OutputsApartFromInputs() const {
+    struct Input {
+      std::string path;
+      const char* what;
+    };
+    std::vector<Input> inputs;
+    if (m_request.files.empty()) inputs.push_back({kSettingsFileName, "the settings file"});
+    for (const std::string& file : m_request.files) {
+      if (file != "-") inputs.push_back({file, "the settings file"});
+    }
+    if (m_request.skyline) inputs.push_back({*m_request.skyline, "the profile of --skyline"});
+    for (const std::string& tile : m_request.dem) inputs.push_back({tile, "a tile of --dem"});
+    for (const auto& [option, output] :
+         {std::pair{"--skyline-out", &m_request.skylineOut}, std::pair{"--sky-chart", &m_request.skyChart}}) {
+      struct stat written {};
+      if (!*output || ::stat((*output)->c_str(), &written) != 0) continue;  // a file made new is no input
+      for (const Input& input : inputs) {
+        struct stat read {};
+        if (::stat(input.path.c_str(), &read) == 0 && read.st_dev == written.st_dev && read.st_ino == written.st_ino) {
+          m_err << "tarvek-cli: " << option << ": " << ShownName(**output) << " is " << input.what;
+          if (input.path != **output) m_err << ", " << ShownName(input.path) << ", under another name";
+          m_err << ": an input of this run is not written over\n";
+          return false;
+        }
+      }
+    }
     return true;
   }
 
@@ -417,7 +451,7 @@ int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
   const std::optional<CliOverrides> overrides = ReadOverrides(request.overrides, err);
   if (!overrides) return kExitBadInput;
   CRun run(request, *overrides, in, out, err);
-  if (!run.ReadYear() || !run.ReadSkyline()) return kExitBadInput;
+  if (!run.ReadYear() || !run.OutputsApartFromInputs() || !run.ReadSkyline()) return kExitBadInput;
   return mode == CliMode::kPlaceList ? run.PlaceList() : run.Files();
 }
 

@@ -32,7 +32,8 @@ if grep -q '^CMake Warning' "$log"; then cat "$log" >&2; fi
 if [[ "$config" == thread ]]; then
   cmake --build "$root/build/$config" --target tarvek_atmosphere_tests tarvek_report_tests tarvek_sky_tests
 elif [[ "$config" == fuzz ]]; then
-  cmake --build "$root/build/$config" --target settings_fuzzer calculation_fuzzer coordinates_fuzzer argv_fuzzer tile_fuzzer
+  cmake --build "$root/build/$config" --target settings_fuzzer calculation_fuzzer coordinates_fuzzer argv_fuzzer tile_fuzzer \
+    skyline_fuzzer
 else
   cmake --build "$root/build/$config"
 fi

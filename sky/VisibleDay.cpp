@@ -202,28 +202,26 @@ double CVisibleDayEngine::Margin(bool refracted, double shift, double top) const
   return 0.0;
 }
 
+CVisibleDayEngine::Position CVisibleDayEngine::Next(bool refracted, double shift, const Position& p, double b) {
+  const bool forward = b > p.moment;
+  // Far from every point of the skyline no crossing comes sooner than the
+  // sun's fastest climb or fall allows.
+  const double far = Margin(refracted, shift, p.top) / kMaxElevationRate;
+  double step = far >= kScanStep ? far : kScanStep;
+  for (;;) {
+    const Position q = At(forward ? std::min(p.moment + step, b) : std::max(p.moment - step, b));
+    if (far >= kScanStep || step <= kLeastStep ||
+        std::fabs(AzimuthDifferenceDeg(q.azimuth, p.azimuth)) <= m_azimuthStepDeg) {
+      return q;
+    }
+    step *= 0.5;
+  }
+}
+
 std::vector<CVisibleDayEngine::Position> CVisibleDayEngine::Scan(bool refracted, double shift, double a, double b) {
   std::vector<Position> out;
-  Position p = At(a);
-  out.push_back(p);
-  const bool forward = b > a;
-  while (forward ? p.moment < b : p.moment > b) {
-    // Far from every point of the skyline no crossing comes sooner than the
-    // sun's fastest climb or fall allows.
-    const double far = Margin(refracted, shift, p.top) / kMaxElevationRate;
-    double step = far >= kScanStep ? far : kScanStep;
-    Position q{};
-    for (;;) {
-      q = At(forward ? std::min(p.moment + step, b) : std::max(p.moment - step, b));
-      if (far >= kScanStep || step <= kLeastStep ||
-          std::fabs(AzimuthDifferenceDeg(q.azimuth, p.azimuth)) <= m_azimuthStepDeg) {
-        break;
-      }
-      step *= 0.5;
-    }
-    out.push_back(q);
-    p = q;
-  }
+  out.push_back(At(a));
+  while (b > a ? out.back().moment < b : out.back().moment > b) out.push_back(Next(refracted, shift, out.back(), b));
   return out;
 }
 
@@ -240,15 +238,16 @@ double CVisibleDayEngine::Refine(bool refracted, double shift, double a, double 
   return 0.5 * (a + b);
 }
 
-void CVisibleDayEngine::FindEvents(bool refracted, double from, double to, std::vector<std::pair<double, bool>>& out) {
+void CVisibleDayEngine::FindEvents(bool refracted, double shift, double from, double to,
+                                   std::vector<std::pair<double, bool>>& out) {
   if (!(to > from)) return;
-  const std::vector<Position> p = Scan(refracted, 0.0, from, to);
+  const std::vector<Position> p = Scan(refracted, shift, from, to);
   std::vector<Probe> v;
   v.reserve(p.size());
-  for (const Position& q : p) v.push_back(Evaluate(refracted, 0.0, q, false));
+  for (const Position& q : p) v.push_back(Evaluate(refracted, shift, q, false));
   for (std::size_t k = 0; k + 1 < p.size(); ++k) {
     if ((v[k].value > 0.0) != (v[k + 1].value > 0.0)) {
-      out.emplace_back(Refine(refracted, 0.0, p[k].moment, p[k + 1].moment), v[k + 1].value > 0.0);
+      out.emplace_back(Refine(refracted, shift, p[k].moment, p[k + 1].moment), v[k + 1].value > 0.0);
     }
   }
   // A graze: the rim comes towards the skyline and turns away between two
@@ -260,7 +259,7 @@ void CVisibleDayEngine::FindEvents(bool refracted, double from, double to, std::
     if (!(std::fabs(m) < std::fabs(a) && std::fabs(m) <= std::fabs(c))) continue;
     if (!(std::fabs(m) < std::fabs(m - a) + std::fabs(m - c))) continue;
     const double sign = m > 0.0 ? -1.0 : 1.0;  // the turn sought: a maximum of the rim below, a minimum above
-    const auto f = [&](double t) { return sign * Evaluate(refracted, 0.0, At(t), true).value; };
+    const auto f = [&](double t) { return sign * Evaluate(refracted, shift, At(t), true).value; };
     double lo = p[k - 1].moment, hi = p[k + 1].moment;
     double x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
     double f1 = f(x1), f2 = f(x2);
@@ -281,42 +280,78 @@ void CVisibleDayEngine::FindEvents(bool refracted, double from, double to, std::
     }
     const double turn = 0.5 * (lo + hi);
     if (f(turn) > 0.0) {
-      out.emplace_back(Refine(refracted, 0.0, p[k - 1].moment, turn), m < 0.0);
-      out.emplace_back(Refine(refracted, 0.0, turn, p[k + 1].moment), m > 0.0);
+      out.emplace_back(Refine(refracted, shift, p[k - 1].moment, turn), m < 0.0);
+      out.emplace_back(Refine(refracted, shift, turn, p[k + 1].moment), m > 0.0);
     }
   }
 }
 
-std::optional<double> CVisibleDayEngine::MovedChange(double moment, bool appears, double shift, double from,
-                                                     double to) {
+std::vector<std::pair<double, bool>> CVisibleDayEngine::Crossings(bool refracted, double shift, bool shownAtStart) {
+  std::vector<std::pair<double, bool>> moments;  // with whether the rim appears
+  if (m_middle > m_from && m_middle < m_to) {
+    FindEvents(refracted, shift, m_from, m_middle, moments);
+    FindEvents(refracted, shift, m_middle, m_to, moments);
+  } else {
+    FindEvents(refracted, shift, m_from, m_to, moments);
+  }
+  std::sort(moments.begin(), moments.end());
+  std::vector<std::pair<double, bool>> kept;
+  bool shown = shownAtStart;
+  for (const auto& [t, appears] : moments) {
+    if (appears == shown) continue;  // two brackets met at one crossing
+    kept.emplace_back(t, appears);
+    shown = appears;
+  }
+  return kept;
+}
+
+const std::vector<std::pair<double, bool>>& CVisibleDayEngine::MovedCrossings(double shift) {
+  std::optional<std::vector<std::pair<double, bool>>>& moved = m_moved[shift > 0.0 ? 0 : 1];
+  if (!moved) moved = Crossings(true, shift, Evaluate(true, shift, At(m_from), true).value > 0.0);
+  return *moved;
+}
+
+std::optional<double> CVisibleDayEngine::MovedChange(double moment, bool appears, double shift, double bound) {
   // A higher skyline shows the rim later and hides it sooner; a lower one the
   // other way round.
   const bool wantShown = shift > 0.0;
   const bool forward = appears == wantShown;
-  const std::vector<Position> p = Scan(true, shift, moment, forward ? to : from);
-  for (std::size_t k = 1; k < p.size(); ++k) {
-    if ((Evaluate(true, shift, p[k], false).value > 0.0) == wantShown) {
-      return (Refine(true, shift, p[k - 1].moment, p[k].moment) - moment) * 1440.0;
+  const double end = forward ? m_to : m_from;
+  Position p = At(moment);
+  while (forward ? p.moment < end : p.moment > end) {
+    const Position q = Next(true, shift, p, end);
+    if ((Evaluate(true, shift, q, false).value > 0.0) == wantShown) {
+      return (Refine(true, shift, p.moment, q.moment) - moment) * 1440.0;
     }
+    p = q;
+    if (forward ? p.moment > bound : p.moment < bound) break;
+  }
+  if (!(forward ? p.moment < end : p.moment > end)) return std::nullopt;
+  // Past the next event the rim stands on the other side of the skyline
+  // itself: the change is the first crossing that way among the moved
+  // skyline's own, found once for the day.
+  const std::vector<std::pair<double, bool>>& moved = MovedCrossings(shift);
+  if (forward) {
+    const auto it = std::find_if(std::upper_bound(moved.begin(), moved.end(), std::pair(moment, true)), moved.end(),
+                                 [&](const auto& c) { return c.second == wantShown; });
+    if (it == moved.end()) return std::nullopt;
+    return (it->first - moment) * 1440.0;
+  }
+  const auto before = std::lower_bound(moved.begin(), moved.end(), std::pair(moment, false));
+  for (auto it = before; it != moved.begin();) {
+    --it;
+    if (it->second != wantShown) return (it->first - moment) * 1440.0;
   }
   return std::nullopt;
 }
 
-VisibleSky CVisibleDayEngine::Sky(const SunDay& day, bool refracted, double from, double middle, double to) {
+VisibleSky CVisibleDayEngine::Sky(const SunDay& day, bool refracted) {
   VisibleSky sky;
-  sky.shownAtStart = Evaluate(refracted, 0.0, At(from), true).value > 0.0;
-  std::vector<std::pair<double, bool>> moments;  // with whether the rim appears
-  if (middle > from && middle < to) {
-    FindEvents(refracted, from, middle, moments);
-    FindEvents(refracted, middle, to, moments);
-  } else {
-    FindEvents(refracted, from, to, moments);
-  }
-  std::sort(moments.begin(), moments.end());
-  bool shown = sky.shownAtStart;
-  double since = from;
-  for (const auto& [t, appears] : moments) {
-    if (appears == shown) continue;  // two brackets met at one crossing
+  sky.shownAtStart = Evaluate(refracted, 0.0, At(m_from), true).value > 0.0;
+  const std::vector<std::pair<double, bool>> kept = Crossings(refracted, 0.0, sky.shownAtStart);
+  double since = m_from;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const auto [t, appears] = kept[i];
     VisibleEvent e;
     const Position p = At(t);
     e.appears = appears;
@@ -324,18 +359,20 @@ VisibleSky CVisibleDayEngine::Sky(const SunDay& day, bool refracted, double from
     e.azimuth = p.azimuth;
     e.skyline = refracted ? SkylineApparent(p.azimuth) : SkylineAirless(p.azimuth);
     if (refracted) {
-      e.scatterLower = MovedChange(t, e.appears, kHorizonRefractionScatter, from, to);
-      e.scatterHigher = MovedChange(t, e.appears, -kHorizonRefractionScatter, from, to);
+      // Each search from the event ends at the next event the way it goes.
+      const double before = i > 0 ? kept[i - 1].first : m_from;
+      const double after = i + 1 < kept.size() ? kept[i + 1].first : m_to;
+      e.scatterLower = MovedChange(t, appears, kHorizonRefractionScatter, appears ? after : before);
+      e.scatterHigher = MovedChange(t, appears, -kHorizonRefractionScatter, appears ? before : after);
     }
     if (e.appears) {
       since = t;
     } else {
       sky.length += t - since;
     }
-    shown = e.appears;
     sky.events.push_back(e);
   }
-  if (shown) sky.length += to - since;
+  if (!kept.empty() ? kept.back().second : sky.shownAtStart) sky.length += m_to - since;
   return sky;
 }
 
@@ -344,10 +381,12 @@ VisibleDay CVisibleDayEngine::Compute(const SunDay& day) {
   if (day.skipped) return out;
   const double to = m_engine.NextLowestOf(day).moment;
   m_frame = day.frame;
-  const double from = day.events.lowestSun;
-  const double middle = day.events.highestSun;
-  out.airless = Sky(day, false, from, middle, to);
-  out.refracted = Sky(day, true, from, middle, to);
+  m_from = day.events.lowestSun;
+  m_middle = day.events.highestSun;
+  m_to = to;
+  for (auto& moved : m_moved) moved.reset();
+  out.airless = Sky(day, false);
+  out.refracted = Sky(day, true);
   return out;
 }
 

@@ -29,6 +29,20 @@
 // crosses, gives two. Each bracket is refined by bisection to the day
 // searches' tolerance, 1e-7 day.
 //
+// An event's error bars (with refraction): the skyline's true elevation moved
+// up and down by the scatter of the refraction at the horizon, the time until
+// the rim first stands on the other side of the moved skyline, the way the
+// move pushes the event. It is searched from the event itself at the scan's
+// steps, as far as the next event that way: until then the rim keeps the side
+// of the skyline it took at the event (a higher skyline shows the rim only
+// where the skyline does, a lower one hides it only where the skyline does).
+// Past that event the rim stands on the other side of the skyline itself, and
+// the change is the first crossing that way among the moved skyline's own
+// crossings, found for the whole day as the events are (when first needed,
+// each refined once). Each stretch between two events is scanned by the two
+// events at its ends and each moved skyline once: a day's work grows with the
+// number of its events, not with their square.
+//
 // The true elevation of the skyline is traced exactly at the profile's points
 // (once each, when first needed); between them it is interpolated linearly in
 // azimuth, corrected by the curvature of the refraction: the stair-free
@@ -128,15 +142,32 @@ class CVisibleDayEngine {
   double VertexTrue(std::size_t i);
   double GridNode(std::size_t j);
   double GridTrue(double x);
+  // The scan's next position after p towards b.
+  Position Next(bool refracted, double shift, const Position& p, double b);
   // The sun's positions from a to b (either order), one step after another.
   std::vector<Position> Scan(bool refracted, double shift, double a, double b);
   double Refine(bool refracted, double shift, double a, double b);
-  void FindEvents(bool refracted, double from, double to, std::vector<std::pair<double, bool>>& out);
-  std::optional<double> MovedChange(double moment, bool appears, double shift, double from, double to);
-  VisibleSky Sky(const SunDay& day, bool refracted, double from, double middle, double to);
+  // The crossings of the skyline moved by shift between two moments, each
+  // refined once, with whether the rim appears; in any order, and where two
+  // brackets meet at one crossing, twice.
+  void FindEvents(bool refracted, double shift, double from, double to, std::vector<std::pair<double, bool>>& out);
+  // The day's crossings in their order, alternating from the state at the
+  // day's start.
+  std::vector<std::pair<double, bool>> Crossings(bool refracted, double shift, bool shownAtStart);
+  // The day's crossings of the refracted sky over the skyline moved by
+  // shift, found when first needed.
+  const std::vector<std::pair<double, bool>>& MovedCrossings(double shift);
+  // The change (minutes) of the event at moment where the skyline's true
+  // elevation is moved by shift; the search from the event ends past bound.
+  std::optional<double> MovedChange(double moment, bool appears, double shift, double bound);
+  VisibleSky Sky(const SunDay& day, bool refracted);
 
   CSunDayEngine& m_engine;
   DayFrame m_frame;  // the frame of the day being computed
+  // Its lower culminations and the upper one between, day fractions of the frame.
+  double m_from = 0.0, m_middle = 0.0, m_to = 0.0;
+  // The crossings over the higher and the lower skyline; none before first needed.
+  std::optional<std::vector<std::pair<double, bool>>> m_moved[2];
   VisibleSkyline m_skyline;
   std::vector<double> m_apparent;                  // of each point, raised to the lowest visible direction, rad
   std::vector<double> m_airless;                   // of each point, rad

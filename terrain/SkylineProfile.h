@@ -10,15 +10,29 @@
 // Files the profile reads (the form is recognised from the text):
 //  - the plain form: one point a line, azimuth and elevation, optionally the
 //    distance, separated by commas, semicolons, tabs or spaces; '#' begins a
-//    comment; one line of column names may come before the first point;
+//    comment; one line of column names, words only, may come before the
+//    first point (a line with a number in it, or "nan" or "inf", is a point,
+//    and read as one or refused);
 //  - a horizon file of PVGIS in CSV (a line of column names holding "A" and
 //    "H_hor", then one point a line) or JSON (outputs.horizon_profile, a list
 //    of points with "A" and "H_hor"), whose azimuth A counts from south, west
 //    positive and east negative: north through east is A + 180 degrees.
+// Decimals are written with a point. A spreadsheet that writes a decimal
+// comma separates its cells by semicolons: where a line of numbers holds a
+// semicolon, every line's numbers are separated by semicolons alone and a
+// comma within a number is its decimal comma ("67,5;20" is 67.5 and 20);
+// an empty cell there, but at a line's end, is refused. Elsewhere a line
+// whose numbers are separated by commas and also by spaces or tabs
+// ("67,5 20") is refused, as its comma may be a decimal one. Every number
+// must be finite and within a double's range (1e309 is refused, and so is
+// 1e-400, which reads as no double but 0).
+// A file is read whole from a regular file of at most kMaxSkylineFileBytes
+// (files/UserFile.h): a FIFO or a device is refused without waiting on it.
 // The profile writes the plain form, with the distance where it is known.
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <iosfwd>
 #include <limits>
 #include <stdexcept>
@@ -63,10 +77,19 @@ class CSkylineProfile {
 // azimuth A (degrees from south, west positive).
 double AzimuthFromPvgis(double pvgisAzimuthDeg);
 
+// The largest skyline file read, 64 MiB: a profile with a point every 0.001
+// degree (360,000 points, with distances) takes some 10 MB, a PVGIS file a
+// few KB; past that lies no profile, and the points of one so large would
+// take some hundred bytes each to sort and search.
+inline constexpr std::size_t kMaxSkylineFileBytes = std::size_t{64} << 20;
+
 // Reads a profile from text in any of the forms above; name (the file's)
-// begins every message.
+// begins every message. Every fault, the JSON library's too, is a
+// CSkylineError.
 CSkylineProfile ParseSkylineProfile(std::string_view text, const std::string& name);
-// Reads the file; a file that cannot be read gives a CSkylineError.
+// Reads the file; a file that cannot be read gives a CSkylineError with the
+// system's reason ("No such file or directory", "not a regular file",
+// "larger than 64 MiB").
 CSkylineProfile ReadSkylineProfile(const std::string& path);
 
 // Writes the plain form: comment lines that say what the columns hold, then

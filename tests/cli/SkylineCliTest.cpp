@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -373,6 +375,12 @@ TEST(SkylineCli, BadFilesAndCommandLinesGetAMessageAndExitTwo) {
   const std::string jagged = folder.Write("jagged.txt", kJagged);
   const std::string tile = WriteTile(folder);
   const std::string missing = (folder.Path() / "nope.txt").string();
+  // Other names of the inputs: a link to the profile, a second name of the settings.
+  const std::string profileLink = (folder.Path() / "link.svg").string();
+  const std::string settingsName = (folder.Path() / "second-name.svg").string();
+  std::filesystem::create_symlink(jagged, profileLink);
+  std::filesystem::create_hard_link(settings, settingsName);
+  const std::string settingsText = ReadFile(settings), jaggedText = ReadFile(jagged), tileBytes = ReadFile(tile);
   struct Case {
     const char* name;
     Args args;
@@ -410,12 +418,56 @@ TEST(SkylineCli, BadFilesAndCommandLinesGetAMessageAndExitTwo) {
       {"a profile and tiles", {settings, "--day", "--skyline", jagged, "--dem", tile}, "excludes"},
       {"the computed profile without tiles", {settings, "--day", "--skyline-out", "x.txt"}, "requires"},
       {"a diagram of two files", {settings, plain, "--day", "--sky-chart", "x.svg"}, "give one settings file"},
+      {"a decimal comma in doubt",
+       {settings, "--day", "--skyline", folder.Write("comma.txt", "0 2\n67,5 20\n")},
+       "--skyline: " + folder.Path().string() + "/comma.txt line 2: \"67,5 20\" separates its numbers by commas"},
+      {"a number beyond the largest in PVGIS's JSON",
+       {settings, "--day", "--skyline",
+        folder.Write("big.json", R"({"outputs": {"horizon_profile": [{"A": 1e999, "H_hor": 1}]}})")},
+       "--skyline: " + folder.Path().string() + "/big.json line 1, column 40: the number \"1e999\""},
+      // An output that is one of the run's inputs, by any name.
+      {"the diagram over the settings", {settings, "--day", "--sky-chart", settings}, "is the settings file"},
+      {"the diagram over the settings' second name",
+       {settings, "--day", "--sky-chart", settingsName},
+       "--sky-chart: " + settingsName + " is the settings file, " + settings + ", under another name"},
+      {"the diagram through a link to the profile",
+       {settings, "--day", "--skyline", jagged, "--sky-chart", profileLink},
+       "is the profile of --skyline"},
+      {"the computed profile over a tile",
+       {settings, "--day", "--dem", tile, "--skyline-out", tile},
+       "--skyline-out: " + tile + " is a tile of --dem: an input of this run is not written over"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCli(c.args);
     EXPECT_EQ(run.code, 2) << c.name << ": " << run.out;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
     EXPECT_TRUE(run.out.empty()) << c.name << ": " << run.out;
+  }
+  EXPECT_EQ(ReadFile(settings), settingsText);
+  EXPECT_EQ(ReadFile(jagged), jaggedText);
+  EXPECT_EQ(ReadFile(tile), tileBytes);
+}
+
+// A profile that is no regular file, or too large for one, ends the run at
+// once: it is never opened in a way that could wait, nor read.
+TEST(SkylineCli, AProfileThatIsNoFileOrTooLargeEndsAtOnce) {
+  TempFolder folder;
+  const std::string settings = folder.Write("valley.ini", kValley);
+  const std::string fifo = (folder.Path() / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = folder.Write("huge.txt", "0 2\n");
+  std::filesystem::resize_file(huge, 200'000'000);  // sparse: no time to write
+  struct Case {
+    std::string path, reason;
+  } cases[] = {{fifo, "not a regular file"},
+               {"/dev/zero", "not a regular file"},
+               {folder.Path().string(), "a folder, not a file"},
+               {huge, "larger than 64 MiB"}};
+  for (const Case& c : cases) {
+    const clitest::Process run = clitest::RunBinary({settings, "--day", "--skyline", c.path});
+    EXPECT_EQ(run.status, 2) << c.path << ": " << run.err;
+    EXPECT_NE(run.err.find("--skyline: cannot read the skyline file " + c.path + ": " + c.reason), std::string::npos)
+        << run.err;
   }
 }
 

@@ -1,6 +1,6 @@
 // Every input of the fuzzing corpus and every input that once failed keeps
 // its property: the settings reader's read-back, the calculation's, the
-// command line's and the tile reader's, here through the module as the
+// command line's, the skyline profile readers' and the tile reader's, here through the module as the
 // programs load it (and, under the sanitizers, shows no memory or
 // undefined-behaviour fault).
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "ArgvProperty.h"
 #include "CalculationProperty.h"
 #include "SettingsProperty.h"
+#include "SkylineProperty.h"
 #include "TileProperty.h"
 #include "terrain/SkylineProfile.h"
 #include "terrain/TileReader.h"
@@ -58,6 +59,31 @@ TEST(ArgvFuzzCorpus, EveryKeptCommandLineEndsAsItSays) {
     ++inputs;
   }
   EXPECT_GE(inputs, 10);
+}
+
+// Each kept profile reads or is refused; read from its file, it gives the
+// same profile or the same refusal, with the file's name.
+TEST(SkylineFuzzCorpus, EveryKeptProfileReadsOrIsRefusedNamingTheFile) {
+  int inputs = 0, read = 0;
+  for (const auto& entry : fs::directory_iterator(TARVEK_FUZZ_DIR "/skyline-corpus")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string bytes = s.str();
+    EXPECT_TRUE(tarvek::fuzz::SkylineHolds(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+        << entry.path();
+    try {
+      const tarvek::CSkylineProfile profile = tarvek::ReadSkylineProfile(entry.path().string());
+      EXPECT_EQ(profile.Points().size(), tarvek::ParseSkylineProfile(bytes, "").Points().size()) << entry.path();
+      ++read;
+    } catch (const tarvek::CSkylineError& e) {
+      EXPECT_TRUE(tarvek::fuzz::SkylineRefusalHolds(e.what(), entry.path().string())) << e.what();
+    }
+    ++inputs;
+  }
+  EXPECT_GE(inputs, 10);
+  EXPECT_GE(read, 5);  // the profiles of each form, beside the hostile files
 }
 
 TEST(TileFuzzCorpus, EveryKeptTileOpensOrIsRefusedNamingTheFile) {

@@ -170,6 +170,78 @@ TEST(VisibleDay, JaggedSkylineAgreesWithTheBruteForce) {
   }
 }
 
+// The error bars against a brute force over the same moved skyline (the
+// engine's true elevation of the skyline, 0.175 degree higher and lower),
+// minute by minute from the event and then refined: the engine's change is
+// the brute force's, or an earlier one that the minute's steps pass over,
+// where the rim indeed stands on the other side of the moved skyline. Behind
+// the teeth many a change lies past the next event (the rim slips out
+// through a notch and back before it clears the higher skyline).
+TEST(VisibleDay, ErrorBarsAgreeWithTheBruteForce) {
+  struct Case {
+    double latitude, longitude;
+    int zone, year, month, day;
+  } cases[] = {{47.0, 8.0, 1, 2026, 3, 21}, {60.0, 25.0, 2, 2026, 6, 21}, {69.65, 19.0, 1, 2026, 2, 12}};
+  constexpr double kTolerance = 3.0 * kDaySearchTolerance;
+  std::size_t changes = 0, pastTheNextEvent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.latitude);
+    const CClockChoice clock = CClockChoice::Program(c.zone, false, c.latitude * kDegToRad);
+    CSunDayEngine engine(At(c.latitude, c.longitude), clock);
+    const SunDay day = engine.Compute({c.year, c.month, c.day});
+    CVisibleDayEngine visible(engine, {Jagged(), std::nullopt});
+    const std::vector<VisibleEvent> events = visible.Compute(day).refracted.events;
+    const double from = day.events.lowestSun, to = engine.NextLowestOf(day).moment;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const VisibleEvent& e = events[i];
+      for (const double shift : {kHorizonRefractionScatter, -kHorizonRefractionScatter}) {
+        SCOPED_TRACE(testing::Message() << "event " << i << ", shift " << shift);
+        // Whether the rim stands above the moved skyline at t.
+        const auto shown = [&](double t) {
+          const SunPosition p = engine.PositionAt(day, t);
+          return p.elevation + engine.Sun().Refraction().GetSolarRadius() - (visible.SkylineTrue(p.azimuth) + shift) >
+                 0.0;
+        };
+        const bool wantShown = shift > 0.0;
+        const double way = e.appears == wantShown ? 1.0 : -1.0;
+        const double t0 = e.moment.computed;
+        std::optional<double> brute;
+        for (double a = t0; way > 0.0 ? a < to : a > from;) {
+          const double b = way > 0.0 ? std::min(a + 1.0 / 1440.0, to) : std::max(a - 1.0 / 1440.0, from);
+          if (shown(b) == wantShown) {
+            double lo = a, hi = b;
+            while (std::fabs(hi - lo) > kDaySearchTolerance) {
+              const double m = 0.5 * (lo + hi);
+              (shown(m) == wantShown ? hi : lo) = m;
+            }
+            brute = (0.5 * (lo + hi) - t0) * 1440.0;
+            break;
+          }
+          a = b;
+        }
+        const std::optional<double> change = shift > 0.0 ? e.scatterLower : e.scatterHigher;
+        if (brute) {
+          ASSERT_TRUE(change.has_value()) << *brute;
+        }
+        if (!change) continue;
+        ++changes;
+        const double at = t0 + *change / 1440.0;
+        const std::size_t next = way > 0.0 ? i + 1 : i - 1;
+        if (next < events.size() && way * (at - events[next].moment.computed) > 0.0) ++pastTheNextEvent;
+        EXPECT_GT(way * *change, 0.0);
+        if (brute) {
+          EXPECT_LT(way * (*change - *brute), kTolerance * 1440.0);
+        }
+        if (!brute || std::fabs(*change - *brute) > kTolerance * 1440.0) {
+          EXPECT_EQ(shown(at + way * kTolerance), wantShown) << *change;
+        }
+      }
+    }
+  }
+  EXPECT_GT(changes, 40U);
+  EXPECT_GE(pastTheNextEvent, 5U);
+}
+
 // A winter sun at 65 N that only grazes a peak at its transit: with the
 // peak's top 0.05 degree above the rim's apparent top it hides for minutes,
 // 0.05 degree below it it stays in sight.

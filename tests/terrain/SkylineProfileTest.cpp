@@ -46,6 +46,11 @@ TEST(SkylineProfile, EveryFormGivesTheSameSkyline) {
       {"text from a survey: spaces and tabs, comments, any order, azimuths beyond a turn",
        "# taken with a clinometer\n 270  3.25\n90\t5.5  # the hill to the east\n\n-180 1\r\n360 +2\n"},
       {"semicolons with distances", "0;2;12.5\n90;5.5;3\n180;1;40\n270;3.25;7\n"},
+      {"commas and spaces after them", "0, 2\n90, 5.5\n180 , 1\n270,3.25\n"},
+      {"a spreadsheet's decimal commas between semicolons",
+       "Azimut;H\u00f6he;Entfernung\n0;2;12,5\n90 ; 5,5\n180;1;\n270;3,25;7\n"},
+      {"PVGIS CSV from a spreadsheet of decimal commas",
+       "A;H_hor\n-180,0;2,0\n-90,0;5,5\n0,0;1,0\n90,0;3,25\n180,0;2,0\n"},
       {"PVGIS CSV",
        "Latitude (decimal degrees):\t45.000\nLongitude (decimal degrees):\t8.000\n\n\n"
        "A\tH_hor\tA_sun(w)\tH_sun(w)\tA_sun(s)\tH_sun(s)\n"
@@ -76,12 +81,29 @@ TEST(SkylineProfile, OnePointIsALevelSkyline) {
 TEST(SkylineProfile, BadFilesSayWhereAndWhatALineMustHold) {
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
     std::vector<std::string> said;
   };
   const Case cases[] = {
       {"a word for a number", "0,2\n90,abc\n", {"bad.csv line 2", "\"abc\" is not a number", "an azimuth"}},
       {"not a number", "0,2\n90,nan\n", {"line 2", "\"nan\" is not a number"}},
+      // A first line with a number in it is a point, never column names.
+      {"nan on the first line", "nan,5\n90,1\n", {"line 1", "\"nan\" is not a number"}},
+      {"inf on the first line", "inf 5\n", {"line 1", "\"inf\" is not a number"}},
+      {"hexadecimal on the first line", "0x10,5\n", {"line 1", "\"0x10\" is not a number"}},
+      {"beyond the largest number, first line", "1e309,5\n", {"line 1", "\"1e309\" lies outside the numbers"}},
+      {"below the smallest number", "0,2\n90,1e-400\n", {"line 2", "\"1e-400\" lies outside the numbers"}},
+      {"two signs", "0,2\n+-90,1\n", {"line 2", "\"+-90\" is not a number"}},
+      // Decimal commas where the separators leave them in doubt.
+      {"a decimal comma between spaces",
+       "0 2\n67,5 20\n",
+       {"line 2", "\"67,5 20\" separates its numbers by commas and also by spaces or tabs", "decimal comma",
+        "semicolons"}},
+      {"a decimal comma between tabs", "0\t2,5\n", {"line 1", "decimal comma"}},
+      {"PVGIS CSV with a decimal comma", "A\tH_hor\n-180.0\t1,5\n", {"line 2", "decimal comma"}},
+      {"a point and a comma in one number", "0;1.234,5\n", {"line 1", "\"1.234,5\" is not a number"}},
+      {"an empty field between semicolons", "0;2\n67,5;;20\n", {"line 2", "empty field between semicolons"}},
+      {"PVGIS CSV with nan", "A\tH_hor\nnan\t5\n0\t1\n", {"line 2", "\"nan\" is not a number", "H_hor"}},
       {"one value", "0,2\n\n90\n", {"line 3", "found 1 value;"}},
       {"four values", "0,2,3,4\n", {"line 1", "found 4 values"}},
       {"an elevation past the zenith", "0,2\n90,95\n", {"line 2", "between -90 and 90 degrees, not 95"}},
@@ -96,7 +118,21 @@ TEST(SkylineProfile, BadFilesSayWhereAndWhatALineMustHold) {
       {"JSON point without a height",
        R"({"outputs": {"horizon_profile": [{"A": 0}]}})",
        {"point 1 of outputs.horizon_profile", "H_hor"}},
-      {"broken JSON", "{\"outputs\": [", {"not a JSON text"}},
+      {"broken JSON", "{\"outputs\": [", {"not a JSON text", "line 1, column 14"}},
+      {"JSON not an object", "[{\"A\": 0, \"H_hor\": 1}]", {"bad.csv: ", "outputs.horizon_profile"}},
+      {"JSON point not an object",
+       R"({"outputs": {"horizon_profile": [{"A": 0, "H_hor": 1}, 5]}})",
+       {"point 2 of outputs.horizon_profile"}},
+      {"JSON height not a number",
+       R"({"outputs": {"horizon_profile": [{"A": 0, "H_hor": "1"}]}})",
+       {"point 1 of outputs.horizon_profile", "H_hor"}},
+      {"JSON number beyond the largest",
+       "{\"outputs\": {\"horizon_profile\": [\n{\"A\": 0, \"H_hor\": 1},\n{\"A\": 1e309, \"H_hor\": 1}]}}",
+       {"bad.csv line 3, column 7: the number \"1e309\" lies outside the numbers"}},
+      {"JSON number below the smallest",
+       R"({"outputs": {"horizon_profile": [{"A": 0, "H_hor": 1e-400}]}})",
+       {"point 1 of outputs.horizon_profile", "\"1e-400\" lies outside the numbers"}},
+      {"JSON nested a million deep", std::string(1000000, '['), {"not a JSON text"}},
   };
   for (const Case& c : cases) {
     try {
