@@ -3,10 +3,12 @@
 #include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +18,9 @@
 #include <QPushButton>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -407,7 +412,7 @@ CSkyPage::CSkyPage(QWidget* parent) : QWidget(parent) {
     const QString path =
         QFileDialog::getOpenFileName(this, QStringLiteral("Load a skyline"), QString(),
                                      QStringLiteral("Skyline profiles (*.csv *.txt *.json);;All files (*)"));
-    if (!path.isEmpty()) LoadSkyline(path);
+    if (!path.isEmpty()) StartLoading(path);
   });
   connect(clear, &QPushButton::clicked, this, [this] {
     if (m_onSkyline) m_onSkyline(std::nullopt, QString());
@@ -436,13 +441,15 @@ void CSkyPage::Say(const QString& text, bool error) {
 }
 
 void CSkyPage::Show(const Observation& observation, const CClockChoice& clock, const DayTable& day,
-                    const CSkylineProfile* skyline, const QString& where) {
+                    const CSkylineProfile* skyline, const QString& where, const QString& whereName) {
+  if (skyline == nullptr) m_skylinePath.clear();
   Inputs in;
   in.observation = observation;
   in.clock = clock;
   in.day = day;
   if (skyline != nullptr) in.skyline = *skyline;
   in.where = where;
+  in.whereName = whereName;
   m_inputs = std::move(in);
   m_dirty = true;
   if (isVisible()) Rebuild();
@@ -478,24 +485,66 @@ void CSkyPage::Rebuild() {
   m_pChart->SetPicture(std::move(p));
 }
 
+struct CSkyPage::Read {
+  QString path;
+  std::optional<CSkylineProfile> profile;
+  QString failure;
+};
+
+void CSkyPage::StartLoading(const QString& path) {
+  auto loading = std::make_shared<Read>();
+  loading->path = path;
+  m_loading = loading;
+  Say(QStringLiteral("Reading the skyline %1...").arg(QFileInfo(path).fileName()), false);
+  auto* watcher = new QFutureWatcher<void>(this);
+  connect(watcher, &QFutureWatcher<void>::finished, this, [this, loading, watcher] {
+    watcher->deleteLater();
+    if (loading != m_loading) return;  // a newer file is being read
+    m_loading.reset();
+    if (!loading->profile) {
+      Say(QStringLiteral("The skyline could not be loaded: %1").arg(loading->failure), true);
+      emit loaded(false);
+      return;
+    }
+    const QString name = QFileInfo(loading->path).fileName();
+    m_skylinePath = loading->path;
+    if (m_onSkyline) m_onSkyline(std::move(*loading->profile), name);
+    emit loaded(true);
+  });
+  watcher->setFuture(QtConcurrent::run([loading] {
+    try {
+      loading->profile = ReadSkylineProfile(QFile::encodeName(loading->path).toStdString());
+    } catch (const CSkylineError& e) {
+      loading->failure = QString::fromLocal8Bit(e.what());
+    }
+  }));
+}
+
 bool CSkyPage::LoadSkyline(const QString& path) {
-  try {
-    CSkylineProfile profile = ReadSkylineProfile(QFile::encodeName(path).toStdString());
-    const QString name = QFileInfo(path).fileName();
-    const auto points = profile.Points().size();
-    if (m_onSkyline) m_onSkyline(std::move(profile), name);
-    Say(QStringLiteral("Skyline %1: %2 points.").arg(name).arg(points), false);
-    return true;
-  } catch (const CSkylineError& e) {
-    Say(QStringLiteral("The skyline could not be loaded: %1").arg(QString::fromLocal8Bit(e.what())), true);
-    return false;
-  }
+  bool ok = false;
+  QEventLoop wait;
+  const QMetaObject::Connection done = connect(this, &CSkyPage::loaded, &wait, [&](bool read) {
+    ok = read;
+    wait.quit();
+  });
+  StartLoading(path);
+  wait.exec();
+  disconnect(done);
+  return ok;
 }
 
 bool CSkyPage::ExportPicture(const QString& path, const std::function<QString(QByteArray&)>& make) {
   if (m_dirty) Rebuild();
   QByteArray bytes;
   QString failure = m_inputs ? make(bytes) : QStringLiteral("there is no sun path yet");
+  // Never over the profile the diagram is drawn from, by any name.
+  struct stat target {
+  }, profile{};
+  if (failure.isEmpty() && !m_skylinePath.isEmpty() && stat(QFile::encodeName(path).constData(), &target) == 0 &&
+      stat(QFile::encodeName(m_skylinePath).constData(), &profile) == 0 && target.st_dev == profile.st_dev &&
+      target.st_ino == profile.st_ino) {
+    failure = QStringLiteral("it is the skyline profile in use");
+  }
   if (failure.isEmpty()) {
     const FileSaveResult r =
         SaveFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
@@ -570,10 +619,11 @@ bool CSkyPage::ExportSvg(const QString& path) {
 void CSkyPage::Save(bool svg) {
   if (!m_inputs) return;
   const DayTable& t = m_inputs->day;
-  const QString name = QStringLiteral("sky-%1-%2-%3.%4")
+  const QString name = QStringLiteral("sky-%1-%2-%3%4.%5")
                            .arg(t.year)
                            .arg(t.month, 2, 10, QLatin1Char('0'))
                            .arg(t.day, 2, 10, QLatin1Char('0'))
+                           .arg(m_inputs->whereName.isEmpty() ? QString() : QLatin1Char('_') + m_inputs->whereName)
                            .arg(svg ? QStringLiteral("svg") : QStringLiteral("png"));
   const QString path =
       QFileDialog::getSaveFileName(this, QStringLiteral("Save the sun path diagram"), name,
