@@ -251,6 +251,21 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area, const QColor& in
     Write(painter, QRectF(px - 24, plot.bottom() + 4, 48, 16), Qt::AlignHCenter | Qt::AlignTop, label);
   }
 
+  // Where the chosen day's hours are written and the sunrise's and sunset's
+  // directions named: a month's name that would lie over one of them is
+  // left out (the chosen day runs close to that month's path), and so is
+  // one over another month's name.
+  std::vector<QRectF> taken;
+  const QFontMetricsF metrics(painter.font());
+  for (const SunPathHour& h : p.hours) {
+    if (h.at.elevation < range.low) continue;
+    const QPointF c = map(At(h.at));
+    taken.push_back(metrics.boundingRect(QString::number(h.hour)).translated(c + QPointF(-6, -7)));
+    taken.push_back(QRectF(c - QPointF(4, 4), QSizeF(8, 8)));
+  }
+  const auto clear = [&taken](const QRectF& box) {
+    return std::none_of(taken.begin(), taken.end(), [&](const QRectF& t) { return t.intersects(box); });
+  };
   for (const SunPathLine& path : p.months) {
     painter.setPen(PathPen(path));
     for (const QPolygonF& run : Runs(path.points, map, jumps)) painter.drawPolyline(run);
@@ -261,8 +276,13 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area, const QColor& in
     if (path.top && path.label != p.chosen.label) {
       const bool firstHalf = path.month <= 6;
       const QPointF at = map(At(*path.top));
-      Write(painter, QRectF(firstHalf ? at.x() - 64 : at.x() + 4, at.y() - 16, 60, 14),
-            (firstHalf ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, QString::fromStdString(path.label));
+      const QRectF box(firstHalf ? at.x() - 64 : at.x() + 4, at.y() - 16, 60, 14);
+      const int flags = (firstHalf ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom;
+      const QString label = QString::fromStdString(path.label);
+      const QRectF written = painter.boundingRect(box, flags, label);
+      if (!clear(written)) continue;
+      taken.push_back(written);
+      Write(painter, box, flags, label);
     }
   }
 
@@ -286,9 +306,35 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area, const QColor& in
   // The lowest visible direction.
   painter.setPen(Pen(QColor(0x8A, 0x1C, 0x7C), 1.2, Qt::DashLine));
   painter.drawLine(QPointF(plot.left(), y(p.lowest)), QPointF(plot.right(), y(p.lowest)));
-  LabelOnPaper(painter, QPointF(plot.left() + 6, y(p.lowest) - 18),
-               QStringLiteral("lowest visible direction %1\u00B0").arg(QString::fromStdString(Fixed(p.lowest, 2))),
-               Qt::AlignLeft);
+  // Its name at the left end of the line, or in its middle, or at its right
+  // end, the first that the chosen day's path and the directions' lines
+  // leave free.
+  {
+    const QString text =
+        QStringLiteral("lowest visible direction %1\u00B0").arg(QString::fromStdString(Fixed(p.lowest, 2)));
+    const double width = QFontMetricsF(painter.font()).horizontalAdvance(text) + 8.0;
+    const double top = y(p.lowest) - 18;
+    const auto free = [&](double left) {
+      const QRectF box(left, top, width, 18);
+      for (const auto& az : {p.sunriseAzimuth, p.sunsetAzimuth}) {
+        if (az && x(*az) >= box.left() - 2 && x(*az) <= box.right() + 2) return false;
+      }
+      for (const QPolygonF& run : Runs(p.chosen.points, map, jumps)) {
+        for (const QPointF& q : run) {
+          if (box.adjusted(-3, -3, 3, 3).contains(q)) return false;
+        }
+      }
+      return clear(box);
+    };
+    double left = plot.left() + 6;
+    for (const double at : {plot.left() + 6, plot.center().x() - width / 2, plot.right() - 6 - width}) {
+      if (free(at)) {
+        left = at;
+        break;
+      }
+    }
+    LabelOnPaper(painter, QPointF(left, top), text, Qt::AlignLeft);
+  }
 
   DrawChosenDay(painter, p, map, jumps, range.low, QPointF(-6, -7));
 
