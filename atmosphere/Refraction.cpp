@@ -44,7 +44,8 @@ double CRefraction::MinimalApparentElevation() const {
     return PlainMinimalApparentElevation();
   }
   if (!m_bMinimalKnown) {
-    m_dMinimal = FastMinimalApparentElevation();
+    // The smooth model of the fast search is the layered model's.
+    m_dMinimal = m_measured ? PlainMinimalApparentElevation() : FastMinimalApparentElevation();
     m_bMinimalKnown = true;
   }
   return m_dMinimal;
