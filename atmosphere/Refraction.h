@@ -103,7 +103,9 @@ class CRefraction {
   // lowest horizon's smooth model): the apparent-elevation search stops its
   // sign search early (which rests on the bisection alone) and otherwise
   // runs as the plain search runs, and the lowest visible direction is the
-  // plain search's. Its rays end at the air's ground (its lowest level).
+  // plain search's, looked for below the horizontal too where a duct traps
+  // the horizontal ray (MeasuredMinimalApparentElevation). Its rays end at
+  // the air's ground (its lowest level).
   void UseAir(std::shared_ptr<const CMeasuredAir> air) {
     if (air != m_measured) {
       m_measured = std::move(air);
@@ -217,6 +219,9 @@ class CRefraction {
   // read, every elevation asked for traced.
   double PlainApparentElevation(double t, double a, double b, double eps) const;
   double PlainMinimalApparentElevation() const;
+  // The lowest visible direction of a measured air, where a duct may trap
+  // the horizontal ray while rays sent lower leave.
+  double MeasuredMinimalApparentElevation() const;
 
   // The fast searches, each beside the statement of why it ends on the plain
   // search's bits.
