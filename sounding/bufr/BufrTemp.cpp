@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 namespace tarvek {
 
@@ -66,7 +68,37 @@ std::string Text(codes_handle* h, const char* key) {
   return s;
 }
 
+// Whether this ecCodes knows the WMO tables the message was written with.
+// ecCodes takes a message's descriptors from the tables of its master
+// table's version; for a version it has no tables of, and a local version
+// beside it, it stops the whole process (an assertion in its parser of
+// definitions) rather than return an error. Such a message is refused here
+// before it is handed over.
+bool TablesKnown(std::string_view bytes, std::string& why) {
+  // Section 1 begins after section 0's eight bytes; its master table and
+  // the master table's version lie at its octets 4 and 14 (edition 4) or
+  // 4 and 11 (edition 3).
+  const int edition = static_cast<unsigned char>(bytes[7]);
+  const std::size_t versionAt = 8 + (edition == 4 ? 13 : 10);
+  if (bytes.size() <= versionAt) return false;
+  const int master = static_cast<unsigned char>(bytes[8 + 3]);
+  const int version = static_cast<unsigned char>(bytes[versionAt]);
+  const char* definitions = codes_definition_path(Context());
+  std::error_code error;
+  const bool known =
+      master == 0 && definitions != nullptr &&
+      std::filesystem::is_directory(
+          std::filesystem::path(definitions) / "bufr" / "tables" / "0" / "wmo" / std::to_string(version), error);
+  if (!known) {
+    why = master != 0 ? "its master table is " + std::to_string(master) + ", not 0 (meteorology)"
+                      : "it is written with version " + std::to_string(version) +
+                            " of the WMO tables, which this ecCodes does not know";
+  }
+  return known;
+}
+
 bool DecodeOne(std::string_view bytes, BufrSounding& sounding, std::string& why) {
+  if (!TablesKnown(bytes, why)) return false;
   Handle message;
   message.h = codes_handle_new_from_message(Context(), bytes.data(), bytes.size());
   if (message.h == nullptr) {

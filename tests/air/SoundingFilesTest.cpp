@@ -145,7 +145,8 @@ TEST(SoundingFiles, RefusesWhatIsNoSoundingWithItsLine) {
   }
 }
 
-// A damaged BUFR message is refused by its structure before ecCodes sees it.
+// A damaged BUFR message is refused by its structure before ecCodes sees it,
+// one of tables ecCodes does not know before it is handed over.
 TEST(SoundingFiles, RefusesADamagedBufrMessageAtOnce) {
   const std::string bufr = Sample("lindenberg.bufr");
   ASSERT_EQ(bufr.substr(0, 4), "BUFR");
@@ -163,6 +164,13 @@ TEST(SoundingFiles, RefusesADamagedBufrMessageAtOnce) {
       {[&](std::string& b) { b[7] = 9; }, "is of edition 9: Tarvek reads editions 3 and 4"},
       {[&](std::string& b) { b[9] = static_cast<char>(0x7F); }, "is damaged: its section 1 says it is"},
       {[&](std::string& b) { b[length + 7] = 2; }, "BUFR message 2 (at byte "},
+      // Tables of a version ecCodes does not know, a local version beside
+      // them: ecCodes would stop the process on it.
+      {[&](std::string& b) {
+         b[8 + 13] = 112;
+         b[8 + 14] = 101;
+       },
+       "message 1: it is written with version 112 of the WMO tables, which this ecCodes does not know"},
   };
   for (const Case& c : cases) {
     std::string damaged = bufr;
