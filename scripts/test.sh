@@ -51,11 +51,12 @@ build/thread/bin/tarvek_core_tests --gtest_filter='FastForm.*:MinimalApparentEle
 # The day curve follows the search on several threads near a raised horizon.
 build/thread/bin/tarvek_sky_tests --gtest_filter='DayCurve.*'
 
-echo "== settings reader, whole calculation, coordinate reader, command line and tiles' files under libFuzzer (clang), for a bounded time"
+echo "== settings reader, whole calculation, coordinate reader, command line, tiles' and soundings' files under libFuzzer (clang), for a bounded time"
 cmake -G Ninja -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DTARVEK_FUZZ=ON -DTARVEK_BUILD_UI=OFF \
   -DTARVEK_BUILD_BENCH=OFF -DTARVEK_BUILD_HELP=OFF >/dev/null
-cmake --build build/fuzz --target settings_fuzzer calculation_fuzzer coordinates_fuzzer argv_fuzzer tile_fuzzer
-(cd build/fuzz && ctest --output-on-failure -R '^(Settings|Calculation|Coordinates|Argv|Tile)Fuzzer$')
+cmake --build build/fuzz --target settings_fuzzer calculation_fuzzer coordinates_fuzzer argv_fuzzer tile_fuzzer \
+  sounding_fuzzer
+(cd build/fuzz && ctest --output-on-failure -R '^(Settings|Calculation|Coordinates|Argv|Tile|Sounding)Fuzzer$')
 
 # The Debian package, installed into a fresh Debian 12 root made by debootstrap
 # (needs root and Debian's mirror): in CI, or when TARVEK_TEST_PACKAGE=1.

@@ -120,6 +120,10 @@ std::vector<Sounding> ParseBufrSoundings(std::string_view bytes) {
   std::vector<BufrSounding> decoded;
   std::string why;
   if (!reader.read(bytes.data(), bytes.size(), &decoded, &why)) throw CSoundingError(why);
+  return SoundingsOfBufr(decoded);
+}
+
+std::vector<Sounding> SoundingsOfBufr(const std::vector<BufrSounding>& decoded) {
   std::vector<Sounding> soundings;
   for (const BufrSounding& b : decoded) {
     Sounding s;

@@ -86,8 +86,12 @@ const char* SoundingFormName(SoundingForm form) {
 }
 
 Sounding ParseSounding(std::string_view bytes, std::optional<std::int64_t> near) {
+  return ParseSoundingWith(bytes, near, &ParseBufrSoundings);
+}
+
+Sounding ParseSoundingWith(std::string_view bytes, std::optional<std::int64_t> near, BufrDecoder decode) {
   if (LooksLikeBufr(bytes)) {
-    std::vector<Sounding> soundings = ParseBufrSoundings(bytes);
+    std::vector<Sounding> soundings = decode(bytes);
     if (soundings.empty()) throw CSoundingError("it holds no BUFR message");
     CheckTimeOrder(soundings);
     return Nearest(std::move(soundings), near);

@@ -73,12 +73,19 @@ Sounding ReadSoundingFile(const std::string& path, std::optional<std::int64_t> n
 
 // The same from the file's bytes; the messages name no file.
 Sounding ParseSounding(std::string_view bytes, std::optional<std::int64_t> near = std::nullopt);
+// The same with the BUFR messages decoded by a decoder of the caller's (the
+// fuzzer's, built with the decoder's code in place of the module).
+using BufrDecoder = std::vector<Sounding> (*)(std::string_view bytes);
+Sounding ParseSoundingWith(std::string_view bytes, std::optional<std::int64_t> near, BufrDecoder decode);
 
 // The readers of the forms, each of a whole file's text (BUFR: its bytes).
 Sounding ParseWyomingText(std::string_view text);
 std::vector<Sounding> ParseIgraText(std::string_view text);
 Sounding ParseCsvSounding(std::string_view text);
 std::vector<Sounding> ParseBufrSoundings(std::string_view bytes);
+struct BufrSounding;
+// The soundings of decoded BUFR messages, in the units of the levels.
+std::vector<Sounding> SoundingsOfBufr(const std::vector<BufrSounding>& decoded);
 
 // Whether the bytes hold BUFR messages whose sections add up, each message's
 // fault said otherwise (a damaged message is refused before any decoder
