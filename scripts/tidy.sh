@@ -6,6 +6,6 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build/release}
 cd "$root"
-mapfile -t files < <(git ls-files 'zones/*.cpp' 'astro/*.cpp' 'atmosphere/*.cpp' 'report/*.cpp' 'places/*.cpp' 'sky/*.cpp' 'terrain/*.cpp' 'cli/*.cpp')
+mapfile -t files < <(git ls-files 'zones/*.cpp' 'astro/*.cpp' 'atmosphere/*.cpp' 'report/*.cpp' 'places/*.cpp' 'sky/*.cpp' 'terrain/*.cpp' 'sounding/*.cpp' 'cli/*.cpp')
 clang-tidy -p "$build" --quiet "${files[@]}"
 echo "clang-tidy: no findings in ${#files[@]} files"

@@ -89,7 +89,9 @@ SoundingLevel LevelOf(const Line& line) {
       throw CSoundingError(At(line) + "ETIME (columns 4-8) must be minutes and seconds, MMMSS, not " +
                            std::to_string(elapsed));
     }
-    level.elapsedS = static_cast<double>(elapsed / 100 * 60 + elapsed % 100);
+    const long minutes = elapsed / 100;
+    const long seconds = elapsed % 100;
+    level.elapsedS = static_cast<double>(minutes * 60 + seconds);
   }
   level.pressureHPa = Value(line, kPressure, 0.01);
   level.heightM = Value(line, kHeight, 1.0);

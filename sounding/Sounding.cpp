@@ -12,8 +12,8 @@ namespace {
 // Where the first bytes show binary BUFR: "BUFR" near the start (a bulletin's
 // few lines of heading may come before it) and a byte no text holds.
 bool LooksLikeBufr(std::string_view bytes) {
-  const std::size_t at = bytes.find("BUFR");
-  if (at == std::string_view::npos || at > 256) return false;
+  const std::size_t at = bytes.find("BUFR");  // npos where there is none
+  if (at > 256) return false;
   for (const char c : bytes.substr(0, std::min<std::size_t>(bytes.size(), 4096))) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x09 || (b > 0x0D && b < 0x20)) return true;
