@@ -16,8 +16,12 @@
 #include "atmosphere/MeasuredAir.h"
 #include "atmosphere/Refraction.h"
 #include "atmosphere/SurfaceLayer.h"
+#include "sky/DayCurve.h"
+#include "sky/MeasuredDay.h"
+#include "sky/SunDiscStrip.h"
 #include "sounding/Sounding.h"
 #include "zones/Calendar.h"
+#include "zones/ClockChoice.h"
 
 namespace tarvek {
 namespace {
@@ -294,6 +298,68 @@ TEST(ApparentSun, SeenAboveTheHorizonBelowMinusOneDegreeInADuct) {
   model.SetObserverHeight(0.02);
   const TransferCurve ordinary = ComputeTransferCurve(model, 1.0 * kDegToRad);
   EXPECT_FALSE(ShapeDisc(ordinary, depression, model.GetSolarRadius()).Seen());
+}
+
+}  // namespace
+}  // namespace tarvek
+
+namespace tarvek {
+namespace {
+
+// Through a measured air the day's curve follows the direct search every
+// minute (the table's distance from the trace is the model's premise): each
+// minute's elevation is the search's within 0.1 arc second.
+TEST(MeasuredDay, TheDayCurveFollowsTheSearchEveryMinute) {
+  Observation o = Place(52.21, 14.12);
+  o.observerHeightKm = 0.02;
+  o.measuredAir = TruthSounding("inversion");
+  const CClockChoice clock = CClockChoice::Named("Europe/Berlin");
+  const std::vector<CurvePoint> curve = ComputeDayCurve(o, clock, 2024, 1, 21);
+  const CRefraction& r = CObservedSun(o).Refraction();
+  const double lowest = r.MinimalApparentElevation();
+  int followed = 0;
+  for (std::size_t i = 0; i < curve.size(); i += 37) {
+    const CurvePoint& p = curve[i];
+    if (!p.refracted) {
+      EXPECT_LT(p.airless, r.TrueElevation(lowest)) << i;
+      continue;
+    }
+    const double searched = r.ApparentElevation(p.airless, lowest, p.airless + kFiveDegrees, r.GetTolerance());
+    EXPECT_NEAR(*p.refracted, searched, 0.1 * kArcSecond) << "minute " << i;
+    ++followed;
+  }
+  EXPECT_GT(followed, 10);
+}
+
+// The strip of discs around sunset: centred on the sunset through the
+// measured air, the sun sinking minute by minute, the first discs seen whole
+// and the last not at all.
+TEST(MeasuredDay, TheSunsDiscsAroundSunset) {
+  Observation o = Place(52.21, 14.12);
+  o.observerHeightKm = 0.02;
+  const auto air = TruthSounding("inversion");
+  const CClockChoice clock = CClockChoice::Named("Europe/Berlin");
+  const AirDay day = ComputeAirDay(o, air, clock, 2024, 1, 21);
+  const SunDiscStrip strip = ComputeSunDiscStrip(Through(o, air), clock, 2024, 1, 21, false);
+  ASSERT_TRUE(strip.event && day.measured.refracted.sunset);
+  EXPECT_EQ(strip.event->universal, day.measured.refracted.sunset->universal);
+  ASSERT_GT(strip.discs.size(), 5u);
+  for (std::size_t i = 1; i < strip.discs.size(); ++i) {
+    EXPECT_LT(strip.discs[i].disc.trueCentre, strip.discs[i - 1].disc.trueCentre);
+    EXPECT_EQ(strip.discs[i].minute, strip.discs[i - 1].minute + 1);
+  }
+  const ApparentDisc& first = strip.discs.front().disc;
+  ASSERT_EQ(first.images.size(), 1u);
+  EXPECT_EQ(first.images[0].rows.front().halfWidth, 0.0);  // whole: from rim to rim
+  EXPECT_EQ(first.images[0].rows.back().halfWidth, 0.0);
+  EXPECT_FALSE(strip.discs.back().disc.Seen());
+  // The refracted sunset is the moment the top of the rim stands at the
+  // horizon: the disc of the minute before is still seen, the minute after
+  // at most a sliver.
+  for (const StripDisc& d : strip.discs) {
+    if (d.minute == -1) EXPECT_TRUE(d.disc.Seen());
+    if (d.minute == 1 && d.disc.Seen()) EXPECT_LT(d.disc.Top() - d.disc.Bottom(), 2.0 * d.disc.radius);
+  }
 }
 
 }  // namespace
