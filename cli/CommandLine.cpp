@@ -19,6 +19,8 @@
 
 #include "astro/DayKindNames.h"
 #include "astro/ObservedSun.h"
+#include "atmosphere/SurfaceLayer.h"
+#include "cli/AirOutput.h"
 #include "cli/App.h"
 #include "cli/DayYearOutput.h"
 #include "cli/OptionValues.h"
@@ -32,6 +34,7 @@
 #include "report/Text.h"
 #include "sky/Csv.h"
 #include "sky/VisibleDay.h"
+#include "sounding/Sounding.h"
 #include "terrain/ElevationModel.h"
 #include "terrain/Skyline.h"
 #include "terrain/SkylineProfile.h"
@@ -350,7 +353,13 @@ class CRun {
     } else if (m_model) {
       if (const int exit = SkylineFromModel(inputs.observation, skyline); exit != kExitOk) return exit;
     }
+    std::optional<AirSource> air;
+    if (m_request.air || m_request.surfaceTemperature) {
+      if (const int exit = MeasuredAirOf(inputs, air); exit != kExitOk) return exit;
+    }
     DayYearRequest request;
+    request.air = air ? &*air : nullptr;
+    request.sunDisc = m_request.sunDisc;
     request.skyline = skyline ? &*skyline : nullptr;
     request.skyChart = m_request.skyChart;
     request.mode = m_mode;
@@ -368,6 +377,73 @@ class CRun {
       return kExitBadInput;
     }
     return WriteDayYear(inputs.observation, *shown, inputs.moment.date, request, text, m_err);
+  }
+
+  // The measured air of --air (the sounding launched nearest the settings'
+  // moment) or of --surface-temperature (the sea's temperature and the
+  // settings' air at the eye); false after the message where there is none,
+  // the observer stands outside it or the observation horizon's ray does not
+  // leave it.
+  int MeasuredAirOf(const CalculationInputs& inputs, std::optional<AirSource>& source) {
+    const Observation& o = inputs.observation;
+    const char* option = m_request.air ? "--air" : "--surface-temperature";
+    AirSource s;
+    try {
+      if (m_request.air) {
+        const Sounding sounding = ReadSoundingFile(*m_request.air, inputs.moment.universal);
+        s.air = std::make_shared<const CMeasuredAir>(AirOf(sounding));
+        s.description = ShownName(*m_request.air) + ": " + SoundingFormName(sounding.form);
+        if (!sounding.station.empty()) s.description += ", " + ShownValue(sounding.station, 80);
+        if (sounding.launch) {
+          const CivilDay date = CivilDay::OfSeconds(*sounding.launch);
+          const std::int64_t second = *sounding.launch - DaySeconds(date.year, date.month, date.day);
+          char when[64];
+          std::snprintf(when, sizeof when, ", launched %04d-%02d-%02d %02d:%02d:%02d UTC", date.year, date.month,
+                        date.day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
+                        static_cast<int>(second % 60));
+          s.description += when;
+        }
+      } else {
+        const std::optional<double> celsius = ParseDecimalNumber(*m_request.surfaceTemperature);
+        if (!celsius) {
+          m_err << "tarvek-cli: --surface-temperature \"" << ShownValue(*m_request.surfaceTemperature)
+                << "\": the sea's temperature must be a number of degrees Celsius\n";
+          return kExitBadInput;
+        }
+        // The sea's temperature is read as the settings' is, 0 degrees
+        // Celsius taken as 273 K, so that the two differ by what they say.
+        const ModelAir eye = ModelAirAt(o.referenceHeightKm, o.temperatureK, o.pressureKPa, o.observerHeightKm);
+        const ModelAir sea = ModelAirAt(o.referenceHeightKm, o.temperatureK, o.pressureKPa, 0.0);
+        s.air = std::make_shared<const CMeasuredAir>(
+            TwoTemperatureAir(o.observerHeightKm, eye.temperatureK, *celsius + kFirstTemperatureK, sea.pressureKPa));
+        s.description = "the two-temperature layer: the air " + Fixed(eye.temperatureK - kFirstTemperatureK, 1) +
+                        " \u00b0C at the eye, the sea " + Fixed(*celsius, 1) + " \u00b0C";
+      }
+    } catch (const CSoundingError& e) {
+      m_err << "tarvek-cli: " << option << ": " << ShownValue(e.what(), 400) << '\n';
+      return kExitBadInput;
+    } catch (const CAirError& e) {
+      m_err << "tarvek-cli: " << option << ": " << ShownValue(e.what(), 400) << '\n';
+      return kExitBadInput;
+    }
+    if (const std::optional<std::string> outside = s.air->Outside(o.observerHeightKm)) {
+      m_err << "tarvek-cli: " << option << ": " << *outside << '\n';
+      return kExitBadInput;
+    }
+    Observation through = o;
+    through.measuredAir = s.air;
+    const CObservedSun sun(through);
+    if (IsNoRay(sun.Refraction().TrueElevation(o.horizonAngleRad))) {
+      const double lowest = sun.Refraction().MinimalApparentElevation();
+      m_err << "tarvek-cli: " << option << ": through this air the ray of the observation horizon ("
+            << Fixed(o.horizonAngleRad * kRadToDeg, 4) << "\u00b0) does not leave the air: it is trapped or meets "
+            << "the ground";
+      if (!IsNoRay(lowest)) m_err << "; the lowest visible direction is " << Fixed(lowest * kRadToDeg, 4) << "\u00b0";
+      m_err << "; the horizon angle (line 6) must be one whose ray leaves\n";
+      return kExitBadInput;
+    }
+    source = std::move(s);
+    return kExitOk;
   }
 
   // The skyline of the tiles around the place, the eye at the settings'

@@ -5,7 +5,8 @@
 # with zones/ (the clocks of the world) on the numeric ground, places/ (the
 # place search) beside the calculation on zones/, sky/ (the day and the year)
 # on astro/ and terrain/ beside report/, both below cli/, and terrain/ (the
-# skyline) on atmosphere/.
+# skyline) on atmosphere/, and sounding/ (the readers of soundings) on
+# atmosphere/, files/ and zones/, below cli/.
 # ui/ and the tests sit above all of them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,8 +20,9 @@ declare -A allowed=(
   [report]="numeric files zones atmosphere astro report"
   [places]="numeric files zones places"
   [terrain]="numeric files atmosphere terrain"
+  [sounding]="numeric files zones atmosphere sounding"
   [sky]="numeric files zones atmosphere astro terrain sky"
-  [cli]="numeric files zones atmosphere astro report places terrain sky cli"
+  [cli]="numeric files zones atmosphere astro report places terrain sky sounding cli"
 )
 status=0
 for layer in "${!allowed[@]}"; do
