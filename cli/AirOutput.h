@@ -9,18 +9,12 @@
 #include <vector>
 
 #include "atmosphere/MeasuredAir.h"
+#include "sky/AirSource.h"
 #include "sky/DayCurve.h"
 #include "sky/MeasuredDay.h"
 #include "sky/TableJson.h"
 
 namespace tarvek {
-
-// The air the outputs go through, and what it is, in a line: "WMO TEMP in
-// BUFR, station 10393, launched 2024-01-21 11:46:12 UTC".
-struct AirSource {
-  std::shared_ptr<const CMeasuredAir> air;
-  std::string description;
-};
 
 // What follows the day's table in text: the air, the eye's air in both, and
 // the events through both with their differences.

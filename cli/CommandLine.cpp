@@ -390,19 +390,7 @@ class CRun {
     AirSource s;
     try {
       if (m_request.air) {
-        const Sounding sounding = ReadSoundingFile(*m_request.air, inputs.moment.universal);
-        s.air = std::make_shared<const CMeasuredAir>(AirOf(sounding));
-        s.description = ShownName(*m_request.air) + ": " + SoundingFormName(sounding.form);
-        if (!sounding.station.empty()) s.description += ", " + ShownValue(sounding.station, 80);
-        if (sounding.launch) {
-          const CivilDay date = CivilDay::OfSeconds(*sounding.launch);
-          const std::int64_t second = *sounding.launch - DaySeconds(date.year, date.month, date.day);
-          char when[64];
-          std::snprintf(when, sizeof when, ", launched %04d-%02d-%02d %02d:%02d:%02d UTC", date.year, date.month,
-                        date.day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
-                        static_cast<int>(second % 60));
-          s.description += when;
-        }
+        s = SoundingSource(*m_request.air, ShownName(*m_request.air), inputs.moment.universal);
       } else {
         const std::optional<double> celsius = ParseDecimalNumber(*m_request.surfaceTemperature);
         if (!celsius) {
@@ -410,14 +398,7 @@ class CRun {
                 << "\": the sea's temperature must be a number of degrees Celsius\n";
           return kExitBadInput;
         }
-        // The sea's temperature is read as the settings' is, 0 degrees
-        // Celsius taken as 273 K, so that the two differ by what they say.
-        const ModelAir eye = ModelAirAt(o.referenceHeightKm, o.temperatureK, o.pressureKPa, o.observerHeightKm);
-        const ModelAir sea = ModelAirAt(o.referenceHeightKm, o.temperatureK, o.pressureKPa, 0.0);
-        s.air = std::make_shared<const CMeasuredAir>(
-            TwoTemperatureAir(o.observerHeightKm, eye.temperatureK, *celsius + kFirstTemperatureK, sea.pressureKPa));
-        s.description = "the two-temperature layer: the air " + Fixed(eye.temperatureK - kFirstTemperatureK, 1) +
-                        " \u00b0C at the eye, the sea " + Fixed(*celsius, 1) + " \u00b0C";
+        s = TwoTemperatureSource(o, *celsius);
       }
     } catch (const CSoundingError& e) {
       m_err << "tarvek-cli: " << option << ": " << ShownValue(e.what(), 400) << '\n';
@@ -426,20 +407,11 @@ class CRun {
       m_err << "tarvek-cli: " << option << ": " << ShownValue(e.what(), 400) << '\n';
       return kExitBadInput;
     }
-    if (const std::optional<std::string> outside = s.air->Outside(o.observerHeightKm)) {
-      m_err << "tarvek-cli: " << option << ": " << *outside << '\n';
-      return kExitBadInput;
-    }
-    Observation through = o;
-    through.measuredAir = s.air;
-    const CObservedSun sun(through);
-    if (IsNoRay(sun.Refraction().TrueElevation(o.horizonAngleRad))) {
-      const double lowest = sun.Refraction().MinimalApparentElevation();
-      m_err << "tarvek-cli: " << option << ": through this air the ray of the observation horizon ("
-            << Fixed(o.horizonAngleRad * kRadToDeg, 4) << "\u00b0) does not leave the air: it is trapped or meets "
-            << "the ground";
-      if (!IsNoRay(lowest)) m_err << "; the lowest visible direction is " << Fixed(lowest * kRadToDeg, 4) << "\u00b0";
-      m_err << "; the horizon angle (line 6) must be one whose ray leaves\n";
+    if (const std::optional<std::string> refusal = AirRefusal(o, s.air)) {
+      m_err << "tarvek-cli: " << option << ": " << *refusal;
+      // Where the observation horizon's ray is what does not leave.
+      if (!s.air->Outside(o.observerHeightKm)) m_err << "; the horizon angle (line 6) must be one whose ray leaves";
+      m_err << '\n';
       return kExitBadInput;
     }
     source = std::move(s);

@@ -6,7 +6,7 @@
 # place search) beside the calculation on zones/, sky/ (the day and the year)
 # on astro/ and terrain/ beside report/, both below cli/, and terrain/ (the
 # skyline) on atmosphere/, and sounding/ (the readers of soundings) on
-# atmosphere/, files/ and zones/, below cli/.
+# atmosphere/, files/ and zones/, below sky/ and cli/.
 # ui/ and the tests sit above all of them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,7 +21,7 @@ declare -A allowed=(
   [places]="numeric files zones places"
   [terrain]="numeric files atmosphere terrain"
   [sounding]="numeric files zones atmosphere sounding"
-  [sky]="numeric files zones atmosphere astro terrain sky"
+  [sky]="numeric files zones atmosphere astro terrain sounding sky"
   [cli]="numeric files zones atmosphere astro report places terrain sky sounding cli"
 )
 status=0
