@@ -6,6 +6,7 @@
 
 #include "numeric/Angles.h"
 #include "sky/Csv.h"
+#include "sky/SunDiscPicture.h"
 
 namespace tarvek {
 
@@ -42,125 +43,74 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-struct Range {
-  double low = 1e9, high = -1e9;  // apparent, rad
-  void Take(double v) {
-    low = std::fmin(low, v);
-    high = std::fmax(high, v);
-  }
-};
-
 // One strip: its panel's height, and its drawing from a top.
 class CStripPlot {
  public:
-  explicit CStripPlot(const SunDiscStrip& s) : m_s(s) {
-    const double radius = s.discs.empty() ? 0.265 * kDegToRad : s.discs.front().disc.radius;
-    m_radius = radius;
-    m_range.Take(0.0);
-    m_range.Take(s.horizonAngle);
-    if (!s.curve.points.empty()) m_range.Take(s.curve.points.front().apparent);
-    for (const StripDisc& d : s.discs) {
-      if (!d.disc.Seen()) continue;
-      m_range.Take(d.disc.Bottom());
-      m_range.Take(d.disc.Top());
-    }
-    m_range.low -= 0.15 * kDegToRad;
-    m_range.high += 0.15 * kDegToRad;
-    m_trueLow = 1e9;
-    m_trueHigh = -1e9;
-    for (const StripDisc& d : s.discs) {
-      m_trueLow = std::fmin(m_trueLow, d.disc.trueCentre - radius);
-      m_trueHigh = std::fmax(m_trueHigh, d.disc.trueCentre + radius);
-    }
-    if (!(m_trueLow < m_trueHigh)) {
-      m_trueLow = -kDegToRad;
-      m_trueHigh = kDegToRad;
-    }
-  }
-  double Height() const { return (m_range.high - m_range.low) * kRadToDeg * kPixelsPerDegree + kLabelHeight; }
+  explicit CStripPlot(const StripPicture& p) : m_p(p) {}
+  double Height() const { return (m_p.high - m_p.low) * kRadToDeg * kPixelsPerDegree + kLabelHeight; }
   double Width() const {
-    return kCurveWidth + kMargin + static_cast<double>(m_s.discs.size()) * (DiscWidth() + kDiscGap);
+    return kCurveWidth + kMargin + static_cast<double>(m_p.discs.size()) * (DiscWidth() + kDiscGap);
   }
-  double DiscWidth() const { return 2.0 * m_radius * kRadToDeg * kPixelsPerDegree; }
+  double DiscWidth() const { return 2.0 * m_p.radius * kRadToDeg * kPixelsPerDegree; }
 
-  std::string Draw(double top, const std::string& title) const {
+  std::string Draw(double top) const {
     std::string svg;
-    const auto y = [&](double apparent) { return top + (m_range.high - apparent) * kRadToDeg * kPixelsPerDegree; };
-    const double bottom = y(m_range.low);
+    const auto y = [&](double apparent) { return top + (m_p.high - apparent) * kRadToDeg * kPixelsPerDegree; };
+    const double bottom = y(m_p.low);
     const double left = kMargin;
     const double right = left + kCurveWidth;
-    svg += "<text x=\"" + Number(left) + "\" y=\"" + Number(top - 8.0) + "\" class=\"head\">" + Escaped(title) +
+    svg += "<text x=\"" + Number(left) + "\" y=\"" + Number(top - 8.0) + "\" class=\"head\">" + Escaped(m_p.head) +
            "</text>\n";
     // Lines across: the horizontal plane, the observation horizon, the
-    // lowest visible direction.
+    // lowest visible direction; each line's name in a column of its own at
+    // the left of the discs, so that lines close together keep their names
+    // apart.
     const double width = Width();
-    // Each line's name in a column of its own at the left of the discs, so
-    // that lines close together keep their names apart.
     int named = 0;
-    const auto across = [&](double apparent, const char* style, const char* label) {
-      svg += "<line x1=\"" + Number(left) + "\" x2=\"" + Number(width) + "\" y1=\"" + Number(y(apparent)) + "\" y2=\"" +
-             Number(y(apparent)) + "\" class=\"" + style + "\"/>\n";
-      svg += "<text x=\"" + Number(right + 6.0 + 150.0 * named++) + "\" y=\"" + Number(y(apparent) - 3.0) +
-             "\" class=\"note\">" + label + "</text>\n";
-    };
-    across(0.0, "plane", "horizontal plane");
-    if (m_s.horizonAngle != 0.0) across(m_s.horizonAngle, "horizon", "observation horizon");
-    if (!m_s.curve.points.empty()) across(m_s.curve.points.front().apparent, "lowest", "lowest visible direction");
+    for (const StripPicture::Across& line : m_p.lines) {
+      svg += "<line x1=\"" + Number(left) + "\" x2=\"" + Number(width) + "\" y1=\"" + Number(y(line.apparent)) +
+             "\" y2=\"" + Number(y(line.apparent)) + "\" class=\"" + line.style + "\"/>\n";
+      svg += "<text x=\"" + Number(right + 6.0 + 150.0 * named++) + "\" y=\"" + Number(y(line.apparent) - 3.0) +
+             "\" class=\"note\">" + line.label + "</text>\n";
+    }
     // The transfer curve: true elevation across, apparent up.
     svg += "<rect x=\"" + Number(left) + "\" y=\"" + Number(top) + "\" width=\"" + Number(kCurveWidth) +
            "\" height=\"" + Number(bottom - top) + "\" class=\"panel\"/>\n";
-    const auto xTrue = [&](double t) { return left + (t - m_trueLow) / (m_trueHigh - m_trueLow) * kCurveWidth; };
+    const auto xTrue = [&](double t) { return left + (t - m_p.trueLow) / (m_p.trueHigh - m_p.trueLow) * kCurveWidth; };
     std::string path;
-    bool open = false;
-    for (const TransferPoint& p : m_s.curve.points) {
-      if (IsNoRay(p.trueElevation) || p.trueElevation < m_trueLow || p.trueElevation > m_trueHigh ||
-          p.apparent < m_range.low || p.apparent > m_range.high) {
-        open = false;
-        continue;
+    for (const auto& run : m_p.curve) {
+      bool open = false;
+      for (const auto& [trueElevation, apparent] : run) {
+        path += (open ? " L" : " M") + Number(xTrue(trueElevation)) + " " + Number(y(apparent));
+        open = true;
       }
-      path += (open ? " L" : " M") + Number(xTrue(p.trueElevation)) + " " + Number(y(p.apparent));
-      open = true;
     }
     if (!path.empty()) svg += "<path d=\"" + path + "\" class=\"curve\"/>\n";
     svg += "<text x=\"" + Number(left + kCurveWidth / 2.0) + "\" y=\"" + Number(bottom + 14.0) +
-           "\" class=\"note\" text-anchor=\"middle\">true elevation " + Fixed(m_trueLow * kRadToDeg, 2) + "\u00b0 to " +
-           Fixed(m_trueHigh * kRadToDeg, 2) + "\u00b0; apparent up</text>\n";
+           "\" class=\"note\" text-anchor=\"middle\">true elevation " + Fixed(m_p.trueLow * kRadToDeg, 2) +
+           "\u00b0 to " + Fixed(m_p.trueHigh * kRadToDeg, 2) + "\u00b0; apparent up</text>\n";
     // The discs.
     const double scale = kRadToDeg * kPixelsPerDegree;
-    for (std::size_t i = 0; i < m_s.discs.size(); ++i) {
-      const StripDisc& d = m_s.discs[i];
+    for (std::size_t i = 0; i < m_p.discs.size(); ++i) {
+      const StripPicture::Disc& d = m_p.discs[i];
       const double cx = right + kMargin + (static_cast<double>(i) + 0.5) * (DiscWidth() + kDiscGap);
-      for (const SunImage& image : d.disc.images) {
-        // Upright and upside-down stretches of the image, each its own polygon.
-        std::size_t from = 0;
-        while (from + 1 < image.rows.size()) {
-          std::size_t to = from + 1;
-          while (to + 1 < image.rows.size() && image.rows[to].inverted == image.rows[from].inverted) ++to;
-          std::string points;
-          for (std::size_t k = from; k <= to; ++k) {
-            points += Number(cx - image.rows[k].halfWidth * scale) + "," + Number(y(image.rows[k].apparent)) + " ";
-          }
-          for (std::size_t k = to + 1; k-- > from;) {
-            points += Number(cx + image.rows[k].halfWidth * scale) + "," + Number(y(image.rows[k].apparent)) + " ";
-          }
-          svg += "<polygon points=\"" + points + "\" class=\"" + (image.rows[from].inverted ? "inverted" : "upright") +
-                 "\"/>\n";
-          from = to;
+      for (const StripPicture::Polygon& polygon : d.polygons) {
+        std::string points;
+        for (const auto& [across, apparent] : polygon.points) {
+          points += Number(cx + across * scale) + "," + Number(y(apparent)) + " ";
         }
+        svg += "<polygon points=\"" + points + "\" class=\"" + (polygon.inverted ? "inverted" : "upright") + "\"/>\n";
       }
       svg += "<text x=\"" + Number(cx) + "\" y=\"" + Number(bottom + 14.0) +
-             "\" class=\"note\" text-anchor=\"middle\">" + Escaped(MomentText(d.moment, false)) + "</text>\n";
+             "\" class=\"note\" text-anchor=\"middle\">" + Escaped(d.time) + "</text>\n";
       svg += "<text x=\"" + Number(cx) + "\" y=\"" + Number(bottom + 27.0) +
-             "\" class=\"note\" text-anchor=\"middle\">" + Fixed(d.disc.trueCentre * kRadToDeg, 2) + "\u00b0</text>\n";
+             "\" class=\"note\" text-anchor=\"middle\">" + Fixed(d.trueCentreDeg, 2) + "\u00b0</text>\n";
     }
     return svg;
   }
 
  private:
-  const SunDiscStrip& m_s;
-  Range m_range;
-  double m_radius = 0.0;
-  double m_trueLow = 0.0, m_trueHigh = 0.0;
+  const StripPicture& m_p;
 };
 
 }  // namespace
@@ -168,9 +118,11 @@ class CStripPlot {
 std::string SunDiscSvg(const std::vector<SunDiscStrip>& strips, const std::string& title, const std::string& zoneName) {
   double width = 480.0;
   double height = kTitleHeight;
+  std::vector<StripPicture> pictures;
+  for (const SunDiscStrip& s : strips) pictures.push_back(StripPictureOf(s, zoneName));
   std::vector<CStripPlot> plots;
-  for (const SunDiscStrip& s : strips) {
-    plots.emplace_back(s);
+  for (const StripPicture& p : pictures) {
+    plots.emplace_back(p);
     width = std::fmax(width, plots.back().Width() + kMargin);
     height += plots.back().Height() + kTitleHeight;
   }
@@ -187,13 +139,9 @@ std::string SunDiscSvg(const std::vector<SunDiscStrip>& strips, const std::strin
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   svg += "<text x=\"" + Number(kMargin) + "\" y=\"24\" class=\"title\">" + Escaped(title) + "</text>\n";
   double top = kTitleHeight + kTitleHeight;
-  for (std::size_t i = 0; i < strips.size(); ++i) {
-    const SunDiscStrip& s = strips[i];
-    std::string head = s.morning ? "Sunrise" : "Sunset";
-    head += s.event ? " at " + MomentText(*s.event, true) : " does not happen: around the culmination";
-    head += " (" + zoneName + "); every minute, the true elevation of the centre below each disc";
-    svg += plots[i].Draw(top, head);
-    top += plots[i].Height() + kTitleHeight;
+  for (const CStripPlot& plot : plots) {
+    svg += plot.Draw(top);
+    top += plot.Height() + kTitleHeight;
   }
   svg += "</svg>\n";
   return svg;

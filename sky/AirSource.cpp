@@ -47,8 +47,7 @@ std::optional<std::string> AirRefusal(const Observation& o, const std::shared_pt
   const CObservedSun sun(through);
   if (!IsNoRay(sun.Refraction().TrueElevation(o.horizonAngleRad))) return std::nullopt;
   const double lowest = sun.Refraction().MinimalApparentElevation();
-  std::string text = "through this air the ray of the observation horizon (" +
-                     Fixed(o.horizonAngleRad * kRadToDeg, 4) +
+  std::string text = "through this air the ray of the observation horizon (" + Fixed(o.horizonAngleRad * kRadToDeg, 4) +
                      "\u00b0) does not leave the air: it is trapped or meets the ground";
   if (!IsNoRay(lowest)) text += "; the lowest visible direction is " + Fixed(lowest * kRadToDeg, 4) + "\u00b0";
   return text;

@@ -18,6 +18,7 @@
 #include "atmosphere/SurfaceLayer.h"
 #include "sky/DayCurve.h"
 #include "sky/MeasuredDay.h"
+#include "sky/SunDiscPicture.h"
 #include "sky/SunDiscStrip.h"
 #include "sounding/Sounding.h"
 #include "zones/Calendar.h"
@@ -360,6 +361,34 @@ TEST(MeasuredDay, TheSunsDiscsAroundSunset) {
     if (d.minute == -1) EXPECT_TRUE(d.disc.Seen());
     if (d.minute == 1 && d.disc.Seen()) EXPECT_LT(d.disc.Top() - d.disc.Bottom(), 2.0 * d.disc.radius);
   }
+
+  // Its picture, as the command line's SVG and the window draw it: every
+  // disc inside the range shown, each polygon up its left edge and down its
+  // right one, as many discs as minutes, an image that is not seen drawn as
+  // nothing, the lines across the plane and the lowest visible direction.
+  const StripPicture picture = StripPictureOf(strip, clock.Name());
+  ASSERT_EQ(picture.discs.size(), strip.discs.size());
+  EXPECT_EQ(picture.head.rfind("Sunset at ", 0), 0u) << picture.head;
+  for (std::size_t i = 0; i < strip.discs.size(); ++i) {
+    const StripPicture::Disc& d = picture.discs[i];
+    EXPECT_EQ(d.polygons.empty(), !strip.discs[i].disc.Seen());
+    for (const StripPicture::Polygon& polygon : d.polygons) {
+      const std::size_t half = polygon.points.size() / 2;
+      ASSERT_GE(polygon.points.size(), 4u);
+      for (std::size_t k = 0; k < polygon.points.size(); ++k) {
+        const auto& [across, apparent] = polygon.points[k];
+        EXPECT_GE(apparent, picture.low);
+        EXPECT_LE(apparent, picture.high);
+        EXPECT_EQ(k < half ? across <= 0.0 : across >= 0.0, true) << i << " " << k;
+        if (k > 0 && k < half) EXPECT_GE(apparent, polygon.points[k - 1].second);
+        if (k > half) EXPECT_LE(apparent, polygon.points[k - 1].second);
+      }
+    }
+  }
+  ASSERT_GE(picture.lines.size(), 2u);
+  EXPECT_EQ(picture.lines.front().style, "plane");
+  EXPECT_EQ(picture.lines.back().style, "lowest");
+  EXPECT_FALSE(picture.curve.empty());
 }
 
 }  // namespace
