@@ -43,12 +43,13 @@ StripPicture StripPictureOf(const SunDiscStrip& s, const std::string& zoneName) 
   }
   p.lines.push_back({0.0, "plane", "horizontal plane"});
   if (s.horizonAngle != 0.0) p.lines.push_back({s.horizonAngle, "horizon", "observation horizon"});
-  if (!s.curve.points.empty()) p.lines.push_back({s.curve.points.front().apparent, "lowest", "lowest visible direction"});
+  if (!s.curve.points.empty())
+    p.lines.push_back({s.curve.points.front().apparent, "lowest", "lowest visible direction"});
   // The transfer curve where it lies within both ranges and its ray leaves.
   bool open = false;
   for (const TransferPoint& t : s.curve.points) {
-    if (IsNoRay(t.trueElevation) || t.trueElevation < p.trueLow || t.trueElevation > p.trueHigh ||
-        t.apparent < p.low || t.apparent > p.high) {
+    if (IsNoRay(t.trueElevation) || t.trueElevation < p.trueLow || t.trueElevation > p.trueHigh || t.apparent < p.low ||
+        t.apparent > p.high) {
       open = false;
       continue;
     }
@@ -69,8 +70,10 @@ StripPicture StripPictureOf(const SunDiscStrip& s, const std::string& zoneName) 
         while (to + 1 < image.rows.size() && image.rows[to].inverted == image.rows[from].inverted) ++to;
         StripPicture::Polygon polygon;
         polygon.inverted = image.rows[from].inverted;
-        for (std::size_t k = from; k <= to; ++k) polygon.points.emplace_back(-image.rows[k].halfWidth, image.rows[k].apparent);
-        for (std::size_t k = to + 1; k-- > from;) polygon.points.emplace_back(image.rows[k].halfWidth, image.rows[k].apparent);
+        for (std::size_t k = from; k <= to; ++k)
+          polygon.points.emplace_back(-image.rows[k].halfWidth, image.rows[k].apparent);
+        for (std::size_t k = to + 1; k-- > from;)
+          polygon.points.emplace_back(image.rows[k].halfWidth, image.rows[k].apparent);
         disc.polygons.push_back(std::move(polygon));
         from = to;
       }

@@ -25,9 +25,9 @@ struct StripPicture {
   // The lines across the discs: the horizontal plane, the observation
   // horizon (where it is not the plane), the lowest visible direction.
   struct Across {
-    double apparent;     // rad
-    std::string style;   // "plane", "horizon", "lowest"
-    std::string label;   // "horizontal plane"
+    double apparent;    // rad
+    std::string style;  // "plane", "horizon", "lowest"
+    std::string label;  // "horizontal plane"
   };
   std::vector<Across> lines;
   // The transfer curve within the ranges, in runs: (true, apparent), rad.
@@ -39,7 +39,7 @@ struct StripPicture {
     std::vector<std::pair<double, double>> points;
   };
   struct Disc {
-    std::string time;             // on the clock, to the minute
+    std::string time;  // on the clock, to the minute
     double trueCentreDeg = 0.0;
     std::vector<Polygon> polygons;
   };
