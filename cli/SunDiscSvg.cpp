@@ -119,8 +119,10 @@ std::string SunDiscSvg(const std::vector<SunDiscStrip>& strips, const std::strin
   double width = 480.0;
   double height = kTitleHeight;
   std::vector<StripPicture> pictures;
+  pictures.reserve(strips.size());
   for (const SunDiscStrip& s : strips) pictures.push_back(StripPictureOf(s, zoneName));
   std::vector<CStripPlot> plots;
+  plots.reserve(pictures.size());
   for (const StripPicture& p : pictures) {
     plots.emplace_back(p);
     width = std::fmax(width, plots.back().Width() + kMargin);
