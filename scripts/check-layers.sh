@@ -4,8 +4,9 @@
 #   numeric, files (reading a user's file) < zones < atmosphere < astro < report < cli
 # with zones/ (the clocks of the world) on the numeric ground, places/ (the
 # place search) beside the calculation on zones/, sky/ (the day and the year)
-# on astro/ and terrain/ beside report/, both below cli/, and terrain/ (the
-# skyline) on atmosphere/.
+# on astro/ and terrain/ beside report/, both below cli/, terrain/ (the
+# skyline) on atmosphere/, and atlas/ (many places' tables) on report/, places/
+# and sky/, below cli/.
 # ui/ and the tests sit above all of them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,7 +21,8 @@ declare -A allowed=(
   [places]="numeric files zones places"
   [terrain]="numeric files atmosphere terrain"
   [sky]="numeric files zones atmosphere astro terrain sky"
-  [cli]="numeric files zones atmosphere astro report places terrain sky cli"
+  [atlas]="numeric files zones atmosphere astro report places terrain sky atlas"
+  [cli]="numeric files zones atmosphere astro report places terrain sky atlas cli"
 )
 status=0
 for layer in "${!allowed[@]}"; do
