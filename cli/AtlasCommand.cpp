@@ -36,11 +36,9 @@ bool ReadDay(const char* option, const std::string& text, CivilDay& day, std::os
     return false;
   };
   if (!d) return refuse("a date is written YYYY-MM-DD, such as 2026-12-16.");
-  if (d->year < FirstTableYear() || d->year > LastTableYear())
-    return refuse(FieldMessage(kFieldYear, FirstTableYear(), LastTableYear()));
-  if (d->month < 1 || d->month > 12) return refuse(FieldMessage(kFieldMonth));
-  if (d->day < 1 || d->day > DaysInMonth(d->year, d->month)) {
-    return refuse(FieldMessage(kFieldDay, 1, DaysInMonth(d->year, d->month)));
+  if (d->year < FirstTableYear() || d->year > LastTableYear()) return refuse(FieldMessage(kFieldYear));
+  if (d->month < 1 || d->month > 12 || d->day < 1 || d->day > DaysInMonth(d->year, d->month)) {
+    return refuse("the date does not exist.");
   }
   day = CivilDay{d->year, d->month, d->day};
   return true;
@@ -83,8 +81,8 @@ int RunAtlasCommand(const CliRequest& request, const CliOverrides& overrides, st
     }
     const long span = static_cast<long>(last.DayNumber()) - static_cast<long>(r.days.first.DayNumber()) + 1;
     if (span < 1) {
-      err << "tarvek-cli: --to \"" << ShownValue(*request.to) << "\" comes before --from \""
-          << ShownValue(*request.from) << "\"\n";
+      err << "tarvek-cli: --to \"" << ShownValue(*request.to) << "\" lies before --from \"" << ShownValue(*request.from)
+          << "\".\n";
       return kExitBadInput;
     }
     r.days.days = static_cast<int>(span);

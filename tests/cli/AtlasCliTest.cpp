@@ -328,7 +328,7 @@ TEST(AtlasCli, CommandLinesThatMakeNoAtlasAreRefused) {
       {{"--atlas", places, "--year", "2026", settings}, "reads no settings file"},
       {{"--atlas", places, "--year", "2101"}, "--year \"2101\""},
       {{"--atlas", places, "--from", "2026-02-01"}, "--to"},
-      {{"--atlas", places, "--from", "2026-02-01", "--to", "2026-01-31"}, "comes before"},
+      {{"--atlas", places, "--from", "2026-02-01", "--to", "2026-01-31"}, "lies before"},
       {{"--atlas", places, "--from", "1899-12-31", "--to", "1900-01-31"}, "--from \"1899-12-31\""},
       {{"--atlas", places, "--from", "2026-02-30", "--to", "2026-03-31"}, "--from \"2026-02-30\""},
       {{"--atlas", places, "--year", "2026", "--from", "2026-01-01", "--to", "2026-01-02"}, "--year"},
