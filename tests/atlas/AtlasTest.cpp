@@ -3,13 +3,18 @@
 // output file cut short is mended.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "atlas/AtlasPlaces.h"
 #include "atlas/AtlasResume.h"
 #include "atlas/AtlasRows.h"
+#include "atlas/AtlasRun.h"
 #include "atlas/CsvRecord.h"
 #include "places/Coordinates.h"
 #include "report/Fields.h"
@@ -261,6 +266,37 @@ TEST(AtlasResume, AFileThatIsNoOutputOfThisAtlasIsNotUsable) {
       EXPECT_FALSE(point.why.empty());
     }
   }
+}
+
+// The pool writes what one thread writes: every place in the file's order,
+// whatever the threads' number, the refusals among them in their places.
+TEST(AtlasRun, AnyNumberOfThreadsWritesWhatOneWrites) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "tarvek-atlas-pool-test.csv";
+  {
+    std::ofstream places(path);
+    places << "name,latitude,longitude,height,zone\n";
+    for (int i = 0; i < 40; ++i) {
+      places << "P" << i << "," << (i * 17 % 150 - 70) << "," << (i * 7 % 40 - 10) << ",0,"
+             << (i % 13 == 5 ? "Nowhere/Else" : "Europe/Berlin") << "\n";
+    }
+  }
+  AtlasRequest request;
+  request.placesPath = path.string();
+  request.days = TwoDays(false);
+  std::string one;
+  for (const unsigned threads : {1u, 3u, 16u}) {
+    request.threads = threads;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunAtlas(request, out, err), AtlasStatus::kRefusals) << threads;
+    EXPECT_NE(err.str().find("line 7 (P5) refused"), std::string::npos) << err.str();
+    if (threads == 1) {
+      one = out.str();
+      EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 1 + 2 * (40 - 3));
+    } else {
+      EXPECT_EQ(out.str(), one) << threads << " threads";
+    }
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace
