@@ -159,6 +159,32 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   }
   skyline->excludes(dem);
   skylineOut->needs(dem);
+
+  const char* airGroup = "Through a measured air (with --day, --day-curve or --year)";
+  auto* air = app->add_option("--air", r.air,
+                              "a sounding: a University of Wyoming text listing, an IGRA 2 data file, WMO TEMP "
+                              "in BUFR or a CSV (height_m,pressure_hpa,temperature_c and optionally dew_point_c or "
+                              "relative_humidity_percent); the refraction is traced through its air, the model's "
+                              "layers carried on above it, and the day's events, the day's curve and the year's "
+                              "events are given through it beside the model's, with the difference in minutes; "
+                              "of several soundings in the file, the one launched nearest the settings' moment");
+  air->type_name("FILE");
+  auto* surface = app->add_option("--surface-temperature", r.surfaceTemperature,
+                                  "the temperature of the sea's surface, degrees Celsius: the lowest 50 m of air "
+                                  "from it and the settings' air at the eye (1 m to 100 m above the sea) by the "
+                                  "surface layer's logarithmic profile, the model above; given like --air");
+  surface->type_name("CELSIUS");
+  auto* sunDisc = app->add_option("--sun-disc", r.sunDisc,
+                                  "writes the sun's discs every minute around the date's sunrise and sunset as the "
+                                  "air shapes them (through --air or --surface-temperature, else the model) as SVG, "
+                                  "each strip beside its transfer curve, apparent against true elevation");
+  sunDisc->type_name("FILE.svg");
+  for (CLI::Option* o : {air, surface, sunDisc}) {
+    o->group(airGroup);
+    o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  air->excludes(surface);
+  for (CLI::Option* o : {air, surface}) o->excludes(skyline)->excludes(dem);
   day->excludes(curve)->excludes(year);
   curve->excludes(year)->excludes(json);
   csv->needs(year)->excludes(json);
@@ -198,7 +224,8 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   from->needs(to)->excludes(year);
   to->needs(from);
   resume->needs(output);
-  for (CLI::Option* o : {day, curve, cp1252, skyline, dem, skylineOut, skyChart, app->get_option("--tz")}) {
+  for (CLI::Option* o :
+       {day, curve, cp1252, skyline, dem, skylineOut, skyChart, air, surface, sunDisc, app->get_option("--tz")}) {
     atlas->excludes(o);
   }
 
@@ -213,7 +240,8 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   app->get_option("--zone")->type_name("HOURS");
   app->get_option("--dst")->type_name("0|1");
   auto* list = app->get_option("--place-list");
-  for (CLI::Option* o : {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart, app->get_option("--tz")}) {
+  for (CLI::Option* o : {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart, air, surface, sunDisc,
+                         app->get_option("--tz")}) {
     list->excludes(o);
   }
   list->needs(app->get_option("--place"));
@@ -235,6 +263,14 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
     if (r.to && !r.from) throw CLI::ValidationError("--to goes with --from.");
     if ((r.skylineOut || r.skyChart) && r.files.size() > 1) {
       throw CLI::ValidationError("--skyline-out and --sky-chart write one file: give one settings file.");
+    }
+    if ((r.air || r.surfaceTemperature || r.sunDisc) && !(r.day || r.dayCurve || r.year)) {
+      throw CLI::ValidationError(
+          "--air, --surface-temperature and --sun-disc go with --day, --day-curve or --year; the report keeps the "
+          "model air.");
+    }
+    if (r.sunDisc && r.files.size() > 1) {
+      throw CLI::ValidationError("--sun-disc writes one file: give one settings file.");
     }
   });
   return app;

@@ -19,6 +19,8 @@
 
 #include "astro/DayKindNames.h"
 #include "astro/ObservedSun.h"
+#include "atmosphere/SurfaceLayer.h"
+#include "cli/AirOutput.h"
 #include "cli/App.h"
 #include "cli/AtlasCommand.h"
 #include "cli/DayYearOutput.h"
@@ -34,6 +36,7 @@
 #include "sky/Csv.h"
 #include "sky/TileSkyline.h"
 #include "sky/VisibleDay.h"
+#include "sounding/Sounding.h"
 #include "terrain/ElevationModel.h"
 #include "terrain/Skyline.h"
 #include "terrain/SkylineProfile.h"
@@ -355,7 +358,13 @@ class CRun {
     } else if (m_model) {
       if (const int exit = SkylineFromModel(inputs.observation, skyline); exit != kExitOk) return exit;
     }
+    std::optional<AirSource> air;
+    if (m_request.air || m_request.surfaceTemperature) {
+      if (const int exit = MeasuredAirOf(inputs, air); exit != kExitOk) return exit;
+    }
     DayYearRequest request;
+    request.air = air ? &*air : nullptr;
+    request.sunDisc = m_request.sunDisc;
     request.skyline = skyline ? &*skyline : nullptr;
     request.skyChart = m_request.skyChart;
     request.mode = m_mode;
@@ -373,6 +382,45 @@ class CRun {
       return kExitBadInput;
     }
     return WriteDayYear(inputs.observation, *shown, inputs.moment.date, request, text, m_err);
+  }
+
+  // The measured air of --air (the sounding launched nearest the settings'
+  // moment) or of --surface-temperature (the sea's temperature and the
+  // settings' air at the eye); false after the message where there is none,
+  // the observer stands outside it or the observation horizon's ray does not
+  // leave it.
+  int MeasuredAirOf(const CalculationInputs& inputs, std::optional<AirSource>& source) {
+    const Observation& o = inputs.observation;
+    const char* option = m_request.air ? "--air" : "--surface-temperature";
+    AirSource s;
+    try {
+      if (m_request.air) {
+        s = SoundingSource(*m_request.air, ShownName(*m_request.air), inputs.moment.universal);
+      } else {
+        const std::optional<double> celsius = ParseDecimalNumber(*m_request.surfaceTemperature);
+        if (!celsius) {
+          m_err << "tarvek-cli: --surface-temperature \"" << ShownValue(*m_request.surfaceTemperature)
+                << "\": the sea's temperature must be a number of degrees Celsius\n";
+          return kExitBadInput;
+        }
+        s = TwoTemperatureSource(o, *celsius);
+      }
+    } catch (const CSoundingError& e) {
+      m_err << "tarvek-cli: " << option << ": " << ShownValue(e.what(), 400) << '\n';
+      return kExitBadInput;
+    } catch (const CAirError& e) {
+      m_err << "tarvek-cli: " << option << ": " << ShownValue(e.what(), 400) << '\n';
+      return kExitBadInput;
+    }
+    if (const std::optional<std::string> refusal = AirRefusal(o, s.air)) {
+      m_err << "tarvek-cli: " << option << ": " << *refusal;
+      // Where the observation horizon's ray is what does not leave.
+      if (!s.air->Outside(o.observerHeightKm)) m_err << "; the horizon angle (line 6) must be one whose ray leaves";
+      m_err << '\n';
+      return kExitBadInput;
+    }
+    source = std::move(s);
+    return kExitOk;
   }
 
   // The skyline of the tiles around the place, the eye at the settings'

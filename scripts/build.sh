@@ -33,7 +33,7 @@ if [[ "$config" == thread ]]; then
   cmake --build "$root/build/$config" --target tarvek_atmosphere_tests tarvek_report_tests tarvek_sky_tests tarvek_atlas_tests
 elif [[ "$config" == fuzz ]]; then
   cmake --build "$root/build/$config" --target settings_fuzzer calculation_fuzzer coordinates_fuzzer argv_fuzzer tile_fuzzer \
-    skyline_fuzzer
+    skyline_fuzzer sounding_fuzzer
 else
   cmake --build "$root/build/$config"
 fi
