@@ -316,7 +316,8 @@ TEST(MeasuredDay, TheDayCurveFollowsTheSearchEveryMinute) {
   o.measuredAir = TruthSounding("inversion");
   const CClockChoice clock = CClockChoice::Named("Europe/Berlin");
   const std::vector<CurvePoint> curve = ComputeDayCurve(o, clock, 2024, 1, 21);
-  const CRefraction& r = CObservedSun(o).Refraction();
+  const CObservedSun sun(o);
+  const CRefraction& r = sun.Refraction();
   const double lowest = r.MinimalApparentElevation();
   int followed = 0;
   for (std::size_t i = 0; i < curve.size(); i += 37) {
@@ -358,8 +359,12 @@ TEST(MeasuredDay, TheSunsDiscsAroundSunset) {
   // horizon: the disc of the minute before is still seen, the minute after
   // at most a sliver.
   for (const StripDisc& d : strip.discs) {
-    if (d.minute == -1) EXPECT_TRUE(d.disc.Seen());
-    if (d.minute == 1 && d.disc.Seen()) EXPECT_LT(d.disc.Top() - d.disc.Bottom(), 2.0 * d.disc.radius);
+    if (d.minute == -1) {
+      EXPECT_TRUE(d.disc.Seen());
+    }
+    if (d.minute == 1 && d.disc.Seen()) {
+      EXPECT_LT(d.disc.Top() - d.disc.Bottom(), 2.0 * d.disc.radius);
+    }
   }
 
   // Its picture, as the command line's SVG and the window draw it: every
@@ -380,8 +385,12 @@ TEST(MeasuredDay, TheSunsDiscsAroundSunset) {
         EXPECT_GE(apparent, picture.low);
         EXPECT_LE(apparent, picture.high);
         EXPECT_EQ(k < half ? across <= 0.0 : across >= 0.0, true) << i << " " << k;
-        if (k > 0 && k < half) EXPECT_GE(apparent, polygon.points[k - 1].second);
-        if (k > half) EXPECT_LE(apparent, polygon.points[k - 1].second);
+        if (k > 0 && k < half) {
+          EXPECT_GE(apparent, polygon.points[k - 1].second);
+        }
+        if (k > half) {
+          EXPECT_LE(apparent, polygon.points[k - 1].second);
+        }
       }
     }
   }

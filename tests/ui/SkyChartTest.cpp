@@ -6,14 +6,18 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QLineSeries>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +123,36 @@ class SkyChartTest : public QObject {
       QVERIFY(window.Skyline().has_value());
       QCOMPARE(window.Skyline()->apparent.Points().size(), std::size_t{72});
     }
+  }
+
+  // A skyline file dropped on the tab is read as one opened from its
+  // button; a drop that brings no local file is refused.
+  void aDroppedSkylineIsRead() {
+    CWorkingFolder folder;
+    QVERIFY(WriteText(folder.File("valley.csv"), ValleyProfile()));
+    CDayYearWindow window;
+    window.SetWarning([](const QString&) {});
+    window.Follow(At47North());
+    CSkyPage* sky = window.SkyPage();
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.invalid/valley.csv"))});
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+    refused.ignore();
+    QCoreApplication::sendEvent(sky, &refused);
+    QVERIFY(!refused.isAccepted());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder.File("valley.csv"))});
+    QSignalSpy loaded(sky, &CSkyPage::loaded);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sky, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sky, &drop);
+    QVERIFY(drop.isAccepted());
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(loaded.first().first().toBool(), true);
+    QVERIFY(window.Skyline().has_value());
   }
 
   // The day chart marks the visible sunrise and sunset and shades the times

@@ -100,7 +100,7 @@ if days is None:
 else:
     if days.getRoleName() not in WINDOWS:
         problems.append("the Day and year window is a %s to a screen reader" % days.getRoleName())
-    for tab in ("Day", "Year", "Sky"):
+    for tab in ("Day", "Year", "Sky", "Air"):
         print("== the Day and year window, %s tab" % tab)
         walk(days, "Day and year window, %s tab" % tab)
         key("ctrl+Tab")

@@ -30,6 +30,7 @@
 #include "ui/UserSettings.h"
 #include "ui/WindowKeys.h"
 #include "ui/WindowRoom.h"
+#include "ui/dayyear/AirPage.h"
 #include "ui/dayyear/ChartParts.h"
 #include "ui/dayyear/DateStepper.h"
 #include "ui/dayyear/DayChart.h"
@@ -140,6 +141,9 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_pSky->OnStatus([this](const QString& text, bool error) { SetStatus(text, error); });
   m_pSky->OnSkyline([this](std::optional<CSkylineProfile> p, const QString& name) { SetSkyline(std::move(p), name); });
   m_pTabs->addTab(m_pSky, QStringLiteral("S&ky"));
+  m_pAir = new CAirPage;
+  m_pAir->OnStatus([this](const QString& text, bool error) { SetStatus(text, error); });
+  m_pTabs->addTab(new CPage(m_pAir), QStringLiteral("A&ir"));
   top->addWidget(m_pTabs, 1);
   // Escape and Ctrl+W close the window; Ctrl+Tab and Ctrl+Shift+Tab change
   // the tab from anywhere in it, the zone box too.
@@ -179,6 +183,7 @@ void CDayYearWindow::FollowPalette() {
   const bool dark = palette().color(QPalette::Window).lightness() < 128;
   m_pDayChart->FollowTheme(dark);
   m_pYearView->FollowTheme(dark);
+  if (m_pAir != nullptr) m_pAir->FollowTheme(dark);
 }
 
 QSize CDayYearWindow::WantedSize(bool beside) {
@@ -484,6 +489,8 @@ void CDayYearWindow::ApplyDay(DayTable day, std::vector<CurvePoint> curve) {
   m_pDayChart->Show(chart);
   m_pDayTable->Show(*m_day);
   m_pSky->Show(observation, clock, *m_day, m_skyline ? &m_skyline->apparent : nullptr, chart.where,
+               WhereName(f, Q(clock.Name())));
+  m_pAir->Show(observation, clock, f.year, f.month, f.day, m_inputs->moment.universal, chart.where,
                WhereName(f, Q(clock.Name())));
   // A zone chosen here changes only this window's clock, and says so; the
   // skyline in use is named.

@@ -1,10 +1,11 @@
 // The "Day and year" window: the sun through the entered day (a chart of its
 // elevation and a table), through a whole year (a table of every day, its
-// CSV export and a chart) and across the sky (the sun path diagram). It does
-// not block the main dialog and follows it: after every accepted Calculate
-// the main dialog hands it the inputs it used. The window puts its pieces
-// together (ui/dayyear/DateStepper.h, ZoneChooser.h, DayChart.h,
-// DayTableView.h, YearView.h, SkyChart.h) and feeds them the values of sky/.
+// CSV export and a chart), across the sky (the sun path diagram) and through
+// a measured air (the Air tab). It does not block the main dialog and
+// follows it: after every accepted Calculate the main dialog hands it the
+// inputs it used. The window puts its pieces together
+// (ui/dayyear/DateStepper.h, ZoneChooser.h, DayChart.h, DayTableView.h,
+// YearView.h, SkyChart.h, AirPage.h) and feeds them the values of sky/.
 #pragma once
 
 #include <QDate>
@@ -30,6 +31,7 @@ class QTabWidget;
 
 namespace tarvek {
 
+class CAirPage;
 class CDateStepper;
 class CDayChart;
 class CDayTableView;
@@ -127,6 +129,7 @@ class CDayYearWindow : public QWidget {
   CDayTableView* DayTableView() const { return m_pDayTable; }
   CYearView* YearView() const { return m_pYearView; }
   CSkyPage* SkyPage() const { return m_pSky; }
+  CAirPage* AirPage() const { return m_pAir; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -182,6 +185,7 @@ class CDayYearWindow : public QWidget {
   CDayTableView* m_pDayTable = nullptr;
   CYearView* m_pYearView = nullptr;
   CSkyPage* m_pSky = nullptr;
+  CAirPage* m_pAir = nullptr;
 };
 
 }  // namespace tarvek

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -13,10 +15,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSvgGenerator>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -440,7 +444,19 @@ void CSkyChart::PaintDome(QPainter& painter, const QRectF& area, const QColor& i
         QStringLiteral("Dome from above: zenith in the middle,\nnorth up, east right"));
 }
 
+void CSkyPage::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls() && event->mimeData()->urls().value(0).isLocalFile()) event->acceptProposedAction();
+}
+
+void CSkyPage::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  StartLoading(urls.front().toLocalFile());
+}
+
 CSkyPage::CSkyPage(QWidget* parent) : QWidget(parent) {
+  setAcceptDrops(true);
   auto* load = new QPushButton(QStringLiteral("Sky&line..."));
   load->setToolTip(QStringLiteral("Load a skyline profile: azimuth and elevation in degrees, or a PVGIS horizon file"));
   auto* clear = new QPushButton(QStringLiteral("&No skyline"));

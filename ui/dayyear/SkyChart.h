@@ -110,6 +110,10 @@ class CSkyPage : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // A skyline profile dropped on the tab is read as one opened from its
+  // button.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   struct Read;
