@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -348,6 +350,68 @@ TEST(AtlasCli, CommandLinesThatMakeNoAtlasAreRefused) {
     EXPECT_EQ(run.code, 2) << said;
     EXPECT_EQ(run.out, "") << said;
     EXPECT_NE(run.err.find(said), std::string::npos) << said << ": " << run.err;
+  }
+}
+
+// A run killed while it writes (as a crash or the end of a batch job's time
+// stops it) leaves a file that --resume finishes into what one run writes.
+TEST(AtlasCli, ARunKilledWhileItWritesIsResumedIntoTheWhole) {
+  TempFolder folder;
+  std::string text = "name,latitude,longitude,height,zone\n";
+  for (int i = 0; i < 120; ++i) {
+    // appended piece by piece: GCC 12 warns falsely of a chain of + here
+    text.append("P").append(std::to_string(i)).append(",");
+    text.append(std::to_string(i % 120 - 60)).append(".5,").append(std::to_string(i % 30));
+    text.append(".25,0,Europe/Berlin\n");
+  }
+  const std::string places = folder.Write("places.csv", text);
+  const std::string whole = (folder.Path() / "whole.csv").string();
+  const std::string cut = (folder.Path() / "cut.csv").string();
+  const Args args = {"--atlas", places, "--year", "2026", "--threads", "2", "--output"};
+  Args first = args;
+  first.push_back(whole);
+  ASSERT_EQ(RunCli(first).code, 0);
+  Args killed = args;
+  killed.push_back(cut);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::vector<char*> argv{const_cast<char*>(TARVEK_CLI_BINARY)};
+    for (const std::string& a : killed) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TARVEK_CLI_BINARY, argv.data());
+    _exit(122);
+  }
+  // Killed once a third of the atlas is written, wherever it stands then.
+  const off_t third = static_cast<off_t>(std::filesystem::file_size(whole) / 3);
+  struct stat written {};
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (stat(cut.c_str(), &written) == 0 && written.st_size > third) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      break;
+    }
+    usleep(1000);
+  }
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the run ended before a third of it was written";
+  EXPECT_LT(std::filesystem::file_size(cut), std::filesystem::file_size(whole));
+  Args resume = killed;
+  resume.emplace_back("--resume");
+  const CliRun again = RunCli(resume);
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(ReadFile(cut), ReadFile(whole));
+}
+
+// What cannot be written is said, with exit 1: standard output on a full
+// disk, or past a file size limit.
+TEST(AtlasCli, AnOutputThatCannotBeWrittenIsSaid) {
+  TempFolder folder;
+  const std::string places = folder.Write("places.csv", kPlaces);
+  for (const clitest::Stdout mode : {clitest::Stdout::kFull, clitest::Stdout::kSizeLimited}) {
+    const clitest::Process run = clitest::RunBinary({"--atlas", places, "--year", "2026"}, mode);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("the atlas could not be written to standard output: "), std::string::npos) << run.err;
   }
 }
 
