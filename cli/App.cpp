@@ -86,6 +86,7 @@ class CFormatter : public CLI::Formatter {
 
 CliMode CliRequest::Mode() const {
   if (overrides.placeList) return CliMode::kPlaceList;
+  if (atlas) return CliMode::kAtlas;
   if (day) return CliMode::kDay;
   if (dayCurve) return CliMode::kDayCurve;
   if (year) return CliMode::kYear;
@@ -191,7 +192,48 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   year->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app->get_option("--tz")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
+  const char* atlasGroup = "An atlas of many places (with --year, or --from and --to)";
+  auto* atlas = app->add_option("--atlas", r.atlas,
+                                "a CSV file of places (columns name, latitude, longitude, height, zone, optionally "
+                                "skyline or tiles): every place's table in one CSV (a place and a zone column first, "
+                                "then the year's columns) or JSON Lines (--json), in the file's order, computed on "
+                                "every core; a place that cannot be computed is named with its line and skipped "
+                                "(exit 2 at the end)");
+  atlas->type_name("PLACES.csv");
+  auto* from = app->add_option("--from", r.from, "the atlas's first day, YYYY-MM-DD (with --to, instead of --year)");
+  from->type_name("YYYY-MM-DD");
+  auto* to = app->add_option("--to", r.to, "the atlas's last day, YYYY-MM-DD");
+  to->type_name("YYYY-MM-DD");
+  auto* threads = app->add_option("--threads", r.threads, "threads of the atlas (default: every core it may use)");
+  threads->type_name("N");
+  auto* shard = app->add_option("--shard", r.shard,
+                                "the K-th of N runs of consecutive places (1/4 to 4/4): the shards' rows one after "
+                                "another are the whole atlas's");
+  shard->type_name("K/N");
+  auto* output = app->add_option("--output", r.output, "writes the atlas into a new file instead of standard output");
+  output->type_name("FILE");
+  auto* resume = app->add_flag("--resume", r.resume,
+                               "goes on with the --output file of an atlas run that stopped: its places whose "
+                               "tables are whole are skipped, a table cut short at its end is computed again");
+  for (CLI::Option* o : {atlas, from, to, threads, shard, output}) {
+    o->group(atlasGroup);
+    o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  resume->group(atlasGroup);
+  for (CLI::Option* o : {threads, shard, output, resume, from}) o->needs(atlas);
+  from->needs(to)->excludes(year);
+  to->needs(from);
+  resume->needs(output);
+  for (CLI::Option* o :
+       {day, curve, cp1252, skyline, dem, skylineOut, skyChart, air, surface, sunDisc, app->get_option("--tz")}) {
+    atlas->excludes(o);
+  }
+
   AddOverrideOptions(*app, r.overrides);
+  for (const char* name :
+       {"--place", "--place-list", "--lat", "--lon", "--date", "--time", "--zone", "--dst", "--height"}) {
+    atlas->excludes(app->get_option(name));
+  }
   app->get_option("--date")->type_name("YYYY-MM-DD");
   app->get_option("--time")->type_name("HH:MM:SS");
   for (const char* name : {"--lat", "--lon"}) app->get_option(name)->type_name("DEGREES");
@@ -212,6 +254,13 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
           "--skyline, --dem, --skyline-out and --sky-chart go with --day, --day-curve or --year; the report keeps "
           "its one horizon angle.");
     }
+    if (r.atlas && !r.files.empty()) {
+      throw CLI::ValidationError(
+          "--atlas reads no settings file: each place's row gives its place, height and zone, and --horizon, "
+          "--twilight, --temperature, --pressure and --air-height give the rest.");
+    }
+    if (r.atlas && !r.year && !r.from) throw CLI::ValidationError("--atlas needs --year, or --from and --to.");
+    if (r.to && !r.from) throw CLI::ValidationError("--to goes with --from.");
     if ((r.skylineOut || r.skyChart) && r.files.size() > 1) {
       throw CLI::ValidationError("--skyline-out and --sky-chart write one file: give one settings file.");
     }

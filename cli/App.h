@@ -16,7 +16,7 @@ class App;
 
 namespace tarvek {
 
-enum class CliMode { kReport, kDay, kDayCurve, kYear, kPlaceList };
+enum class CliMode { kReport, kDay, kDayCurve, kYear, kPlaceList, kAtlas };
 
 // What the command line asks for, as given.
 struct CliRequest {
@@ -35,6 +35,12 @@ struct CliRequest {
   std::optional<std::string> air;                 // --air: a sounding
   std::optional<std::string> surfaceTemperature;  // --surface-temperature: degrees Celsius
   std::optional<std::string> sunDisc;             // --sun-disc: the strips of discs, SVG
+  std::optional<std::string> atlas;               // --atlas: the places file
+  std::optional<std::string> from, to;            // --from, --to: the atlas's days
+  std::optional<std::string> threads;             // --threads
+  std::optional<std::string> shard;               // --shard K/N
+  std::optional<std::string> output;              // --output: the atlas's file
+  bool resume = false;                            // --resume
   CliOverrideTexts overrides;
 
   CliMode Mode() const;

@@ -22,6 +22,7 @@
 #include "atmosphere/SurfaceLayer.h"
 #include "cli/AirOutput.h"
 #include "cli/App.h"
+#include "cli/AtlasCommand.h"
 #include "cli/DayYearOutput.h"
 #include "cli/OptionValues.h"
 #include "cli/Overrides.h"
@@ -33,6 +34,7 @@
 #include "report/Report.h"
 #include "report/Text.h"
 #include "sky/Csv.h"
+#include "sky/TileSkyline.h"
 #include "sky/VisibleDay.h"
 #include "sounding/Sounding.h"
 #include "terrain/ElevationModel.h"
@@ -143,6 +145,8 @@ const char* OutputName(CliMode mode) {
       return "the year's table";
     case CliMode::kPlaceList:
       return "the list of places";
+    case CliMode::kAtlas:
+      return "the atlas";
     case CliMode::kReport:
       break;
   }
@@ -159,6 +163,7 @@ NeededWithoutFile Needed(CliMode mode) {
       return {true, false};
     case CliMode::kYear:
     case CliMode::kPlaceList:
+    case CliMode::kAtlas:
       break;
   }
   return {false, false};
@@ -422,37 +427,12 @@ class CRun {
   // height above sea level, through the settings' air; written out where
   // --skyline-out asks.
   int SkylineFromModel(const Observation& observation, std::optional<VisibleSkyline>& skyline) {
-    const double latitude = observation.latitudeRad * kRadToDeg;
-    const double longitude = observation.longitudeRad * kRadToDeg;
-    try {
-      m_model->ReadAround(latitude, longitude, SkylineSettings{}.maxDistanceKm);
-    } catch (const CSkylineError& e) {
-      m_err << "tarvek-cli: --dem: " << ShownValue(e.what(), 400) << '\n';
+    TileSkyline computed = SkylineFromTiles(*m_model, observation, "the settings' observer height (line 7)");
+    if (!computed.skyline) {
+      m_err << "tarvek-cli: --dem: " << ShownValue(computed.why, 400) << '\n';
       return kExitBadInput;
     }
-    const double ground = m_model->HeightKm(latitude, longitude);
-    const double eye = observation.observerHeightKm;
-    if (std::isnan(ground)) {
-      const bool covered = m_model->Holds(latitude, longitude);
-      m_err << "tarvek-cli: --dem: " << (covered ? "the tiles hold no height at" : "no tile holds") << " the place "
-            << Fixed(latitude, 6) << ", " << Fixed(longitude, 6) << (covered ? ": " : "")
-            << (covered ? kNoDataThere : "") << '\n';
-      return kExitBadInput;
-    }
-    if (eye < ground) {
-      m_err << "tarvek-cli: --dem: the observer's height " << Fixed(eye * 1000.0, 2)
-            << " m (above sea level) lies below the terrain here, " << Fixed(ground * 1000.0, 2)
-            << " m; the settings' observer height (line 7) is the eye's height above sea level\n";
-      return kExitBadInput;
-    }
-    try {
-      const Skyline computed =
-          ComputeSkyline(*m_model, latitude, longitude, eye - ground, CObservedSun(observation).Refraction());
-      skyline = VisibleSkyline{SkylineProfileOf(computed), SkylineProfileOf(computed, true)};
-    } catch (const CSkylineError& e) {
-      m_err << "tarvek-cli: --dem: " << ShownValue(e.what(), 400) << '\n';
-      return kExitBadInput;
-    }
+    skyline = std::move(computed.skyline);
     if (m_request.skylineOut) {
       std::ostringstream profile;
       WriteSkylineProfile(skyline->apparent, profile);
@@ -498,6 +478,7 @@ int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
   const CliMode mode = request.Mode();
   const std::optional<CliOverrides> overrides = ReadOverrides(request.overrides, err);
   if (!overrides) return kExitBadInput;
+  if (mode == CliMode::kAtlas) return RunAtlasCommand(request, *overrides, out, err);
   CRun run(request, *overrides, in, out, err);
   if (!run.ReadYear() || !run.OutputsApartFromInputs() || !run.ReadSkyline()) return kExitBadInput;
   return mode == CliMode::kPlaceList ? run.PlaceList() : run.Files();

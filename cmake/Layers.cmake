@@ -6,6 +6,7 @@
 #   zones    <  places (the place search)        <  cli, ui
 #   astro    <  sky (the day and the year)       <  cli, ui
 #   terrain  <  sky (the sun over a skyline), cli (--skyline, --dem)
+#   report, places, sky  <  atlas (many places' tables on a pool of threads)  <  cli
 #   atmosphere < terrain (the skyline by azimuth, from a file or an elevation
 #                model; GeographicLib. The tiles' formats are read through
 #                GDAL by a module of its own, terrain/gdal/, which the core

@@ -4,9 +4,10 @@
 #   numeric, files (reading a user's file) < zones < atmosphere < astro < report < cli
 # with zones/ (the clocks of the world) on the numeric ground, places/ (the
 # place search) beside the calculation on zones/, sky/ (the day and the year)
-# on astro/ and terrain/ beside report/, both below cli/, and terrain/ (the
-# skyline) on atmosphere/, and sounding/ (the readers of soundings) on
-# atmosphere/, files/ and zones/, below sky/ and cli/.
+# on astro/ and terrain/ beside report/, both below cli/, terrain/ (the
+# skyline) on atmosphere/, sounding/ (the readers of soundings) on
+# atmosphere/, files/ and zones/, below sky/ and cli/, and atlas/ (many
+# places' tables) on report/, places/ and sky/, below cli/.
 # ui/ and the tests sit above all of them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,7 +23,8 @@ declare -A allowed=(
   [terrain]="numeric files atmosphere terrain"
   [sounding]="numeric files zones atmosphere sounding"
   [sky]="numeric files zones atmosphere astro terrain sounding sky"
-  [cli]="numeric files zones atmosphere astro report places terrain sky sounding cli"
+  [atlas]="numeric files zones atmosphere astro report places terrain sounding sky atlas"
+  [cli]="numeric files zones atmosphere astro report places terrain sky sounding atlas cli"
 )
 status=0
 for layer in "${!allowed[@]}"; do

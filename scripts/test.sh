@@ -51,6 +51,8 @@ build/thread/bin/tarvek_atmosphere_tests --gtest_filter='MinimalApparentElevatio
 build/thread/bin/tarvek_report_tests --gtest_filter='FastForm.*'
 # The day curve follows the search on several threads near a raised horizon.
 build/thread/bin/tarvek_sky_tests --gtest_filter='DayCurve.*'
+# The atlas computes its places on a pool of threads.
+build/thread/bin/tarvek_atlas_tests --gtest_filter='AtlasRun.*'
 
 echo "== settings reader, whole calculation, coordinate reader, command line, tiles', skyline profiles' and soundings' files under libFuzzer (clang), for a bounded time"
 bash scripts/build.sh fuzz
