@@ -42,6 +42,7 @@
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dayyear/Exports.h"
 #include "ui/dayyear/SkyChart.h"
+#include "ui/dayyear/SkyPage.h"
 #include "ui/dayyear/YearView.h"
 #include "ui/dayyear/ZoneChooser.h"
 

@@ -23,6 +23,7 @@
 #include "terrain/SkylineProfile.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dayyear/SkyChart.h"
+#include "ui/dayyear/SkyPage.h"
 
 using namespace tarvek;
 using namespace tarvek::test;

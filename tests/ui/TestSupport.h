@@ -20,6 +20,7 @@
 #include "report/Messages.h"
 #include "ui/dayyear/DayYearWindow.h"
 #include "ui/dayyear/SkyChart.h"
+#include "ui/dayyear/SkyPage.h"
 #include "ui/dialog/MainDlg.h"
 
 namespace tarvek::test {

@@ -37,6 +37,7 @@
 #include "ui/dayyear/DayTableView.h"
 #include "ui/dayyear/Exports.h"
 #include "ui/dayyear/SkyChart.h"
+#include "ui/dayyear/SkyPage.h"
 #include "ui/dayyear/YearView.h"
 #include "ui/dayyear/ZoneChooser.h"
 #include "zones/Calendar.h"
