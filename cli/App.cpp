@@ -82,13 +82,37 @@ class CFormatter : public CLI::Formatter {
   }
 };
 
+// The rules of the publishing options among the others.
+void CheckPublishOptions(const CliRequest& r) {
+  const CliPublishTexts& p = r.publish;
+  const bool range = p.from || p.to;
+  if (range && !(p.from && p.to)) throw CLI::ValidationError("--from and --to go together: give both dates.");
+  if (range && (r.year || r.day || r.dayCurve)) {
+    throw CLI::ValidationError(
+        "--from and --to give the table's dates instead of --year; not with --day or "
+        "--day-curve.");
+  }
+  if (range && r.cp1252) throw CLI::ValidationError("--from excludes --cp1252");
+  if (r.csv && !(r.year || range)) throw CLI::ValidationError("--csv goes with --year, or with --from and --to.");
+  if (!p.events.empty() && !(r.day || r.year || range)) {
+    throw CLI::ValidationError(
+        "--event goes with --day, --year, or --from and --to; the report and the day's "
+        "curve keep their own moments.");
+  }
+  if (p.ics && !(r.year || range)) {
+    throw CLI::ValidationError("--ics writes the table of --year, or of --from and --to.");
+  }
+  if (p.moments && !p.ics) throw CLI::ValidationError("--moments chooses what --ics holds; give it with --ics.");
+  if (p.ics && r.files.size() > 1) throw CLI::ValidationError("--ics writes one file: give one settings file.");
+}
+
 }  // namespace
 
 CliMode CliRequest::Mode() const {
   if (overrides.placeList) return CliMode::kPlaceList;
   if (day) return CliMode::kDay;
   if (dayCurve) return CliMode::kDayCurve;
-  if (year) return CliMode::kYear;
+  if (year || publish.from || publish.to) return CliMode::kYear;
   return CliMode::kReport;
 }
 
@@ -160,19 +184,21 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   skylineOut->needs(dem);
   day->excludes(curve)->excludes(year);
   curve->excludes(year)->excludes(json);
-  csv->needs(year)->excludes(json);
+  csv->excludes(json);
   for (CLI::Option* o : {day, curve, year}) o->excludes(cp1252);
   year->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app->get_option("--tz")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
   AddOverrideOptions(*app, r.overrides);
+  AddPublishOptions(*app, r.publish);
   app->get_option("--date")->type_name("YYYY-MM-DD");
   app->get_option("--time")->type_name("HH:MM:SS");
   for (const char* name : {"--lat", "--lon"}) app->get_option(name)->type_name("DEGREES");
   app->get_option("--zone")->type_name("HOURS");
   app->get_option("--dst")->type_name("0|1");
   auto* list = app->get_option("--place-list");
-  for (CLI::Option* o : {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart, app->get_option("--tz")}) {
+  for (CLI::Option* o : {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart, app->get_option("--tz"),
+                         app->get_option("--event"), app->get_option("--from"), app->get_option("--ics")}) {
     list->excludes(o);
   }
   list->needs(app->get_option("--place"));
@@ -188,6 +214,7 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
     if ((r.skylineOut || r.skyChart) && r.files.size() > 1) {
       throw CLI::ValidationError("--skyline-out and --sky-chart write one file: give one settings file.");
     }
+    CheckPublishOptions(r);
   });
   return app;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/Overrides.h"
+#include "cli/PublishOptions.h"
 
 namespace CLI {
 class App;
@@ -33,6 +34,7 @@ struct CliRequest {
   std::optional<std::string> skylineOut;  // --skyline-out: the computed profile
   std::optional<std::string> skyChart;    // --sky-chart: the sun path diagram, SVG
   CliOverrideTexts overrides;
+  CliPublishTexts publish;  // --event, --from and --to, --ics, --moments
 
   CliMode Mode() const;
 };

@@ -19,13 +19,16 @@
 #include "astro/DayKindNames.h"
 #include "cli/CommandLine.h"
 #include "cli/OptionValues.h"
+#include "cli/Publish.h"
 #include "cli/SkyChartSvg.h"
 #include "files/FileSave.h"
 #include "sky/Columns.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
+#include "sky/ICalendar.h"
 #include "sky/TableJson.h"
+#include "sky/Timetable.h"
 #include "sky/VisibleDay.h"
 #include "zones/ClockChoice.h"
 
@@ -97,6 +100,43 @@ std::string CurveWithSkyline(const std::string& csv, const std::vector<CurvePoin
   return out;
 }
 
+// The year's rows from the first date to the last, year by year.
+std::vector<YearRow> RangeRows(const Observation& observation, const CClockChoice& clock, const CivilDay& from,
+                               const CivilDay& to, const VisibleSkyline* skyline,
+                               const std::vector<CustomEvent>* events) {
+  std::vector<YearRow> rows;
+  for (int year = from.year; year <= to.year; ++year) {
+    for (YearRow& r : ComputeYearTable(observation, clock, year, nullptr, {}, skyline, events)) {
+      const std::int32_t day = CivilDay{r.year, r.month, r.day}.DayNumber();
+      if (day >= from.DayNumber() && day <= to.DayNumber()) rows.push_back(std::move(r));
+    }
+  }
+  return rows;
+}
+
+// Writes the files of --ics; 0, or 2 after the message.
+int WritePublished(const Observation& observation, const CClockChoice& clock, const DayYearRequest& r,
+                   std::ostream& err) {
+  const CliPublish& p = *r.publish;
+  const CivilDay from = p.from.value_or(CivilDay{r.year, 1, 1});
+  const CivilDay to = p.to.value_or(CivilDay{r.year, 12, 31});
+  if (p.ics) {
+    const std::vector<std::string> keys = p.moments.empty() ? CalendarKeys() : p.moments;
+    const Timetable table =
+        ComputeTimetable(observation, clock, from, to, ChooseColumns(keys, p.events).columns, r.skyline);
+    CalendarSource source;
+    source.product = std::string("tarvek-cli ") + TARVEK_VERSION;
+    source.placeName = r.placeTitle;
+    source.skyline = r.skyline != nullptr;
+    const FileSaveResult saved = SaveFile(*p.ics, TimetableICalendar(table, observation, clock, source));
+    if (!saved.saved) {
+      err << "tarvek-cli: --ics: cannot write " << ShownName(*p.ics) << ": " << saved.reason << '\n';
+      return kExitBadInput;
+    }
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 std::string DayText(const DayTable& table, const std::string& zoneName) {
@@ -110,12 +150,22 @@ int WriteDayYear(const Observation& observation, const CClockChoice& chosenClock
   const CClockChoice* clock = &chosenClock;
   std::ostringstream out;
   std::optional<DayTable> chosen;  // the entered date's, for the diagram
+  const std::vector<CustomEvent>* events =
+      r.publish != nullptr && !r.publish->events.empty() ? &r.publish->events : nullptr;
   if (r.mode == CliMode::kYear) {
-    const auto rows = ComputeYearTable(observation, *clock, r.year, nullptr, {}, r.skyline);
-    if (r.json) {
-      out << YearJsonLines(rows, clock->Name(), r.named ? JsonFileKey(r.file) : JsonFileKey());
-    } else {
-      out << YearTableCsv(rows, clock->Name());
+    const bool files = r.publish != nullptr && r.publish->WritesFiles();
+    if (files) {
+      if (const int code = WritePublished(observation, *clock, r, err); code != kExitOk) return code;
+    }
+    if (!files || r.csv || r.json) {
+      const auto rows = r.publish != nullptr && r.publish->from
+                            ? RangeRows(observation, *clock, *r.publish->from, *r.publish->to, r.skyline, events)
+                            : ComputeYearTable(observation, *clock, r.year, nullptr, {}, r.skyline, events);
+      if (r.json) {
+        out << YearJsonLines(rows, clock->Name(), r.named ? JsonFileKey(r.file) : JsonFileKey());
+      } else {
+        out << YearTableCsv(rows, clock->Name());
+      }
     }
   } else if (r.mode == CliMode::kDayCurve) {
     const auto curve = ComputeDayCurve(observation, *clock, date.year, date.month, date.day);
@@ -123,7 +173,7 @@ int WriteDayYear(const Observation& observation, const CClockChoice& chosenClock
     out << (r.skyline ? CurveWithSkyline(csv, curve, r.skyline->apparent) : csv);
   } else {
     const DayTable& table =
-        chosen.emplace(ComputeDayTable(observation, *clock, date.year, date.month, date.day, r.skyline));
+        chosen.emplace(ComputeDayTable(observation, *clock, date.year, date.month, date.day, r.skyline, events));
     if (r.json) {
       out << DayJsonText(table, clock->Name(), JsonFileKey(r.file));
     } else {
