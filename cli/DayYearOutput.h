@@ -20,6 +20,7 @@ namespace tarvek {
 
 struct VisibleSkyline;
 struct CliPublish;
+struct AirSource;
 
 struct DayYearRequest {
   CliMode mode = CliMode::kDay;  // kDay, kDayCurve or kYear
@@ -32,6 +33,8 @@ struct DayYearRequest {
   bool csv = false;                         // --csv said: the year's table is printed beside the files written
   const CliPublish* publish = nullptr;      // the events of the user's own, the range and the files to write
   std::string placeTitle;                   // of a place found by name, for the files; empty: coordinates
+  const AirSource* air = nullptr;           // the measured air beside the model's; none: the model alone
+  std::optional<std::string> sunDisc;       // where the strips of the sun's discs are written as SVG
 };
 
 // The first and last year of the year's table: the year field's bounds (1900

@@ -25,6 +25,8 @@ struct CliPublish {
 
 // Reads and checks every option; a refused one gets its message in err
 // ("tarvek-cli: --event \"Dawn:-95\": the elevation ...") and nothing.
-std::optional<CliPublish> ReadPublishOptions(const CliPublishTexts& texts, std::ostream& err);
+// --from and --to are the command line's own (the atlas reads them too).
+std::optional<CliPublish> ReadPublishOptions(const CliPublishTexts& texts, const std::optional<std::string>& from,
+                                             const std::optional<std::string>& to, std::ostream& err);
 
 }  // namespace tarvek

@@ -48,10 +48,6 @@ void AddPublishOptions(CLI::App& app, CliPublishTexts& t) {
                  "--day, a column of --year; give it once for each event")
       ->type_name("EVENT")
       ->group(group);
-  app.add_option("--from", t.from, "the first date of the table, with --to instead of --year")
-      ->type_name("YYYY-MM-DD")
-      ->group(group);
-  app.add_option("--to", t.to, "the last date of the table, with --from")->type_name("YYYY-MM-DD")->group(group);
   app.add_option("--ics", t.ics,
                  "writes the table's moments as an iCalendar file that calendar programs import: an event a date for "
                  "each moment, at its instant on the place's clock; the table itself is then printed only with "
@@ -64,12 +60,13 @@ void AddPublishOptions(CLI::App& app, CliPublishTexts& t) {
                  "the halves of each pair (civil_dawn, golden_evening, \"NAME morning\")")
       ->type_name("LIST")
       ->group(group);
-  for (const char* name : {"--from", "--to", "--ics", "--moments"}) {
+  for (const char* name : {"--ics", "--moments"}) {
     app.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 }
 
-std::optional<CliPublish> ReadPublishOptions(const CliPublishTexts& t, std::ostream& err) {
+std::optional<CliPublish> ReadPublishOptions(const CliPublishTexts& t, const std::optional<std::string>& from,
+                                             const std::optional<std::string>& to, std::ostream& err) {
   CliPublish p;
   for (const std::string& text : t.events) {
     const CustomEventRead read = ReadCustomEvent(text);
@@ -84,10 +81,10 @@ std::optional<CliPublish> ReadPublishOptions(const CliPublishTexts& t, std::ostr
         << "\"; each needs a name of its own.\n";
     return std::nullopt;
   }
-  if (t.from && !ReadRangeDate("--from", *t.from, p.from, err)) return std::nullopt;
-  if (t.to && !ReadRangeDate("--to", *t.to, p.to, err)) return std::nullopt;
+  if (from && !ReadRangeDate("--from", *from, p.from, err)) return std::nullopt;
+  if (to && !ReadRangeDate("--to", *to, p.to, err)) return std::nullopt;
   if (p.from && p.to && p.to->DayNumber() < p.from->DayNumber()) {
-    err << "tarvek-cli: --to \"" << ShownValue(*t.to) << "\" lies before --from \"" << ShownValue(*t.from) << "\".\n";
+    err << "tarvek-cli: --to \"" << ShownValue(*to) << "\" lies before --from \"" << ShownValue(*from) << "\".\n";
     return std::nullopt;
   }
   p.ics = t.ics;

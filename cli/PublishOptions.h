@@ -17,7 +17,6 @@ namespace tarvek {
 // The options as given, not yet read.
 struct CliPublishTexts {
   std::vector<std::string> events;  // --event, in their order
-  std::optional<std::string> from, to;
   std::optional<std::string> ics, pdf;
   std::optional<std::string> moments;
   std::optional<std::string> paper;

@@ -51,10 +51,12 @@ build/thread/bin/tarvek_atmosphere_tests --gtest_filter='MinimalApparentElevatio
 build/thread/bin/tarvek_report_tests --gtest_filter='FastForm.*'
 # The day curve follows the search on several threads near a raised horizon.
 build/thread/bin/tarvek_sky_tests --gtest_filter='DayCurve.*'
+# The atlas computes its places on a pool of threads.
+build/thread/bin/tarvek_atlas_tests --gtest_filter='AtlasRun.*'
 
-echo "== settings reader, whole calculation, coordinate reader, command line, tiles' files and skyline profiles under libFuzzer (clang), for a bounded time"
+echo "== settings reader, whole calculation, coordinate reader, command line, tiles', skyline profiles' and soundings' files under libFuzzer (clang), for a bounded time"
 bash scripts/build.sh fuzz
-(cd build/fuzz && ctest --output-on-failure -R '^(Settings|Calculation|Coordinates|Argv|Tile|Skyline)Fuzzer$')
+(cd build/fuzz && ctest --output-on-failure -R '^(Settings|Calculation|Coordinates|Argv|Tile|Skyline|Sounding)Fuzzer$')
 
 # The Debian package, installed into a fresh Debian 12 root made by debootstrap
 # (needs root and Debian's mirror): in CI, or when TARVEK_TEST_PACKAGE=1.

@@ -247,6 +247,14 @@ DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clo
 std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClockChoice& clock, int year,
                                       const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress,
                                       const VisibleSkyline* skyline, const std::vector<CustomEvent>* events) {
+  return ComputeDayRows(observation, clock, CivilDay{year, 1, 1}, date::year{year}.is_leap() ? 366 : 365, cancel,
+                        progress, skyline, events);
+}
+
+std::vector<YearRow> ComputeDayRows(const Observation& observation, const CClockChoice& clock, const CivilDay& first,
+                                    int days, const std::atomic<bool>* cancel,
+                                    const std::function<void(int, int)>& progress, const VisibleSkyline* skyline,
+                                    const std::vector<CustomEvent>* events) {
   CSunDayEngine engine(observation, clock);
   // The skyline's traces serve the whole year.
   std::optional<CVisibleDayEngine> visible;
@@ -258,10 +266,9 @@ std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClo
   if (events != nullptr) custom.emplace(engine, std::make_shared<const std::vector<CustomEvent>>(*events));
   const double radius = engine.Sun().Refraction().GetSolarRadius();
   const double airlessTarget = engine.Sun().Observed().horizonAngleRad - radius;
-  const int total = date::year{year}.is_leap() ? 366 : 365;
+  const int total = std::max(days, 0);
   std::vector<YearRow> rows;
   rows.reserve(static_cast<std::size_t>(total));
-  const CivilDay first{year, 1, 1};
   double previousLength[2] = {0.0, 0.0};
   {
     const SunDay before = engine.Compute(first.Shifted(-1));

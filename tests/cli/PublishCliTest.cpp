@@ -206,7 +206,8 @@ TEST(PublishCli, RefusedCommandLinesSayWhyAndExitTwo) {
       {{"--event", "Dawn:-95", "--day"}, "outside -85 to 85"},
       {{"--event", "Dawn:-6", "--event", "Dawn:-7", "--day"}, "two events are named \"Dawn\""},
       {{"--event", "Dawn:-6"}, "--event goes with --day"},
-      {{"--from", "2026-01-01", "--day"}, "--from and --to go together"},
+      {{"--from", "2026-01-01", "--day"}, "--from requires --to"},
+      {{"--year", "2026", "--event", "Dawn:-6", "--surface-temperature", "12"}, "not with --air"},
       {{"--from", "2026-01-01", "--to", "2026-02-01", "--day"}, "not with --day"},
       {{"--from", "2026-02-30", "--to", "2026-03-01"}, "does not exist"},
       {{"--from", "2026-03-02", "--to", "2026-03-01"}, "lies before --from"},
@@ -227,6 +228,9 @@ TEST(PublishCli, RefusedCommandLinesSayWhyAndExitTwo) {
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
+  const auto atlas = RunCli({"--atlas", settings, "--year", "2026", "--event", "Dawn:-6"});
+  EXPECT_EQ(atlas.code, 2);
+  EXPECT_NE(atlas.err.find("not for --atlas"), std::string::npos) << atlas.err;
   EXPECT_EQ(ReadFile(settings).substr(0, 9), "2026 1 1\n") << "the settings file is kept";
   EXPECT_FALSE(std::filesystem::exists("x.ics"));
 }
