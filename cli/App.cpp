@@ -87,7 +87,9 @@ void CheckPublishOptions(const CliRequest& r) {
   const CliPublishTexts& p = r.publish;
   const bool range = r.from || r.to;
   if (r.atlas) {
-    if (!p.events.empty() || p.ics) throw CLI::ValidationError("--event and --ics are not for --atlas.");
+    if (!p.events.empty() || p.ics || p.pdf) {
+      throw CLI::ValidationError("--event, --ics and --pdf are not for --atlas.");
+    }
     return;
   }
   if (range && (r.year || r.day || r.dayCurve)) {
@@ -95,9 +97,10 @@ void CheckPublishOptions(const CliRequest& r) {
         "--from and --to give the table's dates instead of --year; not with --day or "
         "--day-curve.");
   }
-  if ((r.air || r.surfaceTemperature) && (!p.events.empty() || p.ics || range)) {
+  if ((r.air || r.surfaceTemperature) && (!p.events.empty() || p.ics || p.pdf || range)) {
     throw CLI::ValidationError(
-        "--event, --ics, --from and --to go through the model air; not with --air or --surface-temperature.");
+        "--event, --ics, --pdf, --from and --to go through the model air; not with --air or "
+        "--surface-temperature.");
   }
   if (range && r.cp1252) throw CLI::ValidationError("--from excludes --cp1252");
   if (r.csv && !(r.year || range)) throw CLI::ValidationError("--csv goes with --year, or with --from and --to.");
@@ -109,8 +112,17 @@ void CheckPublishOptions(const CliRequest& r) {
   if (p.ics && !(r.year || range)) {
     throw CLI::ValidationError("--ics writes the table of --year, or of --from and --to.");
   }
-  if (p.moments && !p.ics) throw CLI::ValidationError("--moments chooses what --ics holds; give it with --ics.");
-  if (p.ics && r.files.size() > 1) throw CLI::ValidationError("--ics writes one file: give one settings file.");
+  if (p.pdf && !(r.year || range)) {
+    throw CLI::ValidationError("--pdf writes the table of --year, or of --from and --to.");
+  }
+  if (p.moments && !p.ics && !p.pdf) {
+    throw CLI::ValidationError("--moments chooses what --ics and --pdf hold; give it with one of them.");
+  }
+  if (p.paper && !p.pdf) throw CLI::ValidationError("--paper goes with --pdf.");
+  if ((p.ics || p.pdf) && r.files.size() > 1) {
+    throw CLI::ValidationError("--ics and --pdf write one file each: give one settings file.");
+  }
+  if (p.ics && p.pdf && *p.ics == *p.pdf) throw CLI::ValidationError("--ics and --pdf need files of their own.");
 }
 
 }  // namespace
@@ -274,8 +286,9 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   app->get_option("--zone")->type_name("HOURS");
   app->get_option("--dst")->type_name("0|1");
   auto* list = app->get_option("--place-list");
-  for (CLI::Option* o : {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart, air, surface, sunDisc,
-                         app->get_option("--tz"), app->get_option("--event"), app->get_option("--ics")}) {
+  for (CLI::Option* o :
+       {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart, air, surface, sunDisc,
+        app->get_option("--tz"), app->get_option("--event"), app->get_option("--ics"), app->get_option("--pdf")}) {
     list->excludes(o);
   }
   list->needs(app->get_option("--place"));
@@ -283,7 +296,7 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   // a command line comes from the parser, in its words and with exit 2.
   app->parse_complete_callback([&r] {
     const bool skyline = r.skyline || !r.dem.empty() || r.skylineOut || r.skyChart;
-    if (skyline && !(r.day || r.dayCurve || r.year)) {
+    if (skyline && !(r.day || r.dayCurve || r.year || r.from)) {
       throw CLI::ValidationError(
           "--skyline, --dem, --skyline-out and --sky-chart go with --day, --day-curve or --year; the report keeps "
           "its one horizon angle.");

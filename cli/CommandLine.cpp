@@ -215,7 +215,7 @@ class CRun {
     for (const std::string& tile : m_request.dem) inputs.push_back({tile, "a tile of --dem"});
     for (const auto& [option, output] :
          {std::pair{"--skyline-out", &m_request.skylineOut}, std::pair{"--sky-chart", &m_request.skyChart},
-          std::pair{"--ics", &m_publish.ics}}) {
+          std::pair{"--ics", &m_publish.ics}, std::pair{"--pdf", &m_publish.pdf}}) {
       struct stat written {};
       if (!*output || ::stat((*output)->c_str(), &written) != 0) continue;  // a file made new is no input
       for (const Input& input : inputs) {

@@ -30,6 +30,8 @@
 #include "sky/DayTable.h"
 #include "sky/ICalendar.h"
 #include "sky/MeasuredDay.h"
+#include "sky/PdfWriter.h"
+#include "sky/PrintedTable.h"
 #include "sky/SunDiscStrip.h"
 #include "sky/TableJson.h"
 #include "sky/Timetable.h"
@@ -129,6 +131,26 @@ int WritePublished(const Observation& observation, const CClockChoice& clock, co
     const FileSaveResult saved = SaveFile(*p.ics, TimetableICalendar(table, observation, clock, source));
     if (!saved.saved) {
       err << "tarvek-cli: --ics: cannot write " << ShownName(*p.ics) << ": " << saved.reason << '\n';
+      return kExitBadInput;
+    }
+  }
+  if (p.pdf) {
+    const std::vector<std::string> keys = p.moments.empty() ? PrintedKeys(r.skyline != nullptr) : p.moments;
+    const Timetable table =
+        ComputeTimetable(observation, clock, from, to, ChooseColumns(keys, p.events).columns, r.skyline);
+    PrintedSource source;
+    source.product = std::string("tarvek-cli ") + TARVEK_VERSION;
+    source.placeName = r.placeTitle;
+    source.skyline = r.skyline;
+    source.paper = p.letter ? Paper::kLetter : Paper::kA4;
+    const PdfResult made = RenderPdf(PrintedTimetable(table, observation, clock, source));
+    if (!made.made) {
+      err << "tarvek-cli: --pdf: " << made.why << '\n';
+      return kExitBadInput;
+    }
+    const FileSaveResult saved = SaveFile(*p.pdf, made.pdf);
+    if (!saved.saved) {
+      err << "tarvek-cli: --pdf: cannot write " << ShownName(*p.pdf) << ": " << saved.reason << '\n';
       return kExitBadInput;
     }
   }

@@ -18,6 +18,7 @@ struct CliPublish {
   std::vector<CustomEvent> events;
   std::optional<CivilDay> from, to;  // both or neither
   std::optional<std::string> ics, pdf;
+  bool letter = false;               // --paper letter; A4 otherwise
   std::vector<std::string> moments;  // the keys of --moments; empty: the file's own choice
 
   bool WritesFiles() const { return ics || pdf; }

@@ -54,13 +54,24 @@ void AddPublishOptions(CLI::App& app, CliPublishTexts& t) {
                  "--csv or --json")
       ->type_name("FILE.ics")
       ->group(group);
+  app.add_option("--pdf", t.pdf,
+                 "writes the table as a PDF to print, a month a page: the place, its height and clock, the "
+                 "chosen moments of each date (--moments, default the twilight limit, sunrise, solar noon, sunset, "
+                 "day length and every --event), the clock changes marked, the skyline when used, and the method and "
+                 "the accuracy in a footer; the table itself is then printed only with --csv or --json")
+      ->type_name("FILE.pdf")
+      ->group(group);
+  app.add_option("--paper", t.paper, "the paper of --pdf: a4 (the default) or letter")
+      ->type_name("a4|letter")
+      ->group(group);
   app.add_option("--moments", t.moments,
-                 "the moments of --ics (default sunrise,sunset,events): a list of sunrise, sunset, noon, limit, "
+                 "the moments of --ics and --pdf (default for --ics sunrise,sunset,events): a list of sunrise, sunset, "
+                 "noon, limit, "
                  "civil, nautical, astronomical, golden, blue, visible, length, events, the names of --event, and "
                  "the halves of each pair (civil_dawn, golden_evening, \"NAME morning\")")
       ->type_name("LIST")
       ->group(group);
-  for (const char* name : {"--ics", "--moments"}) {
+  for (const char* name : {"--ics", "--pdf", "--paper", "--moments"}) {
     app.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 }
@@ -88,6 +99,14 @@ std::optional<CliPublish> ReadPublishOptions(const CliPublishTexts& t, const std
     return std::nullopt;
   }
   p.ics = t.ics;
+  p.pdf = t.pdf;
+  if (t.paper) {
+    if (*t.paper != "a4" && *t.paper != "letter") {
+      Refuse(err, "--paper", *t.paper, "the paper is a4 or letter.");
+      return std::nullopt;
+    }
+    p.letter = *t.paper == "letter";
+  }
   if (t.moments) {
     std::string key;
     for (std::size_t i = 0; i <= t.moments->size(); ++i) {

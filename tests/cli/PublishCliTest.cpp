@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
@@ -195,6 +196,75 @@ TEST(PublishCli, TheCalendarHoldsTheCsvsMomentsWithStableUids) {
   for (const std::string& uid : uids) EXPECT_NE(other.find(uid + "\r\n"), std::string::npos) << uid;
 }
 
+// Standard output of a command, or nothing where it fails.
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  return pclose(pipe) == 0 ? out : std::string();
+}
+
+// The printed table, read back with poppler's pdftotext: a page a month,
+// each page every date of its month and no other, each with the CSV's
+// sunrise and the event's moment, the clock change marked, the footer's
+// method; Letter paper when asked.
+TEST(PublishCli, ThePrintedTableHoldsEachMonthsRowsOnItsPage) {
+  TempFolder folder;
+  const std::string pdf = (folder.Path() / "sun.pdf").string();
+  const Args args = With(kBerlin, {"--from", "2026-03-01", "--to", "2026-04-30", "--event", "Tzeit:-8.5:evening"});
+  const auto made = RunCli(With(args, {"--pdf", pdf}));
+  ASSERT_EQ(made.code, 0) << made.err;
+  EXPECT_EQ(made.out, "");
+  const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+  ASSERT_FALSE(text.empty()) << "pdftotext (poppler-utils) reads the file";
+  std::vector<std::string> pages;
+  for (std::size_t at = 0, next; at < text.size(); at = next + 1) {
+    next = text.find('\f', at);
+    if (next == std::string::npos) next = text.size();
+    if (next > at) pages.push_back(text.substr(at, next - at));
+  }
+  ASSERT_EQ(pages.size(), 2u) << text;
+  EXPECT_NE(pages[0].find("Mar 2026"), std::string::npos);
+  EXPECT_NE(pages[1].find("Apr 2026"), std::string::npos);
+  EXPECT_NE(pages[0].find("29 Mar UTC+1 \u2192 UTC+2"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[0].find("Sun 29 \u2021"), std::string::npos);
+  EXPECT_EQ(pages[1].find("Clock changes"), std::string::npos) << "no change within April";
+  const std::vector<std::string> rows = Lines(RunCli(args).out);
+  ASSERT_EQ(rows.size(), 62u);
+  const std::vector<std::string> header = Fields(rows[0]);
+  const auto column = [&header](const char* name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  const std::size_t sunrise = column("sunrise (Europe/Berlin)"), tzeit = column("Tzeit evening (Europe/Berlin)");
+  ASSERT_LT(tzeit, header.size());
+  const char* weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> f = Fields(rows[i]);
+    const int day = std::stoi(f[0].substr(8, 2));
+    const std::string& page = pages[f[0].substr(5, 2) == "03" ? 0 : 1];
+    const std::string& other = pages[f[0].substr(5, 2) == "03" ? 1 : 0];
+    // 2026-03-01 is a Sunday.
+    const std::string date = std::string(weekdays[(i - 1) % 7]) + " " + std::to_string(day);
+    const std::size_t line = page.find("\n" + date + " ");
+    ASSERT_NE(line, std::string::npos) << date << "\n" << page;
+    const std::string row = page.substr(line, page.find('\n', line + 1) - line);
+    EXPECT_NE(row.find(f[sunrise].substr(11, 8)), std::string::npos) << row << " " << f[sunrise];
+    EXPECT_NE(row.find(f[tzeit].substr(11, 8)), std::string::npos) << row << " " << f[tzeit];
+    if (day <= 30) {
+      EXPECT_EQ(other.find("\n" + date + " "), std::string::npos) << date << " on the other page";
+    }
+  }
+  EXPECT_NE(pages[0].find("layered model atmosphere"), std::string::npos);
+  EXPECT_NE(pages[0].find("0.175"), std::string::npos);
+
+  ASSERT_EQ(RunCli(With(args, {"--pdf", pdf, "--paper", "letter"})).code, 0);
+  EXPECT_NE(Output("pdfinfo '" + pdf + "'").find("612 x 792 pts (letter)"), std::string::npos);
+  ASSERT_EQ(RunCli(With(args, {"--pdf", pdf})).code, 0);
+  EXPECT_NE(Output("pdfinfo '" + pdf + "'").find("595.276 x 841.89 pts (A4)"), std::string::npos);
+}
+
 TEST(PublishCli, RefusedCommandLinesSayWhyAndExitTwo) {
   TempFolder folder;
   const std::string settings =
@@ -214,9 +284,14 @@ TEST(PublishCli, RefusedCommandLinesSayWhyAndExitTwo) {
       {{"--from", "1899-12-31", "--to", "1900-01-01"}, "--from \"1899-12-31\""},
       {{"--from", "2026-03-01x", "--to", "2026-03-02"}, "YYYY-MM-DD"},
       {{"--ics", "x.ics"}, "--ics writes the table of --year"},
-      {{"--year", "2026", "--moments", "sunrise"}, "give it with --ics"},
+      {{"--year", "2026", "--moments", "sunrise"}, "give it with one of them"},
       {{"--year", "2026", "--ics", "x.ics", "--moments", "sunrise,moonrise"}, "\"moonrise\" is no moment"},
       {{"--year", "2026", "--ics", settings}, "an input of this run is not written over"},
+      {{"--year", "2026", "--pdf", settings}, "an input of this run is not written over"},
+      {{"--pdf", "x.pdf"}, "--pdf writes the table of --year"},
+      {{"--year", "2026", "--pdf", "x.pdf", "--paper", "a5"}, "a4 or letter"},
+      {{"--year", "2026", "--paper", "letter"}, "--paper goes with --pdf"},
+      {{"--year", "2026", "--pdf", "x.pdf", "--ics", "x.pdf"}, "files of their own"},
   };
   for (const auto& c : cases) {
     const Args args = With({settings}, c.args);
@@ -233,6 +308,7 @@ TEST(PublishCli, RefusedCommandLinesSayWhyAndExitTwo) {
   EXPECT_NE(atlas.err.find("not for --atlas"), std::string::npos) << atlas.err;
   EXPECT_EQ(ReadFile(settings).substr(0, 9), "2026 1 1\n") << "the settings file is kept";
   EXPECT_FALSE(std::filesystem::exists("x.ics"));
+  EXPECT_FALSE(std::filesystem::exists("x.pdf"));
 }
 
 }  // namespace
