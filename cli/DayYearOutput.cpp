@@ -121,29 +121,24 @@ int WritePublished(const Observation& observation, const CClockChoice& clock, co
   const CivilDay from = p.from.value_or(CivilDay{r.year, 1, 1});
   const CivilDay to = p.to.value_or(CivilDay{r.year, 12, 31});
   if (p.ics) {
-    const std::vector<std::string> keys = p.moments.empty() ? CalendarKeys() : p.moments;
-    const Timetable table =
-        ComputeTimetable(observation, clock, from, to, ChooseColumns(keys, p.events).columns, r.skyline);
     CalendarSource source;
     source.product = std::string("tarvek-cli ") + TARVEK_VERSION;
     source.placeName = r.placeTitle;
     source.skyline = r.skyline != nullptr;
-    const FileSaveResult saved = SaveFile(*p.ics, TimetableICalendar(table, observation, clock, source));
+    const std::string calendar = CalendarOf(observation, clock, from, to, p.moments, p.events, r.skyline, source);
+    const FileSaveResult saved = SaveFile(*p.ics, calendar);
     if (!saved.saved) {
       err << "tarvek-cli: --ics: cannot write " << ShownName(*p.ics) << ": " << saved.reason << '\n';
       return kExitBadInput;
     }
   }
   if (p.pdf) {
-    const std::vector<std::string> keys = p.moments.empty() ? PrintedKeys(r.skyline != nullptr) : p.moments;
-    const Timetable table =
-        ComputeTimetable(observation, clock, from, to, ChooseColumns(keys, p.events).columns, r.skyline);
     PrintedSource source;
     source.product = std::string("tarvek-cli ") + TARVEK_VERSION;
     source.placeName = r.placeTitle;
     source.skyline = r.skyline;
     source.paper = p.letter ? Paper::kLetter : Paper::kA4;
-    const PdfResult made = RenderPdf(PrintedTimetable(table, observation, clock, source));
+    const PdfResult made = PrintedPdf(observation, clock, from, to, p.moments, p.events, source);
     if (!made.made) {
       err << "tarvek-cli: --pdf: " << made.why << '\n';
       return kExitBadInput;

@@ -124,6 +124,14 @@ std::vector<Change> ChangesOf(const CClockChoice& clock, std::int64_t from, std:
 
 }  // namespace
 
+std::string CalendarOf(const Observation& observation, const CClockChoice& clock, const CivilDay& from,
+                       const CivilDay& to, const std::vector<std::string>& keys, const std::vector<CustomEvent>& events,
+                       const VisibleSkyline* skyline, const CalendarSource& source) {
+  const std::vector<TimetableColumn> columns = ChooseColumns(keys.empty() ? CalendarKeys() : keys, events).columns;
+  return TimetableICalendar(ComputeTimetable(observation, clock, from, to, columns, skyline), observation, clock,
+                            source);
+}
+
 std::string CalendarZoneId(const CClockChoice& clock) {
   if (clock.IsNamed() && clock.Name() == clock.Zone()) return clock.Zone();
   return "Tarvek " + clock.Name();

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "astro/Observation.h"
 #include "sky/Timetable.h"
@@ -38,6 +39,14 @@ struct CalendarSource {
 
 std::string TimetableICalendar(const Timetable& table, const Observation& observation, const CClockChoice& clock,
                                const CalendarSource& source);
+
+// The whole calendar of a range of dates in one call (for the window's "Save
+// as calendar..." and --ics): the moments of the keys (ChooseColumns; empty:
+// CalendarKeys()) and the user's events, computed and written. A key that
+// names nothing is left out.
+std::string CalendarOf(const Observation& observation, const CClockChoice& clock, const CivilDay& from,
+                       const CivilDay& to, const std::vector<std::string>& keys, const std::vector<CustomEvent>& events,
+                       const VisibleSkyline* skyline, const CalendarSource& source);
 
 // The TZID the file gives the clock.
 std::string CalendarZoneId(const CClockChoice& clock);

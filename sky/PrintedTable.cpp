@@ -111,6 +111,15 @@ std::string PrintedCellText(const TimetableColumn& column, const TimetableCell& 
   return text;
 }
 
+PdfResult PrintedPdf(const Observation& observation, const CClockChoice& clock, const CivilDay& from,
+                     const CivilDay& to, const std::vector<std::string>& keys, const std::vector<CustomEvent>& events,
+                     const PrintedSource& source) {
+  const std::vector<TimetableColumn> columns =
+      ChooseColumns(keys.empty() ? PrintedKeys(source.skyline != nullptr) : keys, events).columns;
+  const Timetable table = ComputeTimetable(observation, clock, from, to, columns, source.skyline);
+  return RenderPdf(PrintedTimetable(table, observation, clock, source));
+}
+
 PrintedDocument PrintedTimetable(const Timetable& table, const Observation& o, const CClockChoice& clock,
                                  const PrintedSource& source) {
   PrintedDocument d;

@@ -13,8 +13,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "astro/Observation.h"
+#include "sky/PdfWriter.h"
 #include "sky/PrintedPage.h"
 #include "sky/Timetable.h"
 #include "zones/ClockChoice.h"
@@ -34,6 +36,15 @@ struct PrintedSource {
 
 PrintedDocument PrintedTimetable(const Timetable& table, const Observation& observation, const CClockChoice& clock,
                                  const PrintedSource& source);
+
+// The whole printed table of a range of dates in one call (for the window's
+// "Save as PDF..." and --pdf): the moments of the keys (ChooseColumns; empty:
+// PrintedKeys()) and the user's events, computed, laid out and drawn by the
+// PDF writer module (PdfWriter.h); its why says what went wrong where none
+// was made.
+PdfResult PrintedPdf(const Observation& observation, const CClockChoice& clock, const CivilDay& from,
+                     const CivilDay& to, const std::vector<std::string>& keys, const std::vector<CustomEvent>& events,
+                     const PrintedSource& source);
 
 // A cell's text as the page shows it: "06:49:51", "06:58:12 – 08:01:40*",
 // "13 h 05 min", "—".
