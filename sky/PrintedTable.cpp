@@ -18,13 +18,31 @@ namespace {
 constexpr double kMargin = 36.0;
 constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-// Lines a text of so many characters takes at a size in a width (DejaVu
-// Sans averages some 0.55 of the size per character), and their height.
+// The height of a text broken into lines at blanks to fit a width, as
+// Pango breaks it: DejaVu Sans's characters are taken as 0.6 of the size
+// wide (its average is some 0.55; its bold and its capitals are wider).
 double TextHeight(const std::string& text, double size, double width) {
-  std::size_t characters = 0;
-  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  const double perLine = std::max(1.0, std::floor(width / (size * 0.55)));
-  return std::ceil(static_cast<double>(characters) / perLine) * size * 1.25;
+  const double perLine = std::max(1.0, std::floor(width / (size * 0.6)));
+  double lines = 1.0, used = 0.0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    double word = 0.0;
+    for (std::size_t i = at; i < end; ++i) word += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1.0 : 0.0;
+    const double needed = used == 0.0 ? word : used + 1.0 + word;
+    if (needed <= perLine) {
+      used = needed;
+    } else if (used == 0.0) {
+      lines += std::ceil(word / perLine) - 1.0;  // a word longer than the line is broken inside
+      used = std::fmod(word, perLine);
+    } else {
+      lines += 1.0 + std::ceil(word / perLine) - 1.0;
+      used = std::fmod(word, perLine) == 0.0 ? perLine : std::fmod(word, perLine);
+    }
+    at = end + 1;
+  }
+  return lines * size * 1.25;
 }
 
 // The characters of the longest word of a text.
