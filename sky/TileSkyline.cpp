@@ -10,12 +10,13 @@
 
 namespace tarvek {
 
-TileSkyline SkylineFromTiles(CElevationModel& model, const Observation& observation, const std::string& heightNamed) {
+TileSkyline SkylineFromTiles(CElevationModel& model, const Observation& observation, const std::string& heightNamed,
+                             const SkylineSettings& settings) {
   const double latitude = observation.latitudeRad * kRadToDeg;
   const double longitude = observation.longitudeRad * kRadToDeg;
   TileSkyline out;
   try {
-    model.ReadAround(latitude, longitude, SkylineSettings{}.maxDistanceKm);
+    model.ReadAround(latitude, longitude, settings.maxDistanceKm);
     const double ground = model.HeightKm(latitude, longitude);
     const double eye = observation.observerHeightKm;
     if (std::isnan(ground)) {
@@ -31,7 +32,7 @@ TileSkyline SkylineFromTiles(CElevationModel& model, const Observation& observat
       return out;
     }
     const Skyline computed =
-        ComputeSkyline(model, latitude, longitude, eye - ground, CObservedSun(observation).Refraction());
+        ComputeSkyline(model, latitude, longitude, eye - ground, CObservedSun(observation).Refraction(), settings);
     out.skyline = VisibleSkyline{SkylineProfileOf(computed), SkylineProfileOf(computed, true)};
   } catch (const CSkylineError& e) {
     out.why = e.what();

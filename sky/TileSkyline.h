@@ -10,6 +10,7 @@
 #include "astro/Observation.h"
 #include "sky/VisibleDay.h"
 #include "terrain/ElevationModel.h"
+#include "terrain/Skyline.h"
 
 namespace tarvek {
 
@@ -19,7 +20,9 @@ struct TileSkyline {
 };
 
 // heightNamed names where the eye's height came from in the message of an
-// eye below the terrain ("the settings' observer height (line 7)").
-TileSkyline SkylineFromTiles(CElevationModel& model, const Observation& observation, const std::string& heightNamed);
+// eye below the terrain ("the settings' observer height (line 7)"); the
+// settings' progress is called as the directions are computed.
+TileSkyline SkylineFromTiles(CElevationModel& model, const Observation& observation, const std::string& heightNamed,
+                             const SkylineSettings& settings = {});
 
 }  // namespace tarvek

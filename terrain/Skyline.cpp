@@ -127,6 +127,9 @@ Skyline ComputeSkyline(CElevationModel& model, double latitudeDeg, double longit
   const std::size_t directions = static_cast<std::size_t>(std::ceil(360.0 / settings.azimuthStepDeg - 1e-9));
   skyline.directions.reserve(directions);
   for (std::size_t j = 0; j < directions; ++j) {
+    if (settings.progress && !settings.progress(static_cast<double>(j) / static_cast<double>(directions))) {
+      throw CSkylineError(kSkylineStopped);
+    }
     const double azimuth = static_cast<double>(j) * settings.azimuthStepDeg;
     const GeographicLib::GeodesicLine line = ellipsoid.Line(
         latitudeDeg, longitudeDeg, azimuth,

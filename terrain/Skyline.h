@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "atmosphere/Refraction.h"
@@ -43,7 +44,13 @@ struct SkylineSettings {
   // post spacing along the meridian (about 0.031 km for one arc second), or
   // wider where that would put more than 10 000 points on a direction.
   double sampleStepKm = 0.0;
+  // Called before each direction with the share of the directions done (0
+  // to 1); where it returns false the computation stops with a CSkylineError
+  // (kSkylineStopped). None: it runs to its end.
+  std::function<bool(double)> progress;
 };
+
+inline constexpr const char kSkylineStopped[] = "the skyline's computation was stopped";
 
 struct SkylineDirection {
   double azimuthDeg;         // from north through east

@@ -424,6 +424,44 @@ TEST_F(SkylineModels, ValleyIsWalledAllRound) {
   }
 }
 
+// The progress is told before each direction, from 0 up by one direction's
+// share; it changes no bit of the skyline, and a false answer stops it.
+TEST_F(SkylineModels, ProgressIsToldAndStopsTheComputation) {
+  const double latitude = -33.0, longitude = 20.0;
+  const Grid grid{latitude + 0.1, longitude - 0.12, kThreeArcSeconds, 241, 289};
+  const std::string path =
+      WriteGeoTiff("progress.tif", grid, [&](double lat, double) { return 300.0 + 4000.0 * (lat - latitude); });
+  CElevationModel model({path});
+  SkylineSettings settings;
+  settings.azimuthStepDeg = 5.0;
+  settings.maxDistanceKm = 10.0;
+  const Skyline plain = ComputeSkyline(model, latitude, longitude, 0.0017, StandardAir(), settings);
+  std::vector<double> told;
+  settings.progress = [&](double share) {
+    told.push_back(share);
+    return true;
+  };
+  const Skyline followed = ComputeSkyline(model, latitude, longitude, 0.0017, StandardAir(), settings);
+  ASSERT_EQ(plain.directions.size(), told.size());
+  for (std::size_t j = 0; j < told.size(); ++j) {
+    EXPECT_EQ(static_cast<double>(j) / static_cast<double>(told.size()), told[j]);
+    EXPECT_SAME_BITS(plain.directions[j].elevation, followed.directions[j].elevation);
+    EXPECT_SAME_BITS(plain.directions[j].airlessElevation, followed.directions[j].airlessElevation);
+  }
+  told.clear();
+  settings.progress = [&](double share) {
+    told.push_back(share);
+    return share < 0.5;
+  };
+  try {
+    ComputeSkyline(model, latitude, longitude, 0.0017, StandardAir(), settings);
+    ADD_FAILURE() << "a stopped computation gave a skyline";
+  } catch (const CSkylineError& e) {
+    EXPECT_STREQ(kSkylineStopped, e.what());
+  }
+  EXPECT_EQ(told.size(), plain.directions.size() / 2 + 1);
+}
+
 // The dip of the sea's horizon over the ellipsoid, airless: the highest
 // straight line from the eye to the sea along the geodesic, searched.
 double SeaDip(const Skyline& skyline, double azimuthDeg) {

@@ -27,6 +27,11 @@ cd "$work"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" \
   "$tarvek" 2>"$work/tarvek.log" &
 app=\$!
+# The checker gives the program a minute to appear on the bus; on a loaded
+# machine the start itself can take longer: it begins once the main dialog is
+# up (the accessibility bridge starts before it).
+timeout 240 xdotool search --sync --onlyvisible --name '^Tarvek' >/dev/null 2>&1
+sleep 1
 /usr/bin/python3 "$here/atspi-check.py"
 status=\$?
 if ((status != 0)); then

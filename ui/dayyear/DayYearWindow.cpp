@@ -139,7 +139,17 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   });
   m_pSky = new CSkyPage;
   m_pSky->OnStatus([this](const QString& text, bool error) { SetStatus(text, error); });
-  m_pSky->OnSkyline([this](std::optional<CSkylineProfile> p, const QString& name) { SetSkyline(std::move(p), name); });
+  m_pSky->OnTilesWaiting([this](const QStringList& tiles) {
+    m_tiles = tiles;
+    m_tileSkylines.clear();
+  });
+  m_pSky->OnSkyline([this](std::optional<VisibleSkyline> skyline, const QString& name, const QStringList& tiles) {
+    if (skyline && !tiles.isEmpty()) {
+      SetTileSkyline(std::move(*skyline), name, tiles);
+    } else {
+      SetSkyline(skyline ? std::optional<CSkylineProfile>(std::move(skyline->apparent)) : std::nullopt, name);
+    }
+  });
   m_pTabs->addTab(m_pSky, QStringLiteral("S&ky"));
   m_pAir = new CAirPage;
   m_pAir->OnStatus([this](const QString& text, bool error) { SetStatus(text, error); });
@@ -356,7 +366,34 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
 
 QString CDayYearWindow::StatusText() const { return m_pStatus->text(); }
 
+namespace {
+
+// The place and the air a tiles' skyline belongs to.
+QString TileKey(const Observation& o) {
+  return QStringLiteral("%1 %2 %3 %4 %5 %6")
+      .arg(o.latitudeRad, 0, 'g', 17)
+      .arg(o.longitudeRad, 0, 'g', 17)
+      .arg(o.observerHeightKm, 0, 'g', 17)
+      .arg(o.referenceHeightKm, 0, 'g', 17)
+      .arg(o.temperatureK, 0, 'g', 17)
+      .arg(o.pressureKPa, 0, 'g', 17);
+}
+
+}  // namespace
+
+void CDayYearWindow::SetTileSkyline(VisibleSkyline skyline, const QString& name, const QStringList& tiles) {
+  if (tiles != m_tiles) m_tileSkylines.clear();
+  m_tiles = tiles;
+  if (m_inputs) m_tileSkylines.insert_or_assign(TileKey(m_inputs->observation), skyline);
+  m_skyline = std::move(skyline);
+  m_skylineName = name;
+  ShowDay();
+  StartYear();
+}
+
 void CDayYearWindow::SetSkyline(std::optional<CSkylineProfile> profile, const QString& name) {
+  m_tiles.clear();
+  m_tileSkylines.clear();
   if (profile) {
     m_skyline = VisibleSkyline{std::move(*profile), std::nullopt};
     m_skylineName = name;
@@ -387,6 +424,18 @@ void CDayYearWindow::Follow(const CalculationInputs& inputs) {
     SetStatus(QStringLiteral("The main dialog's inputs were refused: %1").arg(Q(refusal->text)), true);
     return;
   }
+  // A skyline of tiles belongs to its place: another place takes the one
+  // computed there before, or has the same tiles' computed (none meanwhile).
+  bool computeTiles = false;
+  if (!m_tiles.isEmpty() && (!m_inputs || TileKey(m_inputs->observation) != TileKey(inputs.observation))) {
+    const auto kept = m_tileSkylines.find(TileKey(inputs.observation));
+    if (kept != m_tileSkylines.end()) {
+      m_skyline = kept->second;
+    } else {
+      m_skyline.reset();
+      computeTiles = true;
+    }
+  }
   m_inputs = inputs;
   m_fields = inputs.fields;
   const QDate entered(inputs.moment.date.year, inputs.moment.date.month, inputs.moment.date.day);
@@ -396,6 +445,7 @@ void CDayYearWindow::Follow(const CalculationInputs& inputs) {
   m_pZone->ShowDialogClock(Q(inputs.clock.Name()));
   ShowDay();
   StartYear();
+  if (computeTiles) m_pSky->StartTiles(m_tiles, inputs.observation);
 }
 
 bool CDayYearWindow::ChooseZone(const QString& name) { return m_pZone->Choose(name); }

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,7 +74,13 @@ class CDayYearWindow : public QWidget {
   // line), or none: the horizon angle. The day and the year are computed
   // again.
   void SetSkyline(std::optional<CSkylineProfile> profile, const QString& name = QString());
+  // A skyline computed from elevation tiles around the place shown. It is
+  // kept for that place: following the main dialog to another place computes
+  // the skyline of the same tiles there (or takes the one computed there
+  // before), and a profile file or No skyline lets the tiles go.
+  void SetTileSkyline(VisibleSkyline skyline, const QString& name, const QStringList& tiles);
   const std::optional<VisibleSkyline>& Skyline() const { return m_skyline; }
+  const QStringList& Tiles() const { return m_tiles; }
 
   // Where failures are said; a message box unless a test sets its own.
   void SetWarning(std::function<void(const QString&)> warn) { m_warn = std::move(warn); }
@@ -168,6 +175,10 @@ class CDayYearWindow : public QWidget {
   std::optional<DayTable> m_day;
   std::optional<VisibleSkyline> m_skyline;
   QString m_skylineName;
+  // The elevation tiles in use, and the skylines computed from them, by the
+  // place (and air) they were computed for.
+  QStringList m_tiles;
+  std::map<QString, VisibleSkyline> m_tileSkylines;
   struct DayJob;
   std::shared_ptr<DayJob> m_dayJob;
   QDate m_shownDate;

@@ -1,8 +1,10 @@
 #include "ui/dayyear/SkyChart.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -15,11 +17,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSvgGenerator>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -27,12 +32,20 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "files/FileSave.h"
+#include "files/ShownText.h"
 #include "numeric/Angles.h"
 #include "sky/Csv.h"
+#include "sky/TileSkyline.h"
+#include "terrain/ElevationModel.h"
+#include "terrain/Skyline.h"
 #include "ui/dayyear/Exports.h"
 
 namespace tarvek {
@@ -444,22 +457,115 @@ void CSkyChart::PaintDome(QPainter& painter, const QRectF& area, const QColor& i
         QStringLiteral("Dome from above: zenith in the middle,\nnorth up, east right"));
 }
 
+namespace {
+
+bool IsTileName(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == QLatin1String("hgt") || suffix == QLatin1String("tif") || suffix == QLatin1String("tiff");
+}
+
+// The local files of a drop; none where any is not local.
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList files;
+  if (!data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    files.push_back(url.toLocalFile());
+  }
+  return files;
+}
+
+}  // namespace
+
 void CSkyPage::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls() && event->mimeData()->urls().value(0).isLocalFile()) event->acceptProposedAction();
+  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void CSkyPage::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  const QStringList files = LocalFiles(event->mimeData());
+  if (files.isEmpty()) return;
   event->acceptProposedAction();
-  StartLoading(urls.front().toLocalFile());
+  // A folder gives its tiles; tiles give their terrain; anything else is
+  // read as a profile.
+  QStringList tiles;
+  for (const QString& file : files) {
+    if (QFileInfo(file).isDir()) {
+      const QStringList inFolder = TilesInFolder(file);
+      if (inFolder.isEmpty()) {
+        Say(QStringLiteral("The folder %1 holds no elevation tiles (.hgt, .tif or .tiff files).").arg(file), true);
+        emit loaded(false);
+        return;
+      }
+      tiles += inFolder;
+    } else if (IsTileName(file)) {
+      tiles.push_back(file);
+    }
+  }
+  if (tiles.isEmpty()) {
+    StartLoading(files.front());
+    return;
+  }
+  StartTiles(tiles);
+}
+
+QStringList CSkyPage::TilesInFolder(const QString& folder) {
+  QStringList tiles;
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList(QDir::Files | QDir::Readable | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QFileInfo& entry : entries) {
+    if (IsTileName(entry.fileName())) tiles.push_back(entry.absoluteFilePath());
+  }
+  return tiles;
+}
+
+void CSkyPage::ChooseTiles(bool folder) {
+  if (!m_inputs) {
+    Say(QStringLiteral("Press Calculate in the main dialog first: the skyline is computed around its place."), true);
+    return;
+  }
+  QStringList tiles;
+  if (folder) {
+    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("A folder of elevation tiles"));
+    if (chosen.isEmpty()) return;
+    tiles = TilesInFolder(chosen);
+    if (tiles.isEmpty()) {
+      Say(QStringLiteral("The folder %1 holds no elevation tiles (.hgt, .tif or .tiff files).").arg(chosen), true);
+      return;
+    }
+  } else {
+    tiles = QFileDialog::getOpenFileNames(
+        this, QStringLiteral("Elevation tiles"), QString(),
+        QStringLiteral("Elevation tiles: SRTM, GeoTIFF (*.hgt *.HGT *.tif *.TIF *.tiff *.TIFF);;All files (*)"));
+    if (tiles.isEmpty()) return;
+  }
+  StartTiles(tiles);
 }
 
 CSkyPage::CSkyPage(QWidget* parent) : QWidget(parent) {
   setAcceptDrops(true);
   auto* load = new QPushButton(QStringLiteral("Sky&line..."));
   load->setToolTip(QStringLiteral("Load a skyline profile: azimuth and elevation in degrees, or a PVGIS horizon file"));
+  auto* tiles = new QPushButton(QStringLiteral("T&errain"));
+  tiles->setToolTip(QStringLiteral("Compute the skyline around the place from elevation tiles: SRTM .hgt or GeoTIFF"));
+  auto* tileMenu = new QMenu(tiles);
+  tileMenu->addAction(QStringLiteral("Elevation &tiles..."), this, [this] { ChooseTiles(false); });
+  tileMenu->addAction(QStringLiteral("A &folder of tiles..."), this, [this] { ChooseTiles(true); });
+  tileMenu->addSeparator();
+  m_pSaveSkyline = tileMenu->addAction(QStringLiteral("&Save the skyline as a profile..."));
+  m_pSaveSkyline->setEnabled(false);
+  tiles->setMenu(tileMenu);
   auto* clear = new QPushButton(QStringLiteral("&No skyline"));
+  m_pProgress = new QProgressBar;
+  m_pProgress->setRange(0, 1000);
+  m_pProgress->setTextVisible(true);
+  m_pProgress->setFormat(QStringLiteral("Skyline %p%"));
+  m_pProgress->setAccessibleName(QStringLiteral("The skyline's computation"));
+  m_pProgress->hide();
+  m_pCancel = new QPushButton(QStringLiteral("Cancel"));
+  m_pCancel->setAccessibleName(QStringLiteral("Cancel the skyline's computation"));
+  m_pCancel->hide();
+  m_pProgressTimer = new QTimer(this);
+  m_pProgressTimer->setInterval(100);
   m_pView = new QComboBox;
   m_pView->addItem(QStringLiteral("Sky as seen"));
   m_pView->addItem(QStringLiteral("Dome from above"));
@@ -477,8 +583,17 @@ CSkyPage::CSkyPage(QWidget* parent) : QWidget(parent) {
     if (!path.isEmpty()) StartLoading(path);
   });
   connect(clear, &QPushButton::clicked, this, [this] {
-    if (m_onSkyline) m_onSkyline(std::nullopt, QString());
+    CancelTiles();
+    if (m_onSkyline) m_onSkyline(std::nullopt, QString(), {});
     Say(QStringLiteral("No skyline: the horizon angle stands for it."), false);
+  });
+  connect(m_pCancel, &QPushButton::clicked, this, [this] { CancelTiles(); });
+  connect(m_pSaveSkyline, &QAction::triggered, this, [this] {
+    if (!m_inputs || !m_inputs->skyline) return;
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save the skyline"), QStringLiteral("skyline.csv"),
+                                     QStringLiteral("Skyline profiles (*.csv *.txt)"));
+    if (!path.isEmpty()) SaveSkyline(path);
   });
   connect(m_pView, &QComboBox::currentIndexChanged, this,
           [this](int i) { m_pChart->SetView(i == 1 ? CSkyChart::View::kDome : CSkyChart::View::kSky); });
@@ -486,7 +601,10 @@ CSkyPage::CSkyPage(QWidget* parent) : QWidget(parent) {
   connect(svg, &QPushButton::clicked, this, [this] { Save(true); });
   auto* row = new QHBoxLayout;
   row->addWidget(load);
+  row->addWidget(tiles);
   row->addWidget(clear);
+  row->addWidget(m_pProgress);
+  row->addWidget(m_pCancel);
   row->addSpacing(12);
   row->addWidget(viewLabel);
   row->addWidget(m_pView);
@@ -504,7 +622,8 @@ void CSkyPage::Say(const QString& text, bool error) {
 
 void CSkyPage::Show(const Observation& observation, const CClockChoice& clock, const DayTable& day,
                     const CSkylineProfile* skyline, const QString& where, const QString& whereName) {
-  if (skyline == nullptr) m_skylinePath.clear();
+  if (skyline == nullptr) m_inputFiles.clear();
+  m_pSaveSkyline->setEnabled(skyline != nullptr);
   Inputs in;
   in.observation = observation;
   in.clock = clock;
@@ -569,8 +688,8 @@ void CSkyPage::StartLoading(const QString& path) {
       return;
     }
     const QString name = QFileInfo(loading->path).fileName();
-    m_skylinePath = loading->path;
-    if (m_onSkyline) m_onSkyline(std::move(*loading->profile), name);
+    m_inputFiles = QStringList{loading->path};
+    if (m_onSkyline) m_onSkyline(VisibleSkyline{std::move(*loading->profile), std::nullopt}, name, {});
     emit loaded(true);
   });
   watcher->setFuture(QtConcurrent::run([loading] {
@@ -599,14 +718,8 @@ bool CSkyPage::ExportPicture(const QString& path, const std::function<QString(QB
   if (m_dirty) Rebuild();
   QByteArray bytes;
   QString failure = m_inputs ? make(bytes) : QStringLiteral("there is no sun path yet");
-  // Never over the profile the diagram is drawn from, by any name.
-  struct stat target {
-  }, profile{};
-  if (failure.isEmpty() && !m_skylinePath.isEmpty() && stat(QFile::encodeName(path).constData(), &target) == 0 &&
-      stat(QFile::encodeName(m_skylinePath).constData(), &profile) == 0 && target.st_dev == profile.st_dev &&
-      target.st_ino == profile.st_ino) {
-    failure = QStringLiteral("it is the skyline profile in use");
-  }
+  // Never over a file the diagram is drawn from, by any name.
+  if (failure.isEmpty()) failure = InUse(path);
   if (failure.isEmpty()) {
     const FileSaveResult r =
         SaveFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
@@ -617,6 +730,164 @@ bool CSkyPage::ExportPicture(const QString& path, const std::function<QString(QB
     return false;
   }
   Say(QStringLiteral("The sun path diagram was saved as %1.").arg(path), false);
+  return true;
+}
+
+QString CSkyPage::InUse(const QString& path) const {
+  struct stat target {};
+  if (stat(QFile::encodeName(path).constData(), &target) != 0) return {};  // a file made new is no input
+  for (const QString& input : m_inputFiles) {
+    struct stat used {};
+    if (stat(QFile::encodeName(input).constData(), &used) == 0 && target.st_dev == used.st_dev &&
+        target.st_ino == used.st_ino) {
+      return IsTileName(input) ? QStringLiteral("it is an elevation tile in use")
+                               : QStringLiteral("it is the skyline profile in use");
+    }
+  }
+  return {};
+}
+
+// A computation of the tiles' skyline: its inputs, the share done and the
+// stop asked for (both read by the worker), and what it gave.
+struct CSkyPage::Compute {
+  QStringList paths;
+  Observation observation;
+  std::atomic<int> permille{0};
+  std::atomic<bool> stop{false};
+  std::optional<VisibleSkyline> skyline;
+  QString failure;
+  bool otherPlace = false;  // the tiles were read, but do not serve this place
+};
+
+namespace {
+
+// What to do about a skyline the tiles cannot give.
+QString TilesAdvice(const std::string& why) {
+  if (why.rfind("no tile holds", 0) == 0) {
+    return QStringLiteral(
+        "; load the tile that covers the place (an SRTM tile is named after its south-west corner: "
+        "N46E007.hgt holds 46 to 47 degrees north, 7 to 8 degrees east)");
+  }
+  if (why.find("lies below the terrain") != std::string::npos) {
+    return QStringLiteral("; enter one at or above the ground there and press Calculate");
+  }
+  return {};
+}
+
+}  // namespace
+
+void CSkyPage::StartTiles(const QStringList& paths, const Observation& observation) {
+  CancelTiles();
+  auto compute = std::make_shared<Compute>();
+  compute->paths = paths;
+  compute->observation = observation;
+  m_computing = compute;
+  Say(paths.size() == 1 ? QStringLiteral("Computing the skyline of the tile %1...").arg(QFileInfo(paths[0]).fileName())
+                        : QStringLiteral("Computing the skyline of %1 tiles...").arg(paths.size()),
+      false);
+  m_pProgress->setValue(0);
+  disconnect(m_pProgressTimer, nullptr, this, nullptr);
+  connect(m_pProgressTimer, &QTimer::timeout, this, [this, compute] {
+    if (compute == m_computing) m_pProgress->setValue(compute->permille.load());
+  });
+  QTimer::singleShot(300, this, [this, compute] {
+    if (compute != m_computing) return;
+    m_pProgress->show();
+    m_pCancel->show();
+    m_pProgressTimer->start();
+  });
+  auto* watcher = new QFutureWatcher<void>(this);
+  connect(watcher, &QFutureWatcher<void>::finished, this, [this, compute, watcher] {
+    watcher->deleteLater();
+    if (compute != m_computing) return;  // cancelled, or a newer one runs
+    m_computing.reset();
+    m_pProgressTimer->stop();
+    m_pProgress->hide();
+    m_pCancel->hide();
+    if (!compute->skyline) {
+      Say(QStringLiteral("The skyline could not be computed from the tiles: %1").arg(compute->failure), true);
+      if (compute->otherPlace && m_onTilesWaiting) m_onTilesWaiting(compute->paths);
+      emit loaded(false);
+      return;
+    }
+    m_inputFiles = compute->paths;
+    const QString name = compute->paths.size() == 1 ? QFileInfo(compute->paths[0]).fileName()
+                                                    : QStringLiteral("of %1 tiles").arg(compute->paths.size());
+    if (m_onSkyline) m_onSkyline(std::move(*compute->skyline), name, compute->paths);
+    emit loaded(true);
+  });
+  watcher->setFuture(QtConcurrent::run([compute] {
+    std::vector<std::string> files;
+    files.reserve(static_cast<std::size_t>(compute->paths.size()));
+    for (const QString& p : compute->paths) files.push_back(QFile::encodeName(p).toStdString());
+    try {
+      CElevationModel model(files);
+      SkylineSettings settings;
+      settings.progress = [compute](double share) {
+        compute->permille = static_cast<int>(share * 1000.0);
+        return !compute->stop.load();
+      };
+      TileSkyline computed = SkylineFromTiles(model, compute->observation, "the main dialog's Height field", settings);
+      if (computed.skyline) {
+        compute->skyline = std::move(computed.skyline);
+      } else {
+        compute->failure = QString::fromStdString(ShownValue(computed.why, 400)) + TilesAdvice(computed.why);
+        compute->otherPlace = !TilesAdvice(computed.why).isEmpty();
+      }
+    } catch (const CSkylineError& e) {
+      compute->failure = QString::fromStdString(ShownValue(e.what(), 400));
+    }
+  }));
+}
+
+bool CSkyPage::StartTiles(const QStringList& paths) {
+  if (!m_inputs) {
+    Say(QStringLiteral("Press Calculate in the main dialog first: the skyline is computed around its place."), true);
+    emit loaded(false);
+    return false;
+  }
+  StartTiles(paths, m_inputs->observation);
+  return true;
+}
+
+bool CSkyPage::LoadTiles(const QStringList& paths) {
+  if (!m_inputs) return false;
+  bool ok = false;
+  QEventLoop wait;
+  const QMetaObject::Connection done = connect(this, &CSkyPage::loaded, &wait, [&](bool computed) {
+    ok = computed;
+    wait.quit();
+  });
+  StartTiles(paths, m_inputs->observation);
+  wait.exec();
+  disconnect(done);
+  return ok;
+}
+
+void CSkyPage::CancelTiles() {
+  if (!m_computing) return;
+  m_computing->stop = true;
+  m_computing.reset();
+  m_pProgressTimer->stop();
+  m_pProgress->hide();
+  m_pCancel->hide();
+  Say(QStringLiteral("The skyline's computation was cancelled; the skyline shown stays."), false);
+  emit loaded(false);
+}
+
+bool CSkyPage::SaveSkyline(const QString& path) {
+  QString failure = m_inputs && m_inputs->skyline ? InUse(path) : QStringLiteral("there is no skyline in use");
+  if (failure.isEmpty()) {
+    std::ostringstream profile;
+    WriteSkylineProfile(*m_inputs->skyline, profile);
+    const FileSaveResult r = SaveFile(QFile::encodeName(path).toStdString(), profile.str());
+    if (!r.saved) failure = QString::fromLocal8Bit(r.reason);
+  }
+  if (!failure.isEmpty()) {
+    Say(QStringLiteral("The skyline could not be saved as %1: %2").arg(path, failure), true);
+    return false;
+  }
+  Say(QStringLiteral("The skyline was saved as %1.").arg(path), false);
   return true;
 }
 
