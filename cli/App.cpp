@@ -82,6 +82,49 @@ class CFormatter : public CLI::Formatter {
   }
 };
 
+// The rules of the publishing options among the others.
+void CheckPublishOptions(const CliRequest& r) {
+  const CliPublishTexts& p = r.publish;
+  const bool range = r.from || r.to;
+  if (r.atlas) {
+    if (!p.events.empty() || p.ics || p.pdf) {
+      throw CLI::ValidationError("--event, --ics and --pdf are not for --atlas.");
+    }
+    return;
+  }
+  if (range && (r.year || r.day || r.dayCurve)) {
+    throw CLI::ValidationError(
+        "--from and --to give the table's dates instead of --year; not with --day or "
+        "--day-curve.");
+  }
+  if ((r.air || r.surfaceTemperature) && (!p.events.empty() || p.ics || p.pdf || range)) {
+    throw CLI::ValidationError(
+        "--event, --ics, --pdf, --from and --to go through the model air; not with --air or "
+        "--surface-temperature.");
+  }
+  if (range && r.cp1252) throw CLI::ValidationError("--from excludes --cp1252");
+  if (r.csv && !(r.year || range)) throw CLI::ValidationError("--csv goes with --year, or with --from and --to.");
+  if (!p.events.empty() && !(r.day || r.year || range)) {
+    throw CLI::ValidationError(
+        "--event goes with --day, --year, or --from and --to; the report and the day's "
+        "curve keep their own moments.");
+  }
+  if (p.ics && !(r.year || range)) {
+    throw CLI::ValidationError("--ics writes the table of --year, or of --from and --to.");
+  }
+  if (p.pdf && !(r.year || range)) {
+    throw CLI::ValidationError("--pdf writes the table of --year, or of --from and --to.");
+  }
+  if (p.moments && !p.ics && !p.pdf) {
+    throw CLI::ValidationError("--moments chooses what --ics and --pdf hold; give it with one of them.");
+  }
+  if (p.paper && !p.pdf) throw CLI::ValidationError("--paper goes with --pdf.");
+  if ((p.ics || p.pdf) && r.files.size() > 1) {
+    throw CLI::ValidationError("--ics and --pdf write one file each: give one settings file.");
+  }
+  if (p.ics && p.pdf && *p.ics == *p.pdf) throw CLI::ValidationError("--ics and --pdf need files of their own.");
+}
+
 }  // namespace
 
 CliMode CliRequest::Mode() const {
@@ -89,7 +132,7 @@ CliMode CliRequest::Mode() const {
   if (atlas) return CliMode::kAtlas;
   if (day) return CliMode::kDay;
   if (dayCurve) return CliMode::kDayCurve;
-  if (year) return CliMode::kYear;
+  if (year || from || to) return CliMode::kYear;
   return CliMode::kReport;
 }
 
@@ -187,7 +230,7 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   for (CLI::Option* o : {air, surface}) o->excludes(skyline)->excludes(dem);
   day->excludes(curve)->excludes(year);
   curve->excludes(year)->excludes(json);
-  csv->needs(year)->excludes(json);
+  csv->excludes(json);
   for (CLI::Option* o : {day, curve, year}) o->excludes(cp1252);
   year->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app->get_option("--tz")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -200,9 +243,11 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
                                 "every core; a place that cannot be computed is named with its line and skipped "
                                 "(exit 2 at the end)");
   atlas->type_name("PLACES.csv");
-  auto* from = app->add_option("--from", r.from, "the atlas's first day, YYYY-MM-DD (with --to, instead of --year)");
+  auto* from = app->add_option("--from", r.from,
+                               "the first day of the year's table, of --ics or of the atlas, YYYY-MM-DD (with --to, "
+                               "instead of --year)");
   from->type_name("YYYY-MM-DD");
-  auto* to = app->add_option("--to", r.to, "the atlas's last day, YYYY-MM-DD");
+  auto* to = app->add_option("--to", r.to, "the last day, YYYY-MM-DD (with --from)");
   to->type_name("YYYY-MM-DD");
   auto* threads = app->add_option("--threads", r.threads, "threads of the atlas (default: every core it may use)");
   threads->type_name("N");
@@ -220,7 +265,7 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
     o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
   resume->group(atlasGroup);
-  for (CLI::Option* o : {threads, shard, output, resume, from}) o->needs(atlas);
+  for (CLI::Option* o : {threads, shard, output, resume}) o->needs(atlas);
   from->needs(to)->excludes(year);
   to->needs(from);
   resume->needs(output);
@@ -230,6 +275,7 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   }
 
   AddOverrideOptions(*app, r.overrides);
+  AddPublishOptions(*app, r.publish);
   for (const char* name :
        {"--place", "--place-list", "--lat", "--lon", "--date", "--time", "--zone", "--dst", "--height"}) {
     atlas->excludes(app->get_option(name));
@@ -240,8 +286,9 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   app->get_option("--zone")->type_name("HOURS");
   app->get_option("--dst")->type_name("0|1");
   auto* list = app->get_option("--place-list");
-  for (CLI::Option* o : {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart, air, surface, sunDisc,
-                         app->get_option("--tz")}) {
+  for (CLI::Option* o :
+       {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart, air, surface, sunDisc,
+        app->get_option("--tz"), app->get_option("--event"), app->get_option("--ics"), app->get_option("--pdf")}) {
     list->excludes(o);
   }
   list->needs(app->get_option("--place"));
@@ -249,7 +296,7 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   // a command line comes from the parser, in its words and with exit 2.
   app->parse_complete_callback([&r] {
     const bool skyline = r.skyline || !r.dem.empty() || r.skylineOut || r.skyChart;
-    if (skyline && !(r.day || r.dayCurve || r.year)) {
+    if (skyline && !(r.day || r.dayCurve || r.year || r.from)) {
       throw CLI::ValidationError(
           "--skyline, --dem, --skyline-out and --sky-chart go with --day, --day-curve or --year; the report keeps "
           "its one horizon angle.");
@@ -264,6 +311,7 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
     if ((r.skylineOut || r.skyChart) && r.files.size() > 1) {
       throw CLI::ValidationError("--skyline-out and --sky-chart write one file: give one settings file.");
     }
+    CheckPublishOptions(r);
     if ((r.air || r.surfaceTemperature || r.sunDisc) && !(r.day || r.dayCurve || r.year)) {
       throw CLI::ValidationError(
           "--air, --surface-temperature and --sun-disc go with --day, --day-curve or --year; the report keeps the "

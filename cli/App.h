@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/Overrides.h"
+#include "cli/PublishOptions.h"
 
 namespace CLI {
 class App;
@@ -42,6 +43,7 @@ struct CliRequest {
   std::optional<std::string> output;              // --output: the atlas's file
   bool resume = false;                            // --resume
   CliOverrideTexts overrides;
+  CliPublishTexts publish;  // --event, --from and --to, --ics, --moments
 
   CliMode Mode() const;
 };

@@ -26,6 +26,7 @@
 #include "cli/DayYearOutput.h"
 #include "cli/OptionValues.h"
 #include "cli/Overrides.h"
+#include "cli/Publish.h"
 #include "files/FileSave.h"
 #include "numeric/Angles.h"
 #include "report/Calculation.h"
@@ -171,11 +172,20 @@ NeededWithoutFile Needed(CliMode mode) {
 
 class CRun {
  public:
-  CRun(const CliRequest& request, const CliOverrides& overrides, std::istream& in, std::ostream& out, std::ostream& err)
-      : m_request(request), m_overrides(overrides), m_mode(request.Mode()), m_in(in), m_out(out), m_err(err) {}
+  CRun(const CliRequest& request, const CliOverrides& overrides, const CliPublish& publish, std::istream& in,
+       std::ostream& out, std::ostream& err)
+      : m_request(request),
+        m_overrides(overrides),
+        m_publish(publish),
+        m_mode(request.Mode()),
+        m_in(in),
+        m_out(out),
+        m_err(err) {}
 
-  // The year of --year, checked; false after its message.
+  // The year of --year, checked; false after its message. With --from and
+  // --to, the first date's year.
   bool ReadYear() {
+    if (m_publish.from) m_year = m_publish.from->year;
     if (!m_request.year) return true;
     const std::optional<long> year = ParseWholeNumber(*m_request.year);
     if (!year || *year < FirstTableYear() || *year > LastTableYear()) {
@@ -204,7 +214,8 @@ class CRun {
     if (m_request.skyline) inputs.push_back({*m_request.skyline, "the profile of --skyline"});
     for (const std::string& tile : m_request.dem) inputs.push_back({tile, "a tile of --dem"});
     for (const auto& [option, output] :
-         {std::pair{"--skyline-out", &m_request.skylineOut}, std::pair{"--sky-chart", &m_request.skyChart}}) {
+         {std::pair{"--skyline-out", &m_request.skylineOut}, std::pair{"--sky-chart", &m_request.skyChart},
+          std::pair{"--ics", &m_publish.ics}, std::pair{"--pdf", &m_publish.pdf}}) {
       struct stat written {};
       if (!*output || ::stat((*output)->c_str(), &written) != 0) continue;  // a file made new is no input
       for (const Input& input : inputs) {
@@ -286,9 +297,11 @@ class CRun {
       settings.accepted.fill(true);
       settings.values = StartValues();
       if (m_mode == CliMode::kYear && !m_overrides.date) {
-        settings.values.year = m_year;  // its first day, for the place's zone and the checks
-        settings.values.month = 1;
-        settings.values.day = 1;
+        // its first day, for the place's zone and the checks
+        const CivilDay first = m_publish.from.value_or(CivilDay{m_year, 1, 1});
+        settings.values.year = first.year;
+        settings.values.month = first.month;
+        settings.values.day = first.day;
       }
     }
     if (!settings.AllAccepted()) {
@@ -299,8 +312,9 @@ class CRun {
     CErrorSink messages(m_err, m_request.cp1252, m_several ? "tarvek-cli: " + ShownName(name) + ": " : "");
     SettingsValues values = settings.values;
     std::ostringstream placeOut;
-    std::string placeZone;
-    if (const int exit = ApplyOverrides(m_overrides, values, placeOut, m_err, messages, &placeZone); exit >= 0) {
+    std::string placeZone, placeTitle;
+    if (const int exit = ApplyOverrides(m_overrides, values, placeOut, m_err, messages, &placeZone, &placeTitle);
+        exit >= 0) {
       return exit;
     }
     const InputFields fields = FieldsFromSettings(values);
@@ -372,6 +386,9 @@ class CRun {
     request.year = m_year;
     request.named = m_mode == CliMode::kDay || m_several;
     request.file = fileKey;
+    request.csv = m_request.csv;
+    request.publish = &m_publish;
+    request.placeTitle = placeTitle;
     // The day and the year on the named zone's clock, else the settings'.
     std::optional<CClockChoice> shown;
     try {
@@ -448,6 +465,7 @@ class CRun {
 
   const CliRequest& m_request;
   const CliOverrides& m_overrides;
+  const CliPublish& m_publish;
   std::optional<CSkylineProfile> m_profile;
   std::optional<CElevationModel> m_model;
   CliMode m_mode;
@@ -479,7 +497,9 @@ int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
   const std::optional<CliOverrides> overrides = ReadOverrides(request.overrides, err);
   if (!overrides) return kExitBadInput;
   if (mode == CliMode::kAtlas) return RunAtlasCommand(request, *overrides, out, err);
-  CRun run(request, *overrides, in, out, err);
+  const std::optional<CliPublish> publish = ReadPublishOptions(request.publish, request.from, request.to, err);
+  if (!publish) return kExitBadInput;
+  CRun run(request, *overrides, *publish, in, out, err);
   if (!run.ReadYear() || !run.OutputsApartFromInputs() || !run.ReadSkyline()) return kExitBadInput;
   return mode == CliMode::kPlaceList ? run.PlaceList() : run.Files();
 }

@@ -20,6 +20,7 @@
 #include "cli/AirOutput.h"
 #include "cli/CommandLine.h"
 #include "cli/OptionValues.h"
+#include "cli/Publish.h"
 #include "cli/SkyChartSvg.h"
 #include "cli/SunDiscSvg.h"
 #include "files/FileSave.h"
@@ -27,9 +28,13 @@
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
+#include "sky/ICalendar.h"
 #include "sky/MeasuredDay.h"
+#include "sky/PdfWriter.h"
+#include "sky/PrintedTable.h"
 #include "sky/SunDiscStrip.h"
 #include "sky/TableJson.h"
+#include "sky/Timetable.h"
 #include "sky/VisibleDay.h"
 #include "zones/ClockChoice.h"
 
@@ -101,6 +106,52 @@ std::string CurveWithSkyline(const std::string& csv, const std::vector<CurvePoin
   return out;
 }
 
+// The year's rows from the first date to the last.
+std::vector<YearRow> RangeRows(const Observation& observation, const CClockChoice& clock, const CivilDay& from,
+                               const CivilDay& to, const VisibleSkyline* skyline,
+                               const std::vector<CustomEvent>* events) {
+  return ComputeDayRows(observation, clock, from, static_cast<int>(to.DayNumber() - from.DayNumber() + 1), nullptr, {},
+                        skyline, events);
+}
+
+// Writes the files of --ics; 0, or 2 after the message.
+int WritePublished(const Observation& observation, const CClockChoice& clock, const DayYearRequest& r,
+                   std::ostream& err) {
+  const CliPublish& p = *r.publish;
+  const CivilDay from = p.from.value_or(CivilDay{r.year, 1, 1});
+  const CivilDay to = p.to.value_or(CivilDay{r.year, 12, 31});
+  if (p.ics) {
+    CalendarSource source;
+    source.product = std::string("tarvek-cli ") + TARVEK_VERSION;
+    source.placeName = r.placeTitle;
+    source.skyline = r.skyline != nullptr;
+    const std::string calendar = CalendarOf(observation, clock, from, to, p.moments, p.events, r.skyline, source);
+    const FileSaveResult saved = SaveFile(*p.ics, calendar);
+    if (!saved.saved) {
+      err << "tarvek-cli: --ics: cannot write " << ShownName(*p.ics) << ": " << saved.reason << '\n';
+      return kExitBadInput;
+    }
+  }
+  if (p.pdf) {
+    PrintedSource source;
+    source.product = std::string("tarvek-cli ") + TARVEK_VERSION;
+    source.placeName = r.placeTitle;
+    source.skyline = r.skyline;
+    source.paper = p.letter ? Paper::kLetter : Paper::kA4;
+    const PdfResult made = PrintedPdf(observation, clock, from, to, p.moments, p.events, source);
+    if (!made.made) {
+      err << "tarvek-cli: --pdf: " << made.why << '\n';
+      return kExitBadInput;
+    }
+    const FileSaveResult saved = SaveFile(*p.pdf, made.pdf);
+    if (!saved.saved) {
+      err << "tarvek-cli: --pdf: cannot write " << ShownName(*p.pdf) << ": " << saved.reason << '\n';
+      return kExitBadInput;
+    }
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 std::string DayText(const DayTable& table, const std::string& zoneName) {
@@ -114,16 +165,26 @@ int WriteDayYear(const Observation& observation, const CClockChoice& chosenClock
   const CClockChoice* clock = &chosenClock;
   std::ostringstream out;
   std::optional<DayTable> chosen;  // the entered date's, for the diagram
+  const std::vector<CustomEvent>* events =
+      r.publish != nullptr && !r.publish->events.empty() ? &r.publish->events : nullptr;
   const JsonFileKey fileKey = r.named ? JsonFileKey(r.file) : JsonFileKey();
   if (r.mode == CliMode::kYear && r.air) {
     const AirYear rows = ComputeAirYear(observation, r.air->air, *clock, r.year);
     out << (r.json ? YearJsonWithAir(rows, clock->Name(), fileKey) : YearCsvWithAir(rows, clock->Name()));
   } else if (r.mode == CliMode::kYear) {
-    const auto rows = ComputeYearTable(observation, *clock, r.year, nullptr, {}, r.skyline);
-    if (r.json) {
-      out << YearJsonLines(rows, clock->Name(), fileKey);
-    } else {
-      out << YearTableCsv(rows, clock->Name());
+    const bool files = r.publish != nullptr && r.publish->WritesFiles();
+    if (files) {
+      if (const int code = WritePublished(observation, *clock, r, err); code != kExitOk) return code;
+    }
+    if (!files || r.csv || r.json) {
+      const auto rows = r.publish != nullptr && r.publish->from
+                            ? RangeRows(observation, *clock, *r.publish->from, *r.publish->to, r.skyline, events)
+                            : ComputeYearTable(observation, *clock, r.year, nullptr, {}, r.skyline, events);
+      if (r.json) {
+        out << YearJsonLines(rows, clock->Name(), fileKey);
+      } else {
+        out << YearTableCsv(rows, clock->Name());
+      }
     }
   } else if (r.mode == CliMode::kDayCurve) {
     const auto curve = ComputeDayCurve(observation, *clock, date.year, date.month, date.day);
@@ -145,7 +206,7 @@ int WriteDayYear(const Observation& observation, const CClockChoice& chosenClock
     }
   } else {
     const DayTable& table =
-        chosen.emplace(ComputeDayTable(observation, *clock, date.year, date.month, date.day, r.skyline));
+        chosen.emplace(ComputeDayTable(observation, *clock, date.year, date.month, date.day, r.skyline, events));
     if (r.json) {
       out << DayJsonText(table, clock->Name(), JsonFileKey(r.file));
     } else {

@@ -19,6 +19,7 @@
 namespace tarvek {
 
 struct VisibleSkyline;
+struct CliPublish;
 struct AirSource;
 
 struct DayYearRequest {
@@ -29,6 +30,9 @@ struct DayYearRequest {
   std::optional<std::string> file;  // its value; none: null, no file was read
   const VisibleSkyline* skyline = nullptr;  // the sun's visible events over it; none: the horizon angle alone
   std::optional<std::string> skyChart;      // where the sun path diagram is written as SVG
+  bool csv = false;                         // --csv said: the year's table is printed beside the files written
+  const CliPublish* publish = nullptr;      // the events of the user's own, the range and the files to write
+  std::string placeTitle;                   // of a place found by name, for the files; empty: coordinates
   const AirSource* air = nullptr;           // the measured air beside the model's; none: the model alone
   std::optional<std::string> sunDisc;       // where the strips of the sun's discs are written as SVG
 };

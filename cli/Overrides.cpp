@@ -255,7 +255,7 @@ SettingsValues StartValues() {
 }
 
 int ApplyOverrides(const CliOverrides& o, SettingsValues& v, std::ostream& out, std::ostream& err,
-                   [[maybe_unused]] IMessageSink& messages, std::string* placeZone) {
+                   [[maybe_unused]] IMessageSink& messages, std::string* placeZone, std::string* placeTitle) {
   if (o.date) {
     v.year = o.date->year;
     v.month = o.date->month;
@@ -302,6 +302,7 @@ int ApplyOverrides(const CliOverrides& o, SettingsValues& v, std::ostream& out, 
     }
     const places::Place& p = found[0].place;
     err << "Place: " << line(p) << '\n';
+    if (placeTitle != nullptr) *placeTitle = p.Title();
     const places::PlaceFill fill = places::FillFor(p.latitude, p.longitude, p.zone, p.name, v.year);
     v.latitude[0] = fill.latitude.degrees;
     v.latitude[1] = fill.latitude.minutes;
@@ -323,6 +324,7 @@ int ApplyOverrides(const CliOverrides& o, SettingsValues& v, std::ostream& out, 
   }
   if (o.latitude) SetDms(v.latitude, *o.latitude);
   if (o.longitude) SetDms(v.longitude, *o.longitude);
+  if (placeTitle != nullptr && (o.latitude || o.longitude)) placeTitle->clear();  // no longer the place's
   if (o.zone) v.zoneHoursEast = *o.zone;
   if (o.dst) v.daylightSaving = *o.dst;
   if (o.heightMetres) v.heightMetres = *o.heightMetres;

@@ -69,8 +69,9 @@ SettingsValues StartValues();
 // Puts the options into the values. Returns -1 to go on, or the exit code: 0
 // after --place-list, 2 after a place that cannot be used. A place whose zone
 // the system's database knows, without --zone or --dst, gives its zone in
-// placeZone (when given): the outputs then read the place's own clock.
+// placeZone (when given): the outputs then read the place's own clock. The
+// place found gives its title ("Helsinki, Finland") in placeTitle (when given).
 int ApplyOverrides(const CliOverrides& overrides, SettingsValues& values, std::ostream& out, std::ostream& err,
-                   IMessageSink& messages, std::string* placeZone = nullptr);
+                   IMessageSink& messages, std::string* placeZone = nullptr, std::string* placeTitle = nullptr);
 
 }  // namespace tarvek

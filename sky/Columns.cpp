@@ -9,6 +9,7 @@
 #include "astro/Constants.h"
 #include "astro/DayKindNames.h"
 #include "sky/Csv.h"
+#include "sky/CustomEvents.h"
 #include "sky/VisibleDay.h"
 
 namespace tarvek {
@@ -147,6 +148,26 @@ const std::vector<YearColumn>& YearColumns(bool visible) {
   return visible ? withVisible : plain;
 }
 
+std::vector<YearColumn> YearColumnsOf(const std::vector<YearRow>& rows) {
+  std::vector<YearColumn> columns = YearColumns(HasVisibleEvents(rows));
+  const auto first = std::find_if(rows.begin(), rows.end(), [](const YearRow& r) { return r.custom != nullptr; });
+  if (first == rows.end()) return columns;
+  const std::vector<CustomEvent>& events = *first->custom->events;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    for (const bool morning : {true, false}) {
+      if (!(morning ? events[i].Morning() : events[i].Evening())) continue;
+      const std::string half = morning ? "morning" : "evening";
+      columns.push_back({events[i].name + " " + half, events[i].name + ", " + half, "", true,
+                         Computed([i, morning](const YearRow& r) {
+                           if (!r.custom || i >= r.custom->days.size()) return NoCell();
+                           const CustomEventDay& d = r.custom->days[i];
+                           return MomentCell(r, morning ? d.morning.moment : d.evening.moment);
+                         })});
+    }
+  }
+  return columns;
+}
+
 namespace {
 
 std::string Degrees(double rad) { return Fixed(rad * kRadToDeg, 2) + "\u00B0"; }
@@ -190,6 +211,84 @@ std::string PeopleHorizon(HorizonContact contact) {
 }
 
 std::string Signless(const std::string& number) { return number[0] == '-' ? "\u2212" + number.substr(1) : number; }
+
+// A JSON pointer's part for a name: "~" and "/" escaped.
+std::string PointerPart(const std::string& name) {
+  std::string part;
+  for (const char c : name) {
+    if (c == '~') {
+      part += "~0";
+    } else if (c == '/') {
+      part += "~1";
+    } else {
+      part += c;
+    }
+  }
+  return part;
+}
+
+// The rows of the user's own events: each half with its moment in the
+// column of its sky, and for a refracted one its changes with the air.
+void AppendCustomRows(const DayTable& t, const CustomDay& custom, std::vector<DayRow>& rows) {
+  const auto moment = [&t](const Moment& m) -> CellValue {
+    if (!m) return std::monostate{};
+    return IsoMoment(t.year, t.month, t.day, *m);
+  };
+  const auto number = [](const std::optional<double>& v, double scale) -> CellValue {
+    if (!v) return std::monostate{};
+    return *v * scale + 0.0;
+  };
+  for (std::size_t i = 0; i < custom.events->size() && i < custom.days.size(); ++i) {
+    const CustomEvent& e = (*custom.events)[i];
+    const std::string key = "events/" + PointerPart(e.name) + "/";
+    bool described = false;
+    for (const bool morning : {true, false}) {
+      const CustomEventMoment& m = morning ? custom.days[i].morning : custom.days[i].evening;
+      if (!m.asked) continue;
+      const std::string half = morning ? "morning" : "evening";
+      const std::string when = m.moment ? (e.refracted ? SpreadText(m.moment, m.spread.value_or(EventSpread{}))
+                                                       : MomentText(*m.moment, true))
+                                        : std::string("does not happen");
+      DayRow row{e.name + ", " + half + " (" + CustomEventDefinition(e) + ")",
+                 e.refracted ? "" : when,
+                 e.refracted ? when : "",
+                 false,
+                 {}};
+      if (!described) {
+        row.json = {{key + "definition", CustomEventText(e)},
+                    {key + "elevation_deg", e.atHorizon ? CellValue() : CellValue(e.elevationDegrees)},
+                    {key + "horizon", e.atHorizon},
+                    {key + "rim", e.rim},
+                    {key + "refracted", e.refracted},
+                    {key + "offset_min", e.offsetMinutes}};
+        described = true;
+      }
+      row.json.push_back({key + half, moment(m.moment)});
+      row.json.push_back({key + half + "_azimuth_deg", number(m.azimuth, kRadToDeg)});
+      if (!e.refracted) {
+        rows.push_back(std::move(row));
+        continue;
+      }
+      const EventSpread s = m.spread.value_or(EventSpread{});
+      const bool bars = m.moment && m.spread;
+      const std::string spreadKey = key + half + "_spread_min/";
+      for (const auto& [name, value] :
+           {std::pair{"scatter_lower", &s.scatterLower}, std::pair{"scatter_higher", &s.scatterHigher},
+            std::pair{"warmer", &s.warmer}, std::pair{"colder", &s.colder},
+            std::pair{"higher_pressure", &s.higherPressure}, std::pair{"lower_pressure", &s.lowerPressure}}) {
+        row.json.push_back({spreadKey + name, bars ? number(*value, 1.0) : CellValue()});
+      }
+      rows.push_back(std::move(row));
+      if (!bars) continue;
+      rows.push_back({e.name + ", " + half + ": temperature \u00B110\u00B0, pressure \u00B12 kPa",
+                      "",
+                      Minutes(s.warmer) + " / " + Minutes(s.colder) + ", " + Minutes(s.higherPressure) + " / " +
+                          Minutes(s.lowerPressure),
+                      false,
+                      {}});
+    }
+  }
+}
 
 }  // namespace
 
@@ -367,6 +466,7 @@ std::vector<DayRow> DayRows(const DayTable& t) {
                     {{key + "higher_pressure", number(s.higherPressure, 1.0)},
                      {key + "lower_pressure", number(s.lowerPressure, 1.0)}}});
   }
+  if (t.custom) AppendCustomRows(t, *t.custom, rows);
   return rows;
 }
 

@@ -60,6 +60,12 @@ bool HasVisibleEvents(const std::vector<YearRow>& rows);
 // summer time, and nothing else.
 const std::vector<YearColumn>& YearColumns(bool visible);
 
+// The columns of the rows: YearColumns, and where the rows hold events of the
+// user's own, a column for each half of each event after them, in the list's
+// order, its key the event's name and "morning" or "evening" ("Misheyakir
+// morning"): a moment, empty where the event does not happen.
+std::vector<YearColumn> YearColumnsOf(const std::vector<YearRow>& rows);
+
 // One row of the day's table: a label, the value without air and the value
 // with refraction. A row of one value (solar noon) has it as airless and
 // no refracted text (whole). Each row carries the JSON members it stands
@@ -72,7 +78,11 @@ struct DayRow {
 };
 
 // The rows of the day's table, in the order the text and the window show
-// them. A date the clock skips has none.
+// them. A date the clock skips has none. Events of the user's own follow the
+// light bands: a row for each half of each event, its moment in the column of
+// its sky (a refracted one with its error bar, as the sunrise has it), "does
+// not happen" where the sun does not pass it, and for a refracted event a row
+// of its changes with the air; their JSON members are under "events", by name.
 std::vector<DayRow> DayRows(const DayTable& table);
 
 }  // namespace tarvek

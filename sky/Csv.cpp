@@ -147,7 +147,7 @@ std::string BandText(const BandPair& band) {
 }
 
 std::string YearTableCsv(const std::vector<YearRow>& rows, const std::string& zoneName) {
-  const std::vector<YearColumn>& columns = YearColumns(HasVisibleEvents(rows));
+  const std::vector<YearColumn> columns = YearColumnsOf(rows);
   std::vector<std::string> fields;
   fields.reserve(columns.size());
   for (const YearColumn& c : columns) fields.push_back(c.CsvHeader(zoneName));

@@ -7,6 +7,7 @@
 
 #include "astro/Constants.h"
 #include "astro/ObservedSun.h"
+#include "sky/CustomEvents.h"
 #include "sky/SunDay.h"
 #include "sky/VisibleDay.h"
 #include "zones/Offsets.h"
@@ -173,7 +174,7 @@ bool RiseAndSetOccur(const SkyEvents& sky) {
 }
 
 DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clock, int year, int month, int day,
-                         const VisibleSkyline* skyline) {
+                         const VisibleSkyline* skyline, const std::vector<CustomEvent>* events) {
   CSunDayEngine engine(observation, clock);
   DayTable t;
   t.year = year;
@@ -236,19 +237,24 @@ DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clo
     CVisibleDayEngine visible(engine, *skyline);
     t.visible = std::make_shared<const VisibleDay>(visible.Compute(d));
   }
+  if (events != nullptr) {
+    const CCustomEvents custom(engine, std::make_shared<const std::vector<CustomEvent>>(*events));
+    t.custom = std::make_shared<const CustomDay>(custom.Compute(engine, d, true));
+  }
   return t;
 }
 
 std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClockChoice& clock, int year,
                                       const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress,
-                                      const VisibleSkyline* skyline) {
+                                      const VisibleSkyline* skyline, const std::vector<CustomEvent>* events) {
   return ComputeDayRows(observation, clock, CivilDay{year, 1, 1}, date::year{year}.is_leap() ? 366 : 365, cancel,
-                        progress, skyline);
+                        progress, skyline, events);
 }
 
 std::vector<YearRow> ComputeDayRows(const Observation& observation, const CClockChoice& clock, const CivilDay& first,
                                     int days, const std::atomic<bool>* cancel,
-                                    const std::function<void(int, int)>& progress, const VisibleSkyline* skyline) {
+                                    const std::function<void(int, int)>& progress, const VisibleSkyline* skyline,
+                                    const std::vector<CustomEvent>* events) {
   CSunDayEngine engine(observation, clock);
   // The skyline's traces serve the whole year.
   std::optional<CVisibleDayEngine> visible;
@@ -256,6 +262,8 @@ std::vector<YearRow> ComputeDayRows(const Observation& observation, const CClock
   // Hundreds of polar tests in one air: their steps come from a grid traced
   // once where the outcome is certain.
   engine.Sun().UseGrid(true);
+  std::optional<CCustomEvents> custom;
+  if (events != nullptr) custom.emplace(engine, std::make_shared<const std::vector<CustomEvent>>(*events));
   const double radius = engine.Sun().Refraction().GetSolarRadius();
   const double airlessTarget = engine.Sun().Observed().horizonAngleRad - radius;
   const int total = std::max(days, 0);
@@ -304,6 +312,7 @@ std::vector<YearRow> ComputeDayRows(const Observation& observation, const CClock
       }
       if (visible) r.visible = std::make_shared<const VisibleDay>(visible->Compute(d));
     }
+    if (custom) r.custom = std::make_shared<const CustomDay>(custom->Compute(engine, d, false));
     rows.push_back(r);
     if (progress) progress(i + 1, total);
   }
@@ -365,6 +374,10 @@ YearBands ComputeYearBands(const Observation& observation, const CClockChoice& c
     }
   }
   return out;
+}
+
+LightBand ComputeLightBand(CSunDayEngine& engine, const SunDay& day, double lowDegrees, double highDegrees) {
+  return MakeLightBand(engine, day, lowDegrees, highDegrees);
 }
 
 }  // namespace tarvek

@@ -34,6 +34,9 @@ namespace tarvek {
 // The sun over a skyline (VisibleDay.h).
 struct VisibleSkyline;
 struct VisibleDay;
+// Events of the user's own (CustomEvents.h).
+struct CustomEvent;
+struct CustomDay;
 
 // The observed scatter of the refraction at the horizon: standard deviation
 // 0.175 degree over 379 observed sunrises and sunsets, in radians.
@@ -143,6 +146,9 @@ struct DayTable {
   // Where a skyline is given: the sun's appearances and disappearances over
   // it, without air and with refraction; null without one.
   std::shared_ptr<const VisibleDay> visible;
+  // Where events of the user's own are asked for, their moments with their
+  // error bars; null without any.
+  std::shared_ptr<const CustomDay> custom;
 };
 
 // Whether a sky's sunrise and sunset happen by the calculation's own test:
@@ -153,9 +159,10 @@ bool RiseAndSetOccur(const SkyEvents& sky);
 // clock decides the zone of each moment. Throws nothing; the observation is
 // expected to pass Calculate's checks. With a skyline, the table also holds
 // the sun's appearances and disappearances over it; every other value is the
-// same as without.
+// same as without. With events of the user's own, the table also holds
+// their moments; every other value is the same as without.
 DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clock, int year, int month, int day,
-                         const VisibleSkyline* skyline = nullptr);
+                         const VisibleSkyline* skyline = nullptr, const std::vector<CustomEvent>* events = nullptr);
 
 // One row of the year table.
 struct YearRow {
@@ -171,16 +178,21 @@ struct YearRow {
   double dayLengthChange[2] = {0.0, 0.0};
   // Where a skyline is given, the day's visible events; null without one.
   std::shared_ptr<const VisibleDay> visible;
+  // Where events of the user's own are asked for, their moments (without
+  // error bars); null without any.
+  std::shared_ptr<const CustomDay> custom;
 };
 
 // Every day of a year (1900 to 2100), the air set once. progress(done, total)
 // is called after each day; a set cancel flag ends the work early with the
 // rows so far. With a skyline, each row also holds the day's visible events;
-// every other value is the same as without.
+// every other value is the same as without. With events of the user's own,
+// each row also holds their moments.
 std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClockChoice& clock, int year,
                                       const std::atomic<bool>* cancel = nullptr,
                                       const std::function<void(int, int)>& progress = {},
-                                      const VisibleSkyline* skyline = nullptr);
+                                      const VisibleSkyline* skyline = nullptr,
+                                      const std::vector<CustomEvent>* events = nullptr);
 
 // The same rows for the days from the first on, as many as given (within
 // 1900-01-01 to 2100-12-31): each row, its change of day length from the day
@@ -188,7 +200,8 @@ std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClo
 std::vector<YearRow> ComputeDayRows(const Observation& observation, const CClockChoice& clock, const CivilDay& first,
                                     int days, const std::atomic<bool>* cancel = nullptr,
                                     const std::function<void(int, int)>& progress = {},
-                                    const VisibleSkyline* skyline = nullptr);
+                                    const VisibleSkyline* skyline = nullptr,
+                                    const std::vector<CustomEvent>* events = nullptr);
 
 // The picture of a year as almanacs draw it: for every day and every moment
 // of the shown clock, whether it is day (from the refracted sunrise to sunset,

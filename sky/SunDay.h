@@ -99,4 +99,8 @@ class CSunDayEngine {
   CClockChoice m_clock;
 };
 
+// The light band between two elevations of the centre on a day, as the day
+// table has it (DayTable.cpp).
+LightBand ComputeLightBand(CSunDayEngine& engine, const SunDay& day, double lowDegrees, double highDegrees);
+
 }  // namespace tarvek

@@ -96,7 +96,7 @@ nlohmann::ordered_json Named(const std::optional<std::string>& file, const nlohm
 std::string YearJsonLines(const std::vector<YearRow>& rows, const std::string& zoneName,
                           const std::optional<std::optional<std::string>>& file) {
   std::string out;
-  const std::vector<YearColumn>& columns = YearColumns(HasVisibleEvents(rows));
+  const std::vector<YearColumn> columns = YearColumnsOf(rows);
   for (const YearRow& r : rows) {
     nlohmann::ordered_json j;
     for (const YearColumn& c : columns) {
