@@ -24,14 +24,11 @@ for _ in \$(seq 300); do
   sleep 0.1
 done
 cd "$work"
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" \
+# On the X display, whatever platform the test command chose for the other
+# suites (it exports the offscreen one, where no window is shown to type into).
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" \
   "$tarvek" 2>"$work/tarvek.log" &
 app=\$!
-# The checker gives the program a minute to appear on the bus; on a loaded
-# machine the start itself can take longer: it begins once the main dialog is
-# up (the accessibility bridge starts before it).
-timeout 240 xdotool search --sync --onlyvisible --name '^Tarvek' >/dev/null 2>&1
-sleep 1
 /usr/bin/python3 "$here/atspi-check.py"
 status=\$?
 if ((status != 0)); then
