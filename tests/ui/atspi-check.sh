@@ -29,7 +29,10 @@ cd "$work"
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" \
   "$tarvek" 2>"$work/tarvek.log" &
 app=\$!
-/usr/bin/python3 "$here/atspi-check.py"
+# The checker keeps the machine's own clock where the test command sets
+# the program's with libfaketime (its sleeps fail under it); tarvek runs on
+# the clock it is given.
+env -u LD_PRELOAD -u FAKETIME /usr/bin/python3 "$here/atspi-check.py"
 status=\$?
 if ((status != 0)); then
   kill -0 \$app 2>/dev/null || echo "tarvek ended early; what it said:" >&2
