@@ -23,6 +23,7 @@
 
 #include "astro/Constants.h"
 #include "sky/Csv.h"
+#include "sky/CustomEvents.h"
 #include "sky/VisibleDay.h"
 #include "ui/dayyear/ChartParts.h"
 #include "ui/dayyear/Exports.h"
@@ -34,16 +35,20 @@ namespace {
 // The chart's colours on a light ground and on the dark theme's: lighter
 // lines and fuller shading on the dark one, so that each keeps its contrast.
 struct Colours {
-  QColor refracted, horizon, limit, event, visible, blueHour, goldenHour, behind;
+  QColor refracted, horizon, limit, event, visible, blueHour, goldenHour, behind, own;
   int bandAlpha;
 };
 const Colours& ColoursFor(bool dark) {
-  static const Colours light{QColor(0xA0, 0x20, 0x10), QColor(0x2E, 0x7D, 0x32), QColor(0x1E, 0x50, 0x96),
-                             QColor(0x60, 0x60, 0x60), QColor(0x4B, 0x5E, 0x3A), QColor(0x30, 0x60, 0xC8),
-                             QColor(0xF0, 0xA8, 0x18), QColor(0x4B, 0x5E, 0x3A), 55};
-  static const Colours darkOnes{QColor(0xFF, 0x73, 0x52), QColor(0x5C, 0xC0, 0x62), QColor(0x70, 0xA8, 0xF0),
-                                QColor(0xA8, 0xA8, 0xA8), QColor(0x9C, 0xC0, 0x7A), QColor(0x6E, 0x9E, 0xFF),
-                                QColor(0xF0, 0xA8, 0x18), QColor(0x9C, 0xC0, 0x7A), 90};
+  static const Colours light{QColor(0xA0, 0x20, 0x10), QColor(0x2E, 0x7D, 0x32),
+                             QColor(0x1E, 0x50, 0x96), QColor(0x60, 0x60, 0x60),
+                             QColor(0x4B, 0x5E, 0x3A), QColor(0x30, 0x60, 0xC8),
+                             QColor(0xF0, 0xA8, 0x18), QColor(0x4B, 0x5E, 0x3A),
+                             QColor(0x00, 0x79, 0x6B), 55};
+  static const Colours darkOnes{QColor(0xFF, 0x73, 0x52), QColor(0x5C, 0xC0, 0x62),
+                                QColor(0x70, 0xA8, 0xF0), QColor(0xA8, 0xA8, 0xA8),
+                                QColor(0x9C, 0xC0, 0x7A), QColor(0x6E, 0x9E, 0xFF),
+                                QColor(0xF0, 0xA8, 0x18), QColor(0x9C, 0xC0, 0x7A),
+                                QColor(0x4D, 0xD0, 0xC0), 90};
   return dark ? darkOnes : light;
 }
 
@@ -294,6 +299,26 @@ void CDayChart::Show(const DayChartInputs& in) {
     v->append({QPointF(at, lo), QPointF(at, hi)});
     add(v, y, false);
     m_marks.push_back({at, arrow + e.name + QLatin1Char(' ') + time, arrow + time, e.rank});
+  }
+  // The user's own events, after all of the day's own, in the list's order.
+  if (t.custom && t.custom->events) {
+    int rank = 8;
+    for (std::size_t i = 0; i < t.custom->days.size() && i < t.custom->events->size(); ++i) {
+      const QString name = Q((*t.custom->events)[i].name);
+      for (const CustomEventMoment* half : {&t.custom->days[i].morning, &t.custom->days[i].evening}) {
+        if (!half->asked || !half->moment) continue;
+        const double h = HoursOf(*half->moment);
+        const double at = std::clamp(h, 0.0, t.lengthHours);
+        const QString arrow = h < 0.0             ? QStringLiteral("\u2190 ")
+                              : h > t.lengthHours ? QStringLiteral("\u2192 ")
+                                                  : QString();
+        const QString time = Q(MomentText(*half->moment, false));
+        auto* v = Line(name, colours.own, 1.2, Qt::DashLine);
+        v->append({QPointF(at, lo), QPointF(at, hi)});
+        add(v, y, false);
+        m_marks.push_back({at, arrow + name + QLatin1Char(' ') + time, arrow + time, rank++});
+      }
+    }
   }
   std::stable_sort(m_marks.begin(), m_marks.end(), [](const Mark& a, const Mark& b) { return a.rank < b.rank; });
   for (const Mark& m : m_marks) {

@@ -9,6 +9,7 @@
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +28,8 @@
 
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
+#include "sky/ICalendar.h"
+#include "sky/PrintedTable.h"
 #include "ui/UserSettings.h"
 #include "ui/WindowKeys.h"
 #include "ui/WindowRoom.h"
@@ -35,6 +38,7 @@
 #include "ui/dayyear/DateStepper.h"
 #include "ui/dayyear/DayChart.h"
 #include "ui/dayyear/DayTableView.h"
+#include "ui/dayyear/EventsDialog.h"
 #include "ui/dayyear/Exports.h"
 #include "ui/dayyear/SkyChart.h"
 #include "ui/dayyear/SkyPage.h"
@@ -123,6 +127,7 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_pYearView->SetToday([this] { return m_clock().date(); });
   connect(m_pYearView, &CYearView::yearAsked, this, [this] { StartYear(); });
   connect(m_pYearView, &CYearView::csvAsked, this, [this](const QString& path) { ExportYearCsv(path); });
+  connect(m_pYearView, &CYearView::timetableAsked, this, [this](bool pdf) { AskTimetable(pdf); });
   connect(m_pYearView, &CYearView::status, this, [this](const QString& text, bool error) { SetStatus(text, error); });
   connect(m_pYearView, &CYearView::yearDone, this, &CDayYearWindow::yearDone);
   connect(m_pYearView, &CYearView::warning, this, [this](const QString& text) { Warn(text); });
@@ -175,6 +180,17 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   FollowPalette();
   ResizeWithinRoom(this, QSize(1260, 720));
   SetStatus(QStringLiteral("Press Calculate in the main dialog."), false);
+  // The user's own events, as kept for the next start; lines that do not
+  // read (a file edited by hand) are left out and said.
+  {
+    CustomEventListRead kept = KeptEvents();
+    m_events = std::make_shared<const std::vector<CustomEvent>>(std::move(kept.events));
+    if (!kept.errors.empty()) {
+      SetStatus(QStringLiteral("Events kept in the configuration were left out: %1")
+                    .arg(Q(kept.errors.front()) + (kept.errors.size() > 1 ? QStringLiteral(" (and more)") : QString())),
+                true);
+    }
+  }
 }
 
 CDayYearWindow::~CDayYearWindow() {
@@ -324,8 +340,13 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   m_pDayTable = new CDayTableView;
   auto* png = new QPushButton(QStringLiteral("Save as &PNG..."));
   auto* svg = new QPushButton(QStringLiteral("Save as &SVG..."));
+  auto* events = new QPushButton(QStringLiteral("E&vents..."));
+  events->setToolTip(
+      QStringLiteral("Events of your own: an elevation of the sun, morning or evening, moved by "
+                     "minutes if you like"));
   connect(png, &QPushButton::clicked, this, [this] { SaveDayPicture(false); });
   connect(svg, &QPushButton::clicked, this, [this] { SaveDayPicture(true); });
+  connect(events, &QPushButton::clicked, this, [this] { EditEvents(); });
   auto* note = new QLabel(
       QStringLiteral("Times are local and truncated. Refracted sunrise and sunset carry their error bar: the "
                      "refraction at the horizon scatters by 0.175\u00B0, and the crossing is searched again for "
@@ -343,6 +364,7 @@ void CDayYearWindow::BuildDayTab(QWidget* page) {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(png);
   buttons->addWidget(svg);
+  buttons->addWidget(events);
   buttons->addStretch(1);
   leftLayout->addLayout(buttons);
   auto* right = new QWidget;
@@ -468,8 +490,10 @@ void CDayYearWindow::ShowDay() {
   // The day's table; drawn: the table alone is well within a pixel, and
   // costs no trace after it where a raised observer sees the sun below the
   // horizontal.
-  const auto compute = [observation, clock, f](DayJob& job, const VisibleSkyline* skyline) {
-    job.day = ComputeDayTable(observation, clock, f.year, f.month, f.day, skyline);
+  const auto events = m_events;
+  const auto compute = [observation, clock, f, events](DayJob& job, const VisibleSkyline* skyline) {
+    job.day =
+        ComputeDayTable(observation, clock, f.year, f.month, f.day, skyline, events->empty() ? nullptr : events.get());
     job.curve = ComputeDayCurve(observation, clock, f.year, f.month, f.day, CurveThroughAir::kFromTable);
   };
   if (!m_skyline) {
@@ -569,7 +593,7 @@ void CDayYearWindow::StartYear() {
   const auto skyline = m_skyline ? std::make_shared<const VisibleSkyline>(*m_skyline) : nullptr;
   const CClockChoice clock = Clock();
   m_pYearView->Start(m_inputs->observation, clock, skyline, WhereName(*m_fields, Q(clock.Name())),
-                     WhereText(*m_fields, Q(clock.Name())));
+                     WhereText(*m_fields, Q(clock.Name())), m_events);
 }
 
 bool CDayYearWindow::ExportYearCsv(const QString& path) {
@@ -622,6 +646,84 @@ void CDayYearWindow::SaveDayPicture(bool svg) {
   const std::optional<QSize> pixels =
       AskPictureSize(this, QStringLiteral("Size of the day's chart"), m_pDayChart->DefaultPictureSize());
   if (pixels) ExportDayPng(path, *pixels);
+}
+
+void CDayYearWindow::SetEvents(std::vector<CustomEvent> events) {
+  m_events = std::make_shared<const std::vector<CustomEvent>>(std::move(events));
+  QString why;
+  if (!KeepEvents(*m_events, &why)) {
+    SetStatus(QStringLiteral("The events are used but could not be kept for the next start: %1").arg(why), true);
+  }
+  ShowDay();
+  StartYear();
+}
+
+void CDayYearWindow::EditEvents() {
+  CEventsDialog dialog(*m_events, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (std::optional<std::vector<CustomEvent>> events = dialog.Events()) SetEvents(std::move(*events));
+}
+
+void CDayYearWindow::AskTimetable(bool pdf) {
+  if (!m_inputs || !m_fields) return;
+  const int year = m_pYearView->ShownYear();
+  const QString name = QStringLiteral("timetable-%1_%2.%3")
+                           .arg(year)
+                           .arg(WhereName(*m_fields, Q(Clock().Name())))
+                           .arg(pdf ? QStringLiteral("pdf") : QStringLiteral("ics"));
+  bool letter = false;
+  if (pdf) {
+    bool chosen = false;
+    const QString paper = QInputDialog::getItem(this, QStringLiteral("Paper"), QStringLiteral("&Paper:"),
+                                                {QStringLiteral("A4"), QStringLiteral("Letter")}, 0, false, &chosen);
+    if (!chosen) return;
+    letter = paper == QLatin1String("Letter");
+  }
+  const QString path = AskSavePath(
+      this, pdf ? QStringLiteral("Save the year as a printed table") : QStringLiteral("Save the year as a calendar"),
+      name, pdf ? QStringLiteral("PDF document (*.pdf)") : QStringLiteral("iCalendar file (*.ics)"));
+  if (!path.isEmpty()) SaveTimetable(path, pdf, letter);
+}
+
+bool CDayYearWindow::SaveTimetable(const QString& path, bool pdf, bool letter) {
+  if (!m_inputs || !m_fields) return false;
+  const int year = m_pYearView->ShownYear() != 0 ? m_pYearView->ShownYear() : m_shownDate.year();
+  const CClockChoice clock = Clock();
+  const CivilDay from{year, 1, 1};
+  const CivilDay to{year, 12, 31};
+  const std::string place = WhereText(*m_fields, Q(clock.Name())).toStdString();
+  const std::string product = "Tarvek " + QCoreApplication::applicationVersion().toStdString();
+  QByteArray bytes;
+  QString failure;
+  if (pdf) {
+    PrintedSource source;
+    source.product = product;
+    source.placeName = place;
+    source.skyline = m_skyline ? &*m_skyline : nullptr;
+    source.paper = letter ? Paper::kLetter : Paper::kA4;
+    const PdfResult made = PrintedPdf(m_inputs->observation, clock, from, to, {}, *m_events, source);
+    if (made.made) {
+      bytes = QByteArray(made.pdf.data(), static_cast<qsizetype>(made.pdf.size()));
+    } else {
+      failure = Q(made.why);
+    }
+  } else {
+    CalendarSource source;
+    source.product = product;
+    source.placeName = place;
+    source.skyline = m_skyline.has_value();
+    const std::string text =
+        CalendarOf(m_inputs->observation, clock, from, to, {}, *m_events, m_skyline ? &*m_skyline : nullptr, source);
+    bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+  }
+  if (failure.isEmpty()) failure = SaveExport(path, std::string_view(bytes.constData(), bytes.size()));
+  const QString what = pdf ? QStringLiteral("printed table") : QStringLiteral("calendar");
+  if (!failure.isEmpty()) {
+    Warn(QStringLiteral("The %1 of %2 could not be saved as %3: %4").arg(what).arg(year).arg(path, failure));
+    return false;
+  }
+  SetStatus(QStringLiteral("The %1 of %2 was saved as %3.").arg(what).arg(year).arg(path), false);
+  return true;
 }
 
 InputFields CDayYearWindow::ShownFields() const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "report/Calculation.h"
+#include "sky/CustomEvents.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
 #include "sky/VisibleDay.h"
@@ -81,6 +82,18 @@ class CDayYearWindow : public QWidget {
   void SetTileSkyline(VisibleSkyline skyline, const QString& name, const QStringList& tiles);
   const std::optional<VisibleSkyline>& Skyline() const { return m_skyline; }
   const QStringList& Tiles() const { return m_tiles; }
+
+  // The user's own events: rows of the day's table, columns of the year's,
+  // lines on the day's chart, moments of the calendar and the printed table.
+  // Kept in the user's configuration; the day and the year are computed
+  // again.
+  void SetEvents(std::vector<CustomEvent> events);
+  const std::vector<CustomEvent>& Events() const { return *m_events; }
+  // Opens the list to edit (the Day tab's Events... button).
+  void EditEvents();
+  // The shown year, 1 January to 31 December, as a calendar (ICS) or a
+  // printed table (PDF, A4 or Letter) at path: false after saying why.
+  bool SaveTimetable(const QString& path, bool pdf, bool letter = false);
 
   // Where failures are said; a message box unless a test sets its own.
   void SetWarning(std::function<void(const QString&)> warn) { m_warn = std::move(warn); }
@@ -164,6 +177,7 @@ class CDayYearWindow : public QWidget {
   // The window's clock: a zone chosen here, else the main dialog's.
   CClockChoice Clock() const;
   void SaveDayPicture(bool svg);
+  void AskTimetable(bool pdf);
   // The window's size and splitters into the user's configuration.
   void KeepLayout() const;
   // The size the window asks for with the day's table beside its chart or
@@ -178,6 +192,7 @@ class CDayYearWindow : public QWidget {
   // The elevation tiles in use, and the skylines computed from them, by the
   // place (and air) they were computed for.
   QStringList m_tiles;
+  std::shared_ptr<const std::vector<CustomEvent>> m_events = std::make_shared<const std::vector<CustomEvent>>();
   std::map<QString, VisibleSkyline> m_tileSkylines;
   struct DayJob;
   std::shared_ptr<DayJob> m_dayJob;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
@@ -74,6 +75,15 @@ CYearView::CYearView(QWidget* parent) : QWidget(parent) {
   m_pCancel = new QPushButton(QStringLiteral("Cancel"));
   m_pCancel->hide();
   connect(m_pCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+  m_pTimetable = new QPushButton(QStringLiteral("Ti&metable"));
+  m_pTimetable->setToolTip(
+      QStringLiteral("The year's sunrise, sunset and your own events as a calendar to import, "
+                     "or as a printed table a month a page"));
+  m_pTimetable->setEnabled(false);
+  auto* timetable = new QMenu(m_pTimetable);
+  timetable->addAction(QStringLiteral("Save as &calendar (ICS)..."), this, [this] { emit timetableAsked(false); });
+  timetable->addAction(QStringLiteral("Save as printed &table (PDF)..."), this, [this] { emit timetableAsked(true); });
+  m_pTimetable->setMenu(timetable);
   m_pCsv = new QPushButton(QStringLiteral("Export &CSV..."));
   m_pCsv->setEnabled(false);
   connect(m_pCsv, &QPushButton::clicked, this, [this] {
@@ -109,6 +119,7 @@ CYearView::CYearView(QWidget* parent) : QWidget(parent) {
   row->addWidget(m_pPng);
   row->addWidget(m_pSvg);
   row->addWidget(m_pCsv);
+  row->addWidget(m_pTimetable);
 
   m_pChart = new QChart;
   m_pChart->legend()->setAlignment(Qt::AlignBottom);
@@ -164,7 +175,7 @@ CYearView::CYearView(QWidget* parent) : QWidget(parent) {
 
 void CYearView::Start(const Observation& observation, const CClockChoice& clock,
                       const std::shared_ptr<const VisibleSkyline>& skyline, const QString& whereName,
-                      const QString& where) {
+                      const QString& where, std::shared_ptr<const std::vector<CustomEvent>> events) {
   m_whereName = whereName;
   m_where = where;
   if (m_job) m_job->cancel = true;
@@ -174,7 +185,7 @@ void CYearView::Start(const Observation& observation, const CClockChoice& clock,
   job->started.start();
   m_job = job;
   m_yearRunning = true;
-  for (QPushButton* b : {m_pCsv, m_pPng, m_pSvg}) b->setEnabled(false);
+  for (QPushButton* b : {m_pCsv, m_pPng, m_pSvg, m_pTimetable}) b->setEnabled(false);
   m_pProgress->setValue(0);
   m_pProgressTimer->start();
   auto* watcher = new QFutureWatcher<void>(this);
@@ -182,7 +193,7 @@ void CYearView::Start(const Observation& observation, const CClockChoice& clock,
     watcher->deleteLater();
     Finished(job);
   });
-  job->future = QtConcurrent::run([job, observation, clock, skyline, pace = m_yearPace] {
+  job->future = QtConcurrent::run([job, observation, clock, skyline, events, pace = m_yearPace] {
     job->rows = ComputeYearTable(
         observation, clock, job->year, &job->cancel,
         [&job, &pace](int done, int total) {
@@ -190,7 +201,7 @@ void CYearView::Start(const Observation& observation, const CClockChoice& clock,
           job->total = total;
           if (pace) pace();
         },
-        skyline.get());
+        skyline.get(), events && !events->empty() ? events.get() : nullptr);
     job->bands = ComputeYearBands(observation, clock, job->rows, kRasterRows, &job->cancel);
   });
   watcher->setFuture(job->future);
@@ -216,14 +227,14 @@ void CYearView::Finished(const std::shared_ptr<YearJob>& job) {
     FillTable();
     FillChart();
     Describe();
-    for (QPushButton* b : {m_pCsv, m_pPng, m_pSvg}) b->setEnabled(true);
+    for (QPushButton* b : {m_pCsv, m_pPng, m_pSvg, m_pTimetable}) b->setEnabled(true);
   }
   emit yearDone();
 }
 
 void CYearView::FillTable() {
   // The year's columns, as the CSV and the JSON have them.
-  const std::vector<YearColumn>& columns = YearColumns(HasVisibleEvents(m_yearRows));
+  const std::vector<YearColumn> columns = YearColumnsOf(m_yearRows);
   const std::string zone = m_yearZone.toStdString();
   QTableWidget* table = m_pTable;
   table->setUpdatesEnabled(false);

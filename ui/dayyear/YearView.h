@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "astro/Observation.h"
+#include "sky/CustomEvents.h"
 #include "sky/DayTable.h"
 #include "sky/VisibleDay.h"
 #include "ui/dayyear/Exports.h"
@@ -39,12 +40,12 @@ class CYearView : public QWidget {
   ~CYearView() override;
 
   // Starts the year in the year box for the observation on the clock, over
-  // the skyline where one is given; whereName names the place in the
-  // exports' offered file names, where in the pictures' captions. A year's
-  // work still running gives way.
+  // the skyline where one is given, with the user's own events where given;
+  // whereName names the place in the exports' offered file names, where in
+  // the pictures' captions. A year's work still running gives way.
   void Start(const Observation& observation, const CClockChoice& clock,
              const std::shared_ptr<const VisibleSkyline>& skyline, const QString& whereName,
-             const QString& where = QString());
+             const QString& where = QString(), std::shared_ptr<const std::vector<CustomEvent>> events = nullptr);
   void Cancel();
   bool Running() const { return m_yearRunning; }
   // Called on the worker after each day; tests slow the work with it so that
@@ -91,6 +92,9 @@ class CYearView : public QWidget {
   void csvAsked(const QString& path);
   // The year's table has been shown, or its work cancelled.
   void yearDone();
+  // The user asked for the shown year as a calendar (ICS) or a printed
+  // table (PDF): the window, which holds the place and the events, makes it.
+  void timetableAsked(bool pdf);
   // What the status line says.
   void status(const QString& text, bool error);
   // A failure the user should not miss (an export not saved).
@@ -125,6 +129,7 @@ class CYearView : public QWidget {
   QPushButton* m_pCsv = nullptr;
   QPushButton* m_pPng = nullptr;
   QPushButton* m_pSvg = nullptr;
+  QPushButton* m_pTimetable = nullptr;
   QTimer* m_pProgressTimer = nullptr;
   std::shared_ptr<YearJob> m_job;
   std::function<void()> m_yearPace;
