@@ -175,7 +175,7 @@ CYearView::CYearView(QWidget* parent) : QWidget(parent) {
 
 void CYearView::Start(const Observation& observation, const CClockChoice& clock,
                       const std::shared_ptr<const VisibleSkyline>& skyline, const QString& whereName,
-                      const QString& where, std::shared_ptr<const std::vector<CustomEvent>> events) {
+                      const QString& where, const std::shared_ptr<const std::vector<CustomEvent>>& events) {
   m_whereName = whereName;
   m_where = where;
   if (m_job) m_job->cancel = true;

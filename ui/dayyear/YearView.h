@@ -45,7 +45,7 @@ class CYearView : public QWidget {
   // the pictures' captions. A year's work still running gives way.
   void Start(const Observation& observation, const CClockChoice& clock,
              const std::shared_ptr<const VisibleSkyline>& skyline, const QString& whereName,
-             const QString& where = QString(), std::shared_ptr<const std::vector<CustomEvent>> events = nullptr);
+             const QString& where = QString(), const std::shared_ptr<const std::vector<CustomEvent>>& events = nullptr);
   void Cancel();
   bool Running() const { return m_yearRunning; }
   // Called on the worker after each day; tests slow the work with it so that
