@@ -1,8 +1,11 @@
 #include "sky/VisibleDay.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "astro/Constants.h"
@@ -30,6 +33,35 @@ constexpr double kGridStep = 0.2 * kDegToRad;
 constexpr double kGolden = 0.6180339887498949;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Below this many points foreseen for a day, they are traced one after
+// another when first needed: a pool of threads would cost more than it
+// saves (a trace takes some 0.1 ms, starting a thread some 0.02 ms).
+constexpr std::size_t kFewestForThreads = 64;
+// A profile with fewer points not traced yet is not foreseen at all: a day
+// needs some one point in thirty of a profile, and foreseeing them costs some
+// 0.3 ms a day (the sun's path at a minute's step).
+constexpr std::size_t kFewestToForesee = 2000;
+// Each thread of the pool takes on at least this many traces.
+constexpr std::size_t kTracesPerThread = 16;
+constexpr unsigned kMostTraceThreads = 16;
+
+// The true elevation of a point of the skyline at the apparent elevation x
+// (raised to the lowest visible direction): the trace, or x itself where no
+// ray leaves the air.
+double PointTrue(const CRefraction& refraction, double x) {
+  const double t = refraction.TrueElevation(x);
+  return t == NO_RAY ? x : t;
+}
+
+// The stair-free true elevation at node j of the curvature's grid from the
+// lowest visible direction.
+double NodeTrue(const CRefraction& refraction, double lowest, std::size_t j) {
+  const double at = lowest + static_cast<double>(j) * kGridStep;
+  double t = refraction.SmoothTrueElevation(at);
+  if (t == NO_RAY) t = refraction.TrueElevation(at);
+  return t == NO_RAY ? at : t;
+}
 
 double ReduceDegrees(double azimuthDeg) {
   double a = std::fmod(azimuthDeg, 360.0);
@@ -85,6 +117,7 @@ CVisibleDayEngine::CVisibleDayEngine(CSunDayEngine& engine, VisibleSkyline skyli
     if (m_apparent[i] > m_apparent[high]) high = i;
   }
   m_vertexTrue.assign(points.size(), kNaN);
+  m_traceThreads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostTraceThreads);
   m_gridTrue.assign(static_cast<std::size_t>((kRightAngle - m_lowest) / kGridStep) + 4, kNaN);
   m_trueLow = VertexTrue(low);
   m_trueHigh = VertexTrue(high);
@@ -119,21 +152,109 @@ CVisibleDayEngine::Segment CVisibleDayEngine::SegmentAt(double azimuthDeg) const
 }
 
 double CVisibleDayEngine::VertexTrue(std::size_t i) {
-  if (std::isnan(m_vertexTrue[i])) {
-    const double t = m_engine.Sun().Refraction().TrueElevation(m_apparent[i]);
-    m_vertexTrue[i] = t == NO_RAY ? m_apparent[i] : t;
-  }
+  if (std::isnan(m_vertexTrue[i])) m_vertexTrue[i] = PointTrue(m_engine.Sun().Refraction(), m_apparent[i]);
   return m_vertexTrue[i];
 }
 
-double CVisibleDayEngine::GridNode(std::size_t j) {
-  if (std::isnan(m_gridTrue[j])) {
-    const CRefraction& r = m_engine.Sun().Refraction();
-    const double at = m_lowest + static_cast<double>(j) * kGridStep;
-    double t = r.SmoothTrueElevation(at);
-    if (t == NO_RAY) t = r.TrueElevation(at);
-    m_gridTrue[j] = t == NO_RAY ? at : t;
+std::vector<std::size_t> CVisibleDayEngine::ForeseenPoints() {
+  std::vector<std::size_t> foreseen;
+  const std::size_t n = m_apparent.size();
+  if (static_cast<std::size_t>(std::count_if(m_vertexTrue.begin(), m_vertexTrue.end(),
+                                             [](double t) { return std::isnan(t); })) < kFewestToForesee) {
+    return foreseen;
   }
+  std::vector<bool> wanted(n, false);
+  // The searches ask for the true elevation of the skyline at the sun's
+  // azimuth where the top stands within the bound's margin and the error
+  // bars' move above the apparent skyline there, or within the largest
+  // refraction, the margin and the move below it; the skyline of a segment
+  // lies between its two points' elevations.
+  const double below = m_refractionBound + kBoundMargin + kHorizonRefractionScatter;
+  const double above = kBoundMargin + kHorizonRefractionScatter;
+  const auto mark = [&](std::size_t i, std::size_t j, double lo, double hi) {
+    const double a = m_apparent[i], b = m_apparent[j];
+    if (hi >= std::min(a, b) - below && lo <= std::max(a, b) + above) wanted[i] = wanted[j] = true;
+  };
+  Position p = At(m_from);
+  for (double t = m_from; t < m_to;) {
+    t = std::min(t + kScanStep, m_to);
+    const Position q = At(t);
+    const double lo = std::min(p.top, q.top), hi = std::max(p.top, q.top);
+    // The segments between the two azimuths, the way the sun went.
+    const bool east = AzimuthDifferenceDeg(q.azimuth, p.azimuth) >= 0.0;
+    std::size_t i = SegmentAt((east ? p : q).azimuth * kRadToDeg).lower;
+    const std::size_t last = SegmentAt((east ? q : p).azimuth * kRadToDeg).lower;
+    for (std::size_t count = 0; count < n; ++count) {
+      const std::size_t j = (i + 1) % n;
+      mark(i, j, lo, hi);
+      if (i == last) break;
+      i = j;
+    }
+    p = q;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (wanted[i] && std::isnan(m_vertexTrue[i])) foreseen.push_back(i);
+  }
+  return foreseen;
+}
+
+void CVisibleDayEngine::TraceForeseen() {
+  m_tracedAhead = 0;
+  if (m_traceThreads <= 1 || !m_foresee) return;
+  const std::vector<std::size_t> points = ForeseenPoints();
+  if (points.size() < kFewestForThreads) {
+    // The days after this one move the sun onto few new points each: the
+    // searches trace them as they come.
+    m_foresee = false;
+    return;
+  }
+  // And the nodes of the curvature's grid that the points' segments span.
+  double low = m_apparent[points.front()], high = low;
+  for (const std::size_t i : points) {
+    low = std::min(low, m_apparent[i]);
+    high = std::max(high, m_apparent[i]);
+  }
+  const std::size_t lastNode = m_gridTrue.size() - 1;
+  const auto node = [&](double x) {
+    return std::min(static_cast<std::size_t>(std::max(0.0, (x - m_lowest) / kGridStep)), lastNode);
+  };
+  std::vector<std::size_t> nodes;
+  for (std::size_t j = node(low) > 0 ? node(low) - 1 : 0; j <= std::min(node(high) + 3, lastNode); ++j) {
+    if (std::isnan(m_gridTrue[j])) nodes.push_back(j);
+  }
+  const std::size_t tasks = points.size() + nodes.size();
+  const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(m_traceThreads, tasks / kTracesPerThread));
+  // Each thread takes the next task not taken yet and traces it on its own
+  // copy of the refraction; every value is written by one thread alone.
+  std::atomic<std::size_t> next{0};
+  const auto work = [&](const CRefraction& refraction) {
+    for (std::size_t k = next.fetch_add(1); k < tasks; k = next.fetch_add(1)) {
+      if (k < nodes.size()) {
+        m_gridTrue[nodes[k]] = NodeTrue(refraction, m_lowest, nodes[k]);
+      } else {
+        const std::size_t i = points[k - nodes.size()];
+        m_vertexTrue[i] = PointTrue(refraction, m_apparent[i]);
+      }
+    }
+  };
+  const CRefraction& own = m_engine.Sun().Refraction();
+  std::vector<CRefraction> copies(threads > 1 ? threads - 1 : 0, own);
+  std::vector<std::thread> pool;
+  pool.reserve(copies.size());
+  for (const CRefraction& copy : copies) {
+    try {
+      pool.emplace_back(work, std::cref(copy));
+    } catch (const std::system_error&) {
+      break;  // no more threads: the ones started and this one trace the rest
+    }
+  }
+  work(own);
+  for (std::thread& t : pool) t.join();
+  m_tracedAhead = points.size();
+}
+
+double CVisibleDayEngine::GridNode(std::size_t j) {
+  if (std::isnan(m_gridTrue[j])) m_gridTrue[j] = NodeTrue(m_engine.Sun().Refraction(), m_lowest, j);
   return m_gridTrue[j];
 }
 
@@ -385,6 +506,7 @@ VisibleDay CVisibleDayEngine::Compute(const SunDay& day) {
   m_middle = day.events.highestSun;
   m_to = to;
   for (auto& moved : m_moved) moved.reset();
+  TraceForeseen();
   out.airless = Sky(day, false);
   out.refracted = Sky(day, true);
   return out;

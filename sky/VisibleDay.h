@@ -52,6 +52,18 @@
 // interpolated elevation (the trace's own stairs are 1.6 arc seconds); a
 // flat profile gives the trace at its elevation itself, so that a flat profile
 // at the horizon angle gives the day table's own sunrise and sunset.
+//
+// The traces of a day's points, all at once: where a day will need many
+// points not traced yet (a profile of thousands of points, such as a forest's
+// edge photographed point by point), they are traced at the start of the day
+// on a pool of threads instead of one after another as the searches reach
+// them. Which points a day needs is foreseen from the sun's path at the
+// scan's longest step: the points of the segments the sun crosses while its
+// top stands near enough to them for the searches to ask for their true
+// elevation. Each trace is the same function of the point's elevation and the
+// air, on a copy of the refraction of its own, so the values, and every
+// result, are those of the traces one after another to the bit; a point the
+// foresight missed is traced when first needed as before.
 #pragma once
 
 #include <optional>
@@ -114,6 +126,12 @@ class CVisibleDayEngine {
 
   VisibleDay Compute(const SunDay& day);
 
+  // The most threads that trace a day's points at its start (the machine's
+  // cores by default, at most 16); 1 traces each point only when first needed.
+  void SetTraceThreads(unsigned threads) { m_traceThreads = threads == 0 ? 1 : threads; }
+  // How many points the last day traced at its start on the pool.
+  std::size_t PointsTracedAhead() const { return m_tracedAhead; }
+
   // The true elevation (rad) at which the skyline is seen through the air at
   // the azimuth (rad), as the searches take it.
   double SkylineTrue(double azimuth);
@@ -161,6 +179,11 @@ class CVisibleDayEngine {
   // elevation is moved by shift; the search from the event ends past bound.
   std::optional<double> MovedChange(double moment, bool appears, double shift, double bound);
   VisibleSky Sky(const SunDay& day, bool refracted);
+  // The points the day will probably need that are not traced yet, in
+  // increasing order.
+  std::vector<std::size_t> ForeseenPoints();
+  // Traces them at once on a pool of threads (where they are many).
+  void TraceForeseen();
 
   CSunDayEngine& m_engine;
   DayFrame m_frame;  // the frame of the day being computed
@@ -178,6 +201,9 @@ class CVisibleDayEngine {
   double m_refractionBound = 0.0;                  // the largest refraction at any point of the skyline, rad
   double m_airlessLow = 0.0, m_airlessHigh = 0.0;  // rad
   double m_azimuthStepDeg = 360.0;                 // the profile's smallest spacing
+  unsigned m_traceThreads = 0;                     // set by the constructor
+  std::size_t m_tracedAhead = 0;
+  bool m_foresee = true;  // until a day foresees few points
 };
 
 // The visible events of one date (the day table's date range), without and

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "astro/Constants.h"
@@ -438,6 +440,54 @@ TEST(VisibleDay, DaysWithoutACrossing) {
       EXPECT_NEAR(sky->length, c.shown ? engine.NextLowestOf(day).moment - day.events.lowestSun : 0.0, 1e-12);
       if (c.shown) {
         EXPECT_NEAR(sky->length, 1.0, 0.05);
+      }
+    }
+  }
+}
+
+// A forest's edge photographed point by point (36,000 points, tree tops 1 to
+// 11 degrees in no order): the points a day needs are traced at its start on
+// a pool of threads, and every event, error bar and true elevation of the
+// skyline is the one of the traces one after another, to the bit.
+TEST(VisibleDay, PointsTracedOnThreadsAreTheSerialTraces) {
+  std::vector<SkylinePoint> trees;
+  for (std::uint32_t i = 0; i < 36000; ++i) {
+    const std::uint32_t h = (i * 2654435761u) >> 20;
+    trees.push_back({0.01 * i, 1.0 + 10.0 * static_cast<double>(h) / 4096.0});
+  }
+  const CSkylineProfile profile(trees);
+  for (const auto& [latitude, month, day] : {std::tuple{47.0, 3, 21}, std::tuple{69.65, 2, 20}}) {
+    const CClockChoice clock = CClockChoice::Program(1, false, latitude * kDegToRad);
+    CSunDayEngine serialDays(At(latitude, 8.0), clock);
+    CSunDayEngine pooledDays(At(latitude, 8.0), clock);
+    const SunDay d = serialDays.Compute(CivilDay{2026, month, day});
+    CVisibleDayEngine serial(serialDays, {profile, std::nullopt});
+    CVisibleDayEngine pooled(pooledDays, {profile, std::nullopt});
+    serial.SetTraceThreads(1);
+    pooled.SetTraceThreads(8);
+    const VisibleDay a = serial.Compute(d);
+    const VisibleDay b = pooled.Compute(pooledDays.Compute(CivilDay{2026, month, day}));
+    EXPECT_EQ(serial.PointsTracedAhead(), 0u);
+    EXPECT_GT(pooled.PointsTracedAhead(), 500u) << latitude;
+    for (const bool refracted : {false, true}) {
+      const VisibleSky& x = refracted ? a.refracted : a.airless;
+      const VisibleSky& y = refracted ? b.refracted : b.airless;
+      ASSERT_EQ(x.events.size(), y.events.size()) << latitude;
+      EXPECT_GT(x.events.size(), 100u) << latitude;
+      EXPECT_EQ(x.length, y.length);
+      for (std::size_t i = 0; i < x.events.size(); ++i) {
+        EXPECT_EQ(x.events[i].appears, y.events[i].appears) << i;
+        EXPECT_EQ(x.events[i].moment.computed, y.events[i].moment.computed) << i;
+        EXPECT_EQ(x.events[i].scatterLower, y.events[i].scatterLower) << i;
+        EXPECT_EQ(x.events[i].scatterHigher, y.events[i].scatterHigher) << i;
+      }
+    }
+    // The skyline as the searches took it beside every event (the points
+    // and the grid of the refraction's curvature traced on the pool).
+    for (const VisibleEvent& e : a.refracted.events) {
+      for (const double beside : {-0.02, 0.0, 0.005, 0.02}) {
+        const double azimuth = e.azimuth + beside * kDegToRad;
+        ASSERT_EQ(serial.SkylineTrue(azimuth), pooled.SkylineTrue(azimuth)) << e.azimuth * kRadToDeg;
       }
     }
   }
