@@ -345,7 +345,6 @@ TEST_F(SkylineModels, LongRidgeIsSeenAtItsNearEdgeAlongEachGeodesic) {
   const Skyline skyline = ComputeSkyline(model, 46.0, 0.0, 0.0017, air);
   EXPECT_NEAR(0.5017, skyline.observerHeightKm, 1e-12);
   const CRefraction r = AtObserver(air, skyline);
-  const double step = kThreeArcSeconds * 111.2;  // the default spacing of the points
   for (double azimuth = 50.0; azimuth <= 130.0; azimuth += 7.25) {
     // Where the geodesic reaches the ridge's first column of posts.
     const GeographicLib::GeodesicLine line = Wgs84().Line(46.0, 0.0, azimuth);
@@ -363,8 +362,9 @@ TEST_F(SkylineModels, LongRidgeIsSeenAtItsNearEdgeAlongEachGeodesic) {
       EXPECT_TRUE(std::isnan(d.distanceKm) || d.elevation < 0.0) << "the ridge lies beyond the distance searched";
       continue;
     }
-    EXPECT_LE(edgeKm, d.distanceKm + 1e-9);
-    EXPECT_GT(edgeKm, d.distanceKm - step);
+    // The sight is highest where the geodesic crosses into the ridge's first
+    // column of posts: the march samples every crossing of a cell's edge.
+    EXPECT_NEAR(edgeKm, d.distanceKm, 1e-6);
     EXPECT_EQ(d.distanceKm, d.airlessDistanceKm);
     const Sight expected = Expected(skyline, r, azimuth, d.distanceKm, 2.0);
     EXPECT_NEAR(expected.refracted, d.elevation, kTolerance);
@@ -488,18 +488,25 @@ TEST_F(SkylineModels, SeaFromACliffIsTheLowestVisibleDirection) {
 }
 
 // A model of one post a metre is sampled no finer than 10 000 points a
-// direction: 100 km out, a point every 10 m.
+// direction: 100 km out, a point every 10 m and the middles between, the
+// crossings of the cells' edges between them not sampled (ten between two
+// points); within the near field (ten points' spacing, 100 m) they are. A
+// wall east of the observer is seen at its first post in the near field, at
+// the first point or middle past it beyond.
 TEST_F(SkylineModels, AFineModelIsSampledAtMostTenThousandTimesADirection) {
-  const Grid grid{0.0005, -0.0005, 0.00001, 101, 101};
-  const std::string path =
-      WriteGeoTiff("fine.tif", grid, [](double, double lon) { return lon >= 0.0003 - 1e-12 ? 100.0 : 0.0; });
-  CElevationModel model({path});
-  SkylineSettings settings;
-  settings.maxDistanceKm = 100.0;
-  settings.azimuthStepDeg = 90.0;
-  const Skyline skyline = ComputeSkyline(model, 0.0, 0.0, 0.002, StandardAir(), settings);
-  const double wallKm = 0.0003 * kDegToRad * 6378.137;  // 33.4 m east along the equator
-  EXPECT_NEAR(4 * 0.01, Toward(skyline, 90.0).distanceKm, 1e-12) << "the first point past the wall at " << wallKm;
+  const Grid grid{0.0005, -0.0005, 0.00001, 101, 2001};
+  for (const double wallDeg : {0.0003, 0.00135}) {
+    const std::string path = WriteGeoTiff("fine" + std::to_string(wallDeg) + ".tif", grid,
+                                          [&](double, double lon) { return lon >= wallDeg - 1e-12 ? 100.0 : 0.0; });
+    CElevationModel model({path});
+    SkylineSettings settings;
+    settings.maxDistanceKm = 100.0;
+    settings.azimuthStepDeg = 90.0;
+    const Skyline skyline = ComputeSkyline(model, 0.0, 0.0, 0.002, StandardAir(), settings);
+    const double wallKm = wallDeg * kDegToRad * 6378.137;  // 33.4 m and 150.3 m east along the equator
+    const double seenKm = wallKm < 0.1 ? wallKm : std::ceil(wallKm / 0.005) * 0.005;
+    EXPECT_NEAR(seenKm, Toward(skyline, 90.0).distanceKm, 1e-9) << "the wall at " << wallKm;
+  }
 }
 
 TEST_F(SkylineModels, AnObserverOrSettingsTheModelCannotServeAreRefused) {
