@@ -5,7 +5,11 @@
 // the day and the year views take it as it is.
 #pragma once
 
+#include <memory>
+
 namespace tarvek {
+
+class CMeasuredAir;
 
 struct Observation {
   double latitudeRad = 0.0;        // north positive
@@ -16,6 +20,11 @@ struct Observation {
   double referenceHeightKm = 0.0;  // where the temperature and the pressure were measured
   double temperatureK = 273.0;
   double pressureKPa = 101.29;
+  // A measured air (atmosphere/MeasuredAir.h: a sounding's, or the
+  // two-temperature layer by the ground) that the refraction is traced
+  // through instead of the layered model of the temperature and pressure
+  // above; none: the model.
+  std::shared_ptr<const CMeasuredAir> measuredAir;
 };
 
 }  // namespace tarvek

@@ -463,6 +463,7 @@ void CSunCalculation::Observe(const Observation& o) {
   m_dHorizonAngle = o.horizonAngleRad;
   m_refraction.SetPressure(o.pressureKPa);
   m_refraction.SetTemperature(o.temperatureK);
+  m_refraction.UseAir(o.measuredAir);
   m_dTwilightLimit = o.twilightLimitRad;
 }
 
@@ -476,6 +477,7 @@ Observation CSunCalculation::Observed() const {
   o.referenceHeightKm = m_refraction.GetAtmosphere().GetReferenceHeight();
   o.temperatureK = m_refraction.GetAtmosphere().GetTemperature();
   o.pressureKPa = m_refraction.GetAtmosphere().GetPressure();
+  o.measuredAir = m_refraction.MeasuredAir();
   return o;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "atmosphere/Bisection.h"
 #include "atmosphere/Figures.h"
@@ -102,7 +103,7 @@ CApparentElevationTable::CApparentElevationTable(const CRefraction& refraction) 
     const double R = air.GetRadius();
     const double observerRadius = R + refraction.GetObserverHeight();
     const double tropopause = kTropopauseHeightKm;
-    if (refraction.GetObserverHeight() > tropopause) {
+    if (refraction.GetObserverHeight() > tropopause && !refraction.MeasuredAir()) {
       const double observerInvariant = air.RefractiveIndex(observerRadius - R) * observerRadius;
       double kinks[2];
       const double sides[2] = {tropopause, std::nextafter(tropopause, 0.0)};
@@ -135,7 +136,11 @@ CApparentElevationTable::CApparentElevationTable(const CRefraction& refraction) 
   const bool groundInOrdinaryAir = horizontalLeaves && refraction.GetObserverHeight() == 0.0 &&
                                    -refraction.TrueElevation(0.0) < kGroundTableHoldsBelowRefraction;
   m_followsSearchBelow = groundInOrdinaryAir ? kGroundRisingRaysFloor : base + kTableHoldsAbove;
-  const bool measured = refraction.GetObserverHeight() < kTropopauseHeightKm;
+  // The table's distance from the trace was measured in the layered model:
+  // through a measured air it decides no step, and a curve follows the
+  // search everywhere.
+  if (refraction.MeasuredAir()) m_followsSearchBelow = std::numeric_limits<double>::infinity();
+  const bool measured = refraction.GetObserverHeight() < kTropopauseHeightKm && !refraction.MeasuredAir();
   constexpr double kAboveLowest = 0.02 * kDegToRad, kBesideBase = 0.4 * kDegToRad, kTop = 10.0 * kDegToRad;
   for (std::size_t i = 0; i + 1 < m_true.size(); ++i) {
     const double from = m_apparent[i], to = m_apparent[i + 1];

@@ -83,7 +83,9 @@ class CApparentElevationTable {
   // kTableHoldsAbove above the horizontal or, where the horizontal ray is
   // trapped, above the lowest ray that leaves; the horizontal itself for an
   // observer on the ground whose horizontal ray leaves and is refracted by
-  // less than kGroundTableHoldsBelowRefraction.
+  // less than kGroundTableHoldsBelowRefraction. Through a measured air the
+  // table's distance from the trace is not known: infinity, and every step
+  // of Searched() is traced.
   double FollowsSearchBelow() const { return m_followsSearchBelow; }
   std::size_t Size() const { return m_apparent.size(); }
 

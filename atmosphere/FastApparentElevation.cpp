@@ -169,8 +169,11 @@ double CRefraction::FastApparentElevation(double t, double a, double b, double e
   // NO_RAY takes part in the comparisons as the number 1945, above any target.
   // Whether TrueElevation(m) > target (orEqual: >= target); from the grid
   // where that is certain.
+  // A measured air takes neither the grid nor the run ahead: both rest on
+  // the bounded fall of the model's rising rays.
+  const bool useGrid = m_bUseGrid && !m_measured;
   const auto above = [&](double m, double target, bool orEqual) {
-    if (m_bUseGrid) {
+    if (useGrid) {
       if (const std::optional<bool> known = GridOutcome(m, target, orEqual)) return *known;
     }
     const double tm = TrueElevation(m);
@@ -194,7 +197,7 @@ double CRefraction::FastApparentElevation(double t, double a, double b, double e
   if (rising) {
     // The search runs ahead of the bisection among rising rays while the grid
     // is off (RunAhead).
-    const bool runAhead = !m_bUseGrid && ordered;
+    const bool runAhead = !m_bUseGrid && ordered && !m_measured;
     int refuted = 0;
     for (;;) {
       if (settledAt(a, b)) break;

@@ -76,4 +76,35 @@ double CRefraction::PlainMinimalApparentElevation() const {
   return u;
 }
 
+// A measured air may trap the horizontal ray and the rays just above it in
+// a duct while rays sent lower leave: a ray sent below the horizontal turns
+// and climbs back through the observer at the elevation mirrored, and goes
+// on as that ray does. So where the plain search finds the lowest ray that
+// leaves above a trapped horizontal, the ray sent as far below leaves too
+// unless it meets the ground first, and the lowest visible direction lies
+// below it: it is searched downward from there as the plain search searches
+// below a horizontal ray that leaves, in whole degrees and then by halving.
+double CRefraction::MeasuredMinimalApparentElevation() const {
+  const double above = PlainMinimalApparentElevation();
+  if (IsNoRay(above) || !(above > 0.0)) return above;
+  double u = -above;
+  if (IsNoRay(TrueElevation(u))) return above;
+  double e = u - kDegToRad;
+  while (!IsNoRay(TrueElevation(e))) {
+    u = e;
+    e = e - kDegToRad;
+    if (!(e > -kRightAngle)) return u;
+  }
+  double l = e;
+  for (int halvings = 0; u - l > m_dTolerance && halvings < kMaxHalvings; ++halvings) {
+    const double m = (u - l) * 0.5 + l;
+    if (IsNoRay(TrueElevation(m))) {
+      l = m;
+    } else {
+      u = m;
+    }
+  }
+  return u;
+}
+
 }  // namespace tarvek

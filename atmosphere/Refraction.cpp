@@ -41,10 +41,11 @@ double CRefraction::ApparentElevationSign(double t, double a, double b, double e
 // fast form searches it once until they change.
 double CRefraction::MinimalApparentElevation() const {
   if (m_form == TraceForm::kPlain) {
-    return PlainMinimalApparentElevation();
+    return m_measured ? MeasuredMinimalApparentElevation() : PlainMinimalApparentElevation();
   }
   if (!m_bMinimalKnown) {
-    m_dMinimal = FastMinimalApparentElevation();
+    // The smooth model of the fast search is the layered model's.
+    m_dMinimal = m_measured ? MeasuredMinimalApparentElevation() : FastMinimalApparentElevation();
     m_bMinimalKnown = true;
   }
   return m_dMinimal;

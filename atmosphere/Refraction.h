@@ -47,6 +47,7 @@
 namespace tarvek {
 
 struct TraceGeometry;
+class CMeasuredAir;
 
 // How the refraction finds its answers. Both forms give the same bits for
 // every question.
@@ -92,6 +93,26 @@ class CRefraction {
       Forget();
     }
   }
+
+  // The air the rays are traced through: a measured air
+  // (atmosphere/MeasuredAir.h: a sounding's, or the two-temperature layer by
+  // the ground), or with null the layered model of the setters above, which
+  // then sets nothing else. A measured air's trace has no stairs, and the
+  // searches take none of the shortcuts that rest on measured properties of
+  // the model's rays (atmosphere/Premises.h: the grid, the run ahead, the
+  // lowest horizon's smooth model): the apparent-elevation search stops its
+  // sign search early (which rests on the bisection alone) and otherwise
+  // runs as the plain search runs, and the lowest visible direction is the
+  // plain search's, looked for below the horizontal too where a duct traps
+  // the horizontal ray (MeasuredMinimalApparentElevation). Its rays end at
+  // the air's ground (its lowest level).
+  void UseAir(std::shared_ptr<const CMeasuredAir> air) {
+    if (air != m_measured) {
+      m_measured = std::move(air);
+      Forget();
+    }
+  }
+  const std::shared_ptr<const CMeasuredAir>& MeasuredAir() const { return m_measured; }
 
   TraceForm GetForm() const { return m_form; }
 
@@ -198,6 +219,9 @@ class CRefraction {
   // read, every elevation asked for traced.
   double PlainApparentElevation(double t, double a, double b, double eps) const;
   double PlainMinimalApparentElevation() const;
+  // The lowest visible direction of a measured air, where a duct may trap
+  // the horizontal ray while rays sent lower leave.
+  double MeasuredMinimalApparentElevation() const;
 
   // The fast searches, each beside the statement of why it ends on the plain
   // search's bits.
@@ -249,6 +273,7 @@ class CRefraction {
   double m_dStep;            // path length of one step, km
   double m_dObserverHeight;  // h, km
   TraceForm m_form;
+  std::shared_ptr<const CMeasuredAir> m_measured;  // null: the layered model
   mutable CRecentTraces m_traces;
   // MinimalApparentElevation depends on the air and the height alone: it is
   // searched once until they change.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "atmosphere/MeasuredAir.h"
 #include "atmosphere/Refraction.h"
 #include "atmosphere/SideThread.h"
 #include "numeric/Angles.h"
@@ -45,7 +46,8 @@ struct CLastSteps {
 }  // namespace
 
 TraceGeometry CRefraction::Geometry() const {
-  return {m_atmosphere.GetRadius(), m_dObserverHeight, m_dGroundHeight, m_dStep, m_dSunDistance};
+  const double ground = m_measured ? m_measured->GroundKm() : m_dGroundHeight;
+  return {m_atmosphere.GetRadius(), m_dObserverHeight, ground, m_dStep, m_dSunDistance};
 }
 
 // The fast form carries the index of one step's end over to the next step's
@@ -68,6 +70,7 @@ double CRefraction::TraceCentralAngle(double x) const {
 
 double CRefraction::TraceFrom(double x) const {
   CNoPath path;
+  if (m_measured) return TraceRay<CMeasuredIndex>(*m_measured, Geometry(), x, path);
   return m_form == TraceForm::kPlain ? TraceRay<CIndexAtBothEnds>(m_atmosphere, Geometry(), x, path)
                                      : TraceRay<CIndexLookahead>(m_atmosphere, Geometry(), x, path);
 }
@@ -122,6 +125,14 @@ double CRefraction::TrueElevation(double x) const {
 // counted twice) is then added back.
 double CRefraction::SmoothTrueElevation(double x) const {
   x = Raised(x);
+  if (m_measured) {
+    // A measured air's trace has no stairs: its own figure is stair-free.
+    const double phi = TraceFrom(x);
+    if (IsNoRay(phi)) return NO_RAY;
+    const double R = m_atmosphere.GetRadius();
+    const double psi = StraightCentralAngle(x);
+    return x - ((phi - psi) + (std::sin(phi) - std::sin(psi)) * (R + m_dObserverHeight) / (R + m_dSunDistance));
+  }
   CLastSteps ends;
   double phi = TraceRay<CIndexLookahead>(m_atmosphere, Geometry(), x, ends);
   if (IsNoRay(phi)) {

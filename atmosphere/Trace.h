@@ -54,6 +54,23 @@
 // as CIndexLookahead does, or evaluate it at both ends as CIndexAtBothEnds
 // does, to the same bits.
 //
+// A policy may also shape the steps, as a measured air's does
+// (atmosphere/MeasuredAir.h), by answering
+//   double StepLength(double radius, double q) const
+//     the path length of the step from this radius with the cosine q.
+// Its trace then takes each step exactly along its straight line (the
+// radius reached and the central angle from the line's own geometry, the
+// sine at its end from r sin(zenith) being constant along it) and asks
+// IndexAt for the air the ray runs through next, at the radius where the
+// next step will be half taken: the air between two points of the ray is
+// the one of its middle. A descent ends at its turning point (where the
+// straight line comes closest to the centre, or where Snell's law turns the
+// ray horizontal), the ascent's last step ends exactly at the top of the
+// air. So the trace has no stairs, and it refracts to second order in the
+// path length: halving the steps quarters its error. The layered model's
+// policies shape nothing; their trace takes the fixed path length of its
+// geometry, in the first-order form below, to the bit as before.
+//
 // The index policy is the seam of the trace alone. The fast searches around
 // it (atmosphere/Premises.h, the lowest horizon's smooth model in
 // LowestHorizon.cpp, the tropopause's kinks in ApparentElevationTable.cpp)
@@ -83,6 +100,7 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
 #include <optional>
 
 #include "atmosphere/Atmosphere.h"
@@ -223,8 +241,62 @@ class CIndexLookahead {
 //
 // x is an apparent elevation already raised (RaisedElevation, Figures.h); air is what
 // the index policy is made from.
+// Whether an index policy shapes the steps of its trace.
+template <class Index>
+concept ShapesSteps = requires(const Index& index, double r, double q) {
+  { index.StepLength(r, q) } -> std::convertible_to<double>;
+};
+
+// One straight step of a shaped trace from radius r with the sine s and the
+// cosine q of the zenith angle: its path length, the central angle it spans,
+// the radius it reaches and the sine there before Snell's law. ends: a
+// descent's step that reaches the line's closest point to the centre, where
+// the ray is horizontal, or an ascent's that reaches the top of the air.
+struct ShapedStraightStep {
+  double length, delta, rNext, sine;
+  bool ends;
+};
+
+template <class Index>
+ShapedStraightStep ShapedStep(const Index& index, double r, double s, double q, bool upward, double rTop) {
+  double length = index.StepLength(r, q);
+  bool ends = false;
+  const double rq = r * q;
+  if (upward) {
+    // Along the line, the top of the air lies this far away.
+    const double span = (rTop - r) * (rTop + r);
+    const double toTop = span / (std::sqrt(rq * rq + span) + rq);
+    if (length >= toTop) {
+      length = toTop;
+      ends = true;
+    }
+  } else if (length >= rq) {
+    length = rq;
+    ends = true;
+  }
+  const double along = upward ? r + q * length : r - q * length;
+  const double across = s * length;
+  double rNext = std::sqrt(along * along + across * across);
+  if (ends) rNext = upward ? rTop : r * s;
+  const double sine = ends && !upward ? 1.0 : r * s / rNext;
+  // The central angle atan(across / along), across / along being below 1e-4:
+  // the series' next term is smaller than 1e-20 of it.
+  const double t = across / along;
+  return {length, t - t * t * t / 3.0, rNext, sine, ends};
+}
+
+// Where the air of the next step is taken: the radius at which the next
+// step, as long as the policy makes it from the radius reached, is half
+// taken, its rise or fall that of the step just taken scaled to its length.
+template <class Index>
+double NextStepMiddle(const Index& index, double r, const ShapedStraightStep& step, double q) {
+  const double next = index.StepLength(step.rNext, q);
+  return step.rNext + 0.5 * (step.rNext - r) * (next / step.length);
+}
+
 template <template <bool kUpward> class Index, class Air, class Path>
 double TraceRay(const Air& air, const TraceGeometry& geometry, double x, Path& path) {
+  constexpr bool kShaped = ShapesSteps<Index<true>>;
   const double R = geometry.radius;
   const double h = geometry.observerHeight;
   const double step = geometry.step;
@@ -246,13 +318,27 @@ double TraceRay(const Air& air, const TraceGeometry& geometry, double x, Path& p
     long steps = 0;
     do {
       const double q = std::sqrt(1.0 - s * s);
-      const double delta = s * step / r;
-      const double rNext = r - q * step;
-      phi = phi + delta;
-      const double nEnd = down.IndexAt(rNext);
-      down.Prepare(rNext, q);
       const double sBefore = s;
-      s = down.AtStart(r, nStart) / nEnd * (s + delta * q);
+      double delta;
+      double rNext;
+      double nEnd;
+      if constexpr (kShaped) {
+        const ShapedStraightStep line = ShapedStep(down, r, s, q, false, 0.0);
+        delta = line.delta;
+        rNext = line.rNext;
+        phi = phi + delta;
+        // Where the straight line comes closest to the centre the ray is
+        // horizontal: it turns there.
+        nEnd = line.ends ? nStart : down.IndexAt(NextStepMiddle(down, r, line, q));
+        s = line.ends ? 1.0 : nStart / nEnd * line.sine;
+      } else {
+        delta = s * step / r;
+        rNext = r - q * step;
+        phi = phi + delta;
+        nEnd = down.IndexAt(rNext);
+        down.Prepare(rNext, q);
+        s = down.AtStart(r, nStart) / nEnd * (s + delta * q);
+      }
       if (path.Down({phi, delta, r, rNext, sBefore, s})) return phi;
       r = rNext;
       nStart = nEnd;
@@ -287,13 +373,26 @@ double TraceRay(const Air& air, const TraceGeometry& geometry, double x, Path& p
       return NO_RAY;
     }
     const double q = std::sqrt(1.0 - s * s);
-    const double delta = s * step / r;
-    const double rNext = r + q * step;
-    phi = phi + delta;
-    const double nEnd = up.IndexAt(rNext);
-    up.Prepare(rNext, q);
     const double sBefore = s;
-    s = up.AtStart(r, nStart) / nEnd * (s - delta * q);
+    double delta;
+    double rNext;
+    double nEnd;
+    if constexpr (kShaped) {
+      const ShapedStraightStep line = ShapedStep(up, r, s, q, true, rTop);
+      delta = line.delta;
+      rNext = line.rNext;
+      phi = phi + delta;
+      // The step that reaches the top of the air ends the ascent.
+      nEnd = line.ends ? nStart : up.IndexAt(NextStepMiddle(up, r, line, q));
+      s = nStart / nEnd * line.sine;
+    } else {
+      delta = s * step / r;
+      rNext = r + q * step;
+      phi = phi + delta;
+      nEnd = up.IndexAt(rNext);
+      up.Prepare(rNext, q);
+      s = up.AtStart(r, nStart) / nEnd * (s - delta * q);
+    }
     if (path.Up({phi, delta, r, rNext, sBefore, s}, rTop)) return phi;
     r = rNext;
     nStart = nEnd;

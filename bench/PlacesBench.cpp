@@ -32,6 +32,22 @@ BENCHMARK_CAPTURE(BM_PlacesSearchKeystroke, name, std::string("helsinki"))->Unit
 BENCHMARK_CAPTURE(BM_PlacesSearchKeystroke, qualified, std::string("springfield, missouri"))
     ->Unit(benchmark::kMillisecond);
 
+// A name typed with a slip that nothing contains: the search finds nothing,
+// then the suggestions a slip or two away are looked for among every name.
+void BM_PlacesSuggestForASlip(benchmark::State& state, std::string query) {
+  const PlaceIndex& index = PlaceIndex::Default();
+  if (index.Size() == 0) {
+    state.SkipWithError(PlaceIndex::LoadError().c_str());
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(index.Search(query, 50));
+    benchmark::DoNotOptimize(index.Suggest(query, 5));
+  }
+}
+BENCHMARK_CAPTURE(BM_PlacesSuggestForASlip, short_name, std::string("lndon"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlacesSuggestForASlip, long_name, std::string("helsinky"))->Unit(benchmark::kMillisecond);
+
 void BM_PlacesParsePastedCoordinates(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tarvek::places::ParseCoordinates("60°10'12\"N 24°56'18\"E"));
 }

@@ -86,6 +86,7 @@ class CFormatter : public CLI::Formatter {
 
 CliMode CliRequest::Mode() const {
   if (overrides.placeList) return CliMode::kPlaceList;
+  if (atlas) return CliMode::kAtlas;
   if (day) return CliMode::kDay;
   if (dayCurve) return CliMode::kDayCurve;
   if (year) return CliMode::kYear;
@@ -158,6 +159,32 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   }
   skyline->excludes(dem);
   skylineOut->needs(dem);
+
+  const char* airGroup = "Through a measured air (with --day, --day-curve or --year)";
+  auto* air = app->add_option("--air", r.air,
+                              "a sounding: a University of Wyoming text listing, an IGRA 2 data file, WMO TEMP "
+                              "in BUFR or a CSV (height_m,pressure_hpa,temperature_c and optionally dew_point_c or "
+                              "relative_humidity_percent); the refraction is traced through its air, the model's "
+                              "layers carried on above it, and the day's events, the day's curve and the year's "
+                              "events are given through it beside the model's, with the difference in minutes; "
+                              "of several soundings in the file, the one launched nearest the settings' moment");
+  air->type_name("FILE");
+  auto* surface = app->add_option("--surface-temperature", r.surfaceTemperature,
+                                  "the temperature of the sea's surface, degrees Celsius: the lowest 50 m of air "
+                                  "from it and the settings' air at the eye (1 m to 100 m above the sea) by the "
+                                  "surface layer's logarithmic profile, the model above; given like --air");
+  surface->type_name("CELSIUS");
+  auto* sunDisc = app->add_option("--sun-disc", r.sunDisc,
+                                  "writes the sun's discs every minute around the date's sunrise and sunset as the "
+                                  "air shapes them (through --air or --surface-temperature, else the model) as SVG, "
+                                  "each strip beside its transfer curve, apparent against true elevation");
+  sunDisc->type_name("FILE.svg");
+  for (CLI::Option* o : {air, surface, sunDisc}) {
+    o->group(airGroup);
+    o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  air->excludes(surface);
+  for (CLI::Option* o : {air, surface}) o->excludes(skyline)->excludes(dem);
   day->excludes(curve)->excludes(year);
   curve->excludes(year)->excludes(json);
   csv->needs(year)->excludes(json);
@@ -165,14 +192,56 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
   year->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app->get_option("--tz")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
+  const char* atlasGroup = "An atlas of many places (with --year, or --from and --to)";
+  auto* atlas = app->add_option("--atlas", r.atlas,
+                                "a CSV file of places (columns name, latitude, longitude, height, zone, optionally "
+                                "skyline or tiles): every place's table in one CSV (a place and a zone column first, "
+                                "then the year's columns) or JSON Lines (--json), in the file's order, computed on "
+                                "every core; a place that cannot be computed is named with its line and skipped "
+                                "(exit 2 at the end)");
+  atlas->type_name("PLACES.csv");
+  auto* from = app->add_option("--from", r.from, "the atlas's first day, YYYY-MM-DD (with --to, instead of --year)");
+  from->type_name("YYYY-MM-DD");
+  auto* to = app->add_option("--to", r.to, "the atlas's last day, YYYY-MM-DD");
+  to->type_name("YYYY-MM-DD");
+  auto* threads = app->add_option("--threads", r.threads, "threads of the atlas (default: every core it may use)");
+  threads->type_name("N");
+  auto* shard = app->add_option("--shard", r.shard,
+                                "the K-th of N runs of consecutive places (1/4 to 4/4): the shards' rows one after "
+                                "another are the whole atlas's");
+  shard->type_name("K/N");
+  auto* output = app->add_option("--output", r.output, "writes the atlas into a new file instead of standard output");
+  output->type_name("FILE");
+  auto* resume = app->add_flag("--resume", r.resume,
+                               "goes on with the --output file of an atlas run that stopped: its places whose "
+                               "tables are whole are skipped, a table cut short at its end is computed again");
+  for (CLI::Option* o : {atlas, from, to, threads, shard, output}) {
+    o->group(atlasGroup);
+    o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  resume->group(atlasGroup);
+  for (CLI::Option* o : {threads, shard, output, resume, from}) o->needs(atlas);
+  from->needs(to)->excludes(year);
+  to->needs(from);
+  resume->needs(output);
+  for (CLI::Option* o :
+       {day, curve, cp1252, skyline, dem, skylineOut, skyChart, air, surface, sunDisc, app->get_option("--tz")}) {
+    atlas->excludes(o);
+  }
+
   AddOverrideOptions(*app, r.overrides);
+  for (const char* name :
+       {"--place", "--place-list", "--lat", "--lon", "--date", "--time", "--zone", "--dst", "--height"}) {
+    atlas->excludes(app->get_option(name));
+  }
   app->get_option("--date")->type_name("YYYY-MM-DD");
   app->get_option("--time")->type_name("HH:MM:SS");
   for (const char* name : {"--lat", "--lon"}) app->get_option(name)->type_name("DEGREES");
   app->get_option("--zone")->type_name("HOURS");
   app->get_option("--dst")->type_name("0|1");
   auto* list = app->get_option("--place-list");
-  for (CLI::Option* o : {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart, app->get_option("--tz")}) {
+  for (CLI::Option* o : {day, curve, year, json, cp1252, skyline, dem, skylineOut, skyChart, air, surface, sunDisc,
+                         app->get_option("--tz")}) {
     list->excludes(o);
   }
   list->needs(app->get_option("--place"));
@@ -185,8 +254,23 @@ std::unique_ptr<CLI::App> MakeApp(CliRequest& r) {
           "--skyline, --dem, --skyline-out and --sky-chart go with --day, --day-curve or --year; the report keeps "
           "its one horizon angle.");
     }
+    if (r.atlas && !r.files.empty()) {
+      throw CLI::ValidationError(
+          "--atlas reads no settings file: each place's row gives its place, height and zone, and --horizon, "
+          "--twilight, --temperature, --pressure and --air-height give the rest.");
+    }
+    if (r.atlas && !r.year && !r.from) throw CLI::ValidationError("--atlas needs --year, or --from and --to.");
+    if (r.to && !r.from) throw CLI::ValidationError("--to goes with --from.");
     if ((r.skylineOut || r.skyChart) && r.files.size() > 1) {
       throw CLI::ValidationError("--skyline-out and --sky-chart write one file: give one settings file.");
+    }
+    if ((r.air || r.surfaceTemperature || r.sunDisc) && !(r.day || r.dayCurve || r.year)) {
+      throw CLI::ValidationError(
+          "--air, --surface-temperature and --sun-disc go with --day, --day-curve or --year; the report keeps the "
+          "model air.");
+    }
+    if (r.sunDisc && r.files.size() > 1) {
+      throw CLI::ValidationError("--sun-disc writes one file: give one settings file.");
     }
   });
   return app;

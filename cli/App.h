@@ -16,7 +16,7 @@ class App;
 
 namespace tarvek {
 
-enum class CliMode { kReport, kDay, kDayCurve, kYear, kPlaceList };
+enum class CliMode { kReport, kDay, kDayCurve, kYear, kPlaceList, kAtlas };
 
 // What the command line asks for, as given.
 struct CliRequest {
@@ -27,11 +27,20 @@ struct CliRequest {
   bool day = false;
   bool dayCurve = false;
   std::optional<std::string> year;
-  std::optional<std::string> zoneName;    // --tz
-  std::optional<std::string> skyline;     // --skyline: a profile file
-  std::vector<std::string> dem;           // --dem: elevation model tiles
-  std::optional<std::string> skylineOut;  // --skyline-out: the computed profile
-  std::optional<std::string> skyChart;    // --sky-chart: the sun path diagram, SVG
+  std::optional<std::string> zoneName;            // --tz
+  std::optional<std::string> skyline;             // --skyline: a profile file
+  std::vector<std::string> dem;                   // --dem: elevation model tiles
+  std::optional<std::string> skylineOut;          // --skyline-out: the computed profile
+  std::optional<std::string> skyChart;            // --sky-chart: the sun path diagram, SVG
+  std::optional<std::string> air;                 // --air: a sounding
+  std::optional<std::string> surfaceTemperature;  // --surface-temperature: degrees Celsius
+  std::optional<std::string> sunDisc;             // --sun-disc: the strips of discs, SVG
+  std::optional<std::string> atlas;               // --atlas: the places file
+  std::optional<std::string> from, to;            // --from, --to: the atlas's days
+  std::optional<std::string> threads;             // --threads
+  std::optional<std::string> shard;               // --shard K/N
+  std::optional<std::string> output;              // --output: the atlas's file
+  bool resume = false;                            // --resume
   CliOverrideTexts overrides;
 
   CliMode Mode() const;

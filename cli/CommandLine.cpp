@@ -19,7 +19,10 @@
 
 #include "astro/DayKindNames.h"
 #include "astro/ObservedSun.h"
+#include "atmosphere/SurfaceLayer.h"
+#include "cli/AirOutput.h"
 #include "cli/App.h"
+#include "cli/AtlasCommand.h"
 #include "cli/DayYearOutput.h"
 #include "cli/OptionValues.h"
 #include "cli/Overrides.h"
@@ -31,7 +34,9 @@
 #include "report/Report.h"
 #include "report/Text.h"
 #include "sky/Csv.h"
+#include "sky/TileSkyline.h"
 #include "sky/VisibleDay.h"
+#include "sounding/Sounding.h"
 #include "terrain/ElevationModel.h"
 #include "terrain/Skyline.h"
 #include "terrain/SkylineProfile.h"
@@ -140,6 +145,8 @@ const char* OutputName(CliMode mode) {
       return "the year's table";
     case CliMode::kPlaceList:
       return "the list of places";
+    case CliMode::kAtlas:
+      return "the atlas";
     case CliMode::kReport:
       break;
   }
@@ -156,6 +163,7 @@ NeededWithoutFile Needed(CliMode mode) {
       return {true, false};
     case CliMode::kYear:
     case CliMode::kPlaceList:
+    case CliMode::kAtlas:
       break;
   }
   return {false, false};
@@ -350,7 +358,13 @@ class CRun {
     } else if (m_model) {
       if (const int exit = SkylineFromModel(inputs.observation, skyline); exit != kExitOk) return exit;
     }
+    std::optional<AirSource> air;
+    if (m_request.air || m_request.surfaceTemperature) {
+      if (const int exit = MeasuredAirOf(inputs, air); exit != kExitOk) return exit;
+    }
     DayYearRequest request;
+    request.air = air ? &*air : nullptr;
+    request.sunDisc = m_request.sunDisc;
     request.skyline = skyline ? &*skyline : nullptr;
     request.skyChart = m_request.skyChart;
     request.mode = m_mode;
@@ -370,41 +384,55 @@ class CRun {
     return WriteDayYear(inputs.observation, *shown, inputs.moment.date, request, text, m_err);
   }
 
+  // The measured air of --air (the sounding launched nearest the settings'
+  // moment) or of --surface-temperature (the sea's temperature and the
+  // settings' air at the eye); false after the message where there is none,
+  // the observer stands outside it or the observation horizon's ray does not
+  // leave it.
+  int MeasuredAirOf(const CalculationInputs& inputs, std::optional<AirSource>& source) {
+    const Observation& o = inputs.observation;
+    const char* option = m_request.air ? "--air" : "--surface-temperature";
+    AirSource s;
+    try {
+      if (m_request.air) {
+        s = SoundingSource(*m_request.air, ShownName(*m_request.air), inputs.moment.universal);
+      } else {
+        const std::optional<double> celsius = ParseDecimalNumber(*m_request.surfaceTemperature);
+        if (!celsius) {
+          m_err << "tarvek-cli: --surface-temperature \"" << ShownValue(*m_request.surfaceTemperature)
+                << "\": the sea's temperature must be a number of degrees Celsius\n";
+          return kExitBadInput;
+        }
+        s = TwoTemperatureSource(o, *celsius);
+      }
+    } catch (const CSoundingError& e) {
+      m_err << "tarvek-cli: " << option << ": " << ShownValue(e.what(), 400) << '\n';
+      return kExitBadInput;
+    } catch (const CAirError& e) {
+      m_err << "tarvek-cli: " << option << ": " << ShownValue(e.what(), 400) << '\n';
+      return kExitBadInput;
+    }
+    if (const std::optional<std::string> refusal = AirRefusal(o, s.air)) {
+      m_err << "tarvek-cli: " << option << ": " << *refusal;
+      // Where the observation horizon's ray is what does not leave.
+      if (!s.air->Outside(o.observerHeightKm)) m_err << "; the horizon angle (line 6) must be one whose ray leaves";
+      m_err << '\n';
+      return kExitBadInput;
+    }
+    source = std::move(s);
+    return kExitOk;
+  }
+
   // The skyline of the tiles around the place, the eye at the settings'
   // height above sea level, through the settings' air; written out where
   // --skyline-out asks.
   int SkylineFromModel(const Observation& observation, std::optional<VisibleSkyline>& skyline) {
-    const double latitude = observation.latitudeRad * kRadToDeg;
-    const double longitude = observation.longitudeRad * kRadToDeg;
-    try {
-      m_model->ReadAround(latitude, longitude, SkylineSettings{}.maxDistanceKm);
-    } catch (const CSkylineError& e) {
-      m_err << "tarvek-cli: --dem: " << ShownValue(e.what(), 400) << '\n';
+    TileSkyline computed = SkylineFromTiles(*m_model, observation, "the settings' observer height (line 7)");
+    if (!computed.skyline) {
+      m_err << "tarvek-cli: --dem: " << ShownValue(computed.why, 400) << '\n';
       return kExitBadInput;
     }
-    const double ground = m_model->HeightKm(latitude, longitude);
-    const double eye = observation.observerHeightKm;
-    if (std::isnan(ground)) {
-      const bool covered = m_model->Holds(latitude, longitude);
-      m_err << "tarvek-cli: --dem: " << (covered ? "the tiles hold no height at" : "no tile holds") << " the place "
-            << Fixed(latitude, 6) << ", " << Fixed(longitude, 6) << (covered ? ": " : "")
-            << (covered ? kNoDataThere : "") << '\n';
-      return kExitBadInput;
-    }
-    if (eye < ground) {
-      m_err << "tarvek-cli: --dem: the observer's height " << Fixed(eye * 1000.0, 2)
-            << " m (above sea level) lies below the terrain here, " << Fixed(ground * 1000.0, 2)
-            << " m; the settings' observer height (line 7) is the eye's height above sea level\n";
-      return kExitBadInput;
-    }
-    try {
-      const Skyline computed =
-          ComputeSkyline(*m_model, latitude, longitude, eye - ground, CObservedSun(observation).Refraction());
-      skyline = VisibleSkyline{SkylineProfileOf(computed), SkylineProfileOf(computed, true)};
-    } catch (const CSkylineError& e) {
-      m_err << "tarvek-cli: --dem: " << ShownValue(e.what(), 400) << '\n';
-      return kExitBadInput;
-    }
+    skyline = std::move(computed.skyline);
     if (m_request.skylineOut) {
       std::ostringstream profile;
       WriteSkylineProfile(skyline->apparent, profile);
@@ -450,6 +478,7 @@ int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
   const CliMode mode = request.Mode();
   const std::optional<CliOverrides> overrides = ReadOverrides(request.overrides, err);
   if (!overrides) return kExitBadInput;
+  if (mode == CliMode::kAtlas) return RunAtlasCommand(request, *overrides, out, err);
   CRun run(request, *overrides, in, out, err);
   if (!run.ReadYear() || !run.OutputsApartFromInputs() || !run.ReadSkyline()) return kExitBadInput;
   return mode == CliMode::kPlaceList ? run.PlaceList() : run.Files();

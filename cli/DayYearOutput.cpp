@@ -17,14 +17,18 @@
 #include <variant>
 
 #include "astro/DayKindNames.h"
+#include "cli/AirOutput.h"
 #include "cli/CommandLine.h"
 #include "cli/OptionValues.h"
 #include "cli/SkyChartSvg.h"
+#include "cli/SunDiscSvg.h"
 #include "files/FileSave.h"
 #include "sky/Columns.h"
 #include "sky/Csv.h"
 #include "sky/DayCurve.h"
 #include "sky/DayTable.h"
+#include "sky/MeasuredDay.h"
+#include "sky/SunDiscStrip.h"
 #include "sky/TableJson.h"
 #include "sky/VisibleDay.h"
 #include "zones/ClockChoice.h"
@@ -110,17 +114,35 @@ int WriteDayYear(const Observation& observation, const CClockChoice& chosenClock
   const CClockChoice* clock = &chosenClock;
   std::ostringstream out;
   std::optional<DayTable> chosen;  // the entered date's, for the diagram
-  if (r.mode == CliMode::kYear) {
+  const JsonFileKey fileKey = r.named ? JsonFileKey(r.file) : JsonFileKey();
+  if (r.mode == CliMode::kYear && r.air) {
+    const AirYear rows = ComputeAirYear(observation, r.air->air, *clock, r.year);
+    out << (r.json ? YearJsonWithAir(rows, clock->Name(), fileKey) : YearCsvWithAir(rows, clock->Name()));
+  } else if (r.mode == CliMode::kYear) {
     const auto rows = ComputeYearTable(observation, *clock, r.year, nullptr, {}, r.skyline);
     if (r.json) {
-      out << YearJsonLines(rows, clock->Name(), r.named ? JsonFileKey(r.file) : JsonFileKey());
+      out << YearJsonLines(rows, clock->Name(), fileKey);
     } else {
       out << YearTableCsv(rows, clock->Name());
     }
   } else if (r.mode == CliMode::kDayCurve) {
     const auto curve = ComputeDayCurve(observation, *clock, date.year, date.month, date.day);
     const std::string csv = DayCurveCsv(curve, date.year, date.month, date.day, clock->Name());
-    out << (r.skyline ? CurveWithSkyline(csv, curve, r.skyline->apparent) : csv);
+    if (r.air) {
+      const auto measured = ComputeDayCurve(Through(observation, r.air->air), *clock, date.year, date.month, date.day);
+      out << CurveCsvWithAir(csv, measured);
+    } else {
+      out << (r.skyline ? CurveWithSkyline(csv, curve, r.skyline->apparent) : csv);
+    }
+  } else if (r.air) {
+    const AirDay air = ComputeAirDay(observation, r.air->air, *clock, date.year, date.month, date.day);
+    chosen.emplace(air.model);
+    if (r.json) {
+      out << DayJsonWithAir(DayJsonText(air.model, clock->Name(), JsonFileKey(r.file)), air, *r.air);
+    } else {
+      PrintDay(air.model, clock->Name(), out);
+      out << AirDayText(air, *r.air, observation.observerHeightKm);
+    }
   } else {
     const DayTable& table =
         chosen.emplace(ComputeDayTable(observation, *clock, date.year, date.month, date.day, r.skyline));
@@ -137,6 +159,22 @@ int WriteDayYear(const Observation& observation, const CClockChoice& chosenClock
     const FileSaveResult saved = SaveFile(*r.skyChart, svg);
     if (!saved.saved) {
       err << "tarvek-cli: --sky-chart: cannot write " << ShownName(*r.skyChart) << ": " << saved.reason << '\n';
+      return kExitBadInput;
+    }
+  }
+  if (r.sunDisc) {
+    const Observation through = r.air ? Through(observation, r.air->air) : observation;
+    std::vector<SunDiscStrip> strips;
+    for (const bool morning : {true, false}) {
+      strips.push_back(ComputeSunDiscStrip(through, *clock, date.year, date.month, date.day, morning));
+    }
+    char day[32];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", date.year, date.month, date.day);
+    const std::string title = std::string("The sun's disc on ") + day + " through " +
+                              (r.air ? r.air->description : std::string("the model air"));
+    const FileSaveResult saved = SaveFile(*r.sunDisc, SunDiscSvg(strips, title, clock->Name()));
+    if (!saved.saved) {
+      err << "tarvek-cli: --sun-disc: cannot write " << ShownName(*r.sunDisc) << ": " << saved.reason << '\n';
       return kExitBadInput;
     }
   }

@@ -19,6 +19,7 @@
 namespace tarvek {
 
 struct VisibleSkyline;
+struct AirSource;
 
 struct DayYearRequest {
   CliMode mode = CliMode::kDay;  // kDay, kDayCurve or kYear
@@ -28,6 +29,8 @@ struct DayYearRequest {
   std::optional<std::string> file;  // its value; none: null, no file was read
   const VisibleSkyline* skyline = nullptr;  // the sun's visible events over it; none: the horizon angle alone
   std::optional<std::string> skyChart;      // where the sun path diagram is written as SVG
+  const AirSource* air = nullptr;           // the measured air beside the model's; none: the model alone
+  std::optional<std::string> sunDisc;       // where the strips of the sun's discs are written as SVG
 };
 
 // The first and last year of the year's table: the year field's bounds (1900

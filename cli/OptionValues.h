@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/ShownText.h"
 #include "report/Fields.h"
 
 namespace tarvek {
@@ -37,14 +38,5 @@ std::optional<TimeParts> ParseTimeText(std::string_view text);
 // daylight-saving box) is refused with message 140, its name and bounds.
 std::string FieldMessage(FieldId id);
 std::string FieldMessage(FieldId id, double lower, double upper);
-
-// The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string ValidUtf8(std::string_view text);
-
-// A value as a message may quote it: valid UTF-8, control characters as "?",
-// at most so many characters and then "...".
-std::string ShownValue(std::string_view text, std::size_t maxCharacters = 60);
-// A file's name as a message names it: the same, up to the longest path.
-std::string ShownName(std::string_view name);
 
 }  // namespace tarvek

@@ -275,7 +275,13 @@ int ApplyOverrides(const CliOverrides& o, SettingsValues& v, std::ostream& out, 
     }
     const std::vector<places::Match> found = index.Search(*o.place, kListedPlaces);
     if (found.empty()) {
-      err << "No place matches \"" << *o.place << "\".\n";
+      // A slip of typing ("Helsinky") is answered with the names it missed.
+      const std::vector<places::Match> near = index.Suggest(*o.place, 3);
+      if (near.empty()) {
+        err << "No place matches \"" << *o.place << "\".\n";
+      } else {
+        err << places::DidYouMeanText(*o.place, near) << '\n';
+      }
       return kExitBadInput;
     }
     const auto line = [](const places::Place& p) {

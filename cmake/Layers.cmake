@@ -6,10 +6,15 @@
 #   zones    <  places (the place search)        <  cli, ui
 #   astro    <  sky (the day and the year)       <  cli, ui
 #   terrain  <  sky (the sun over a skyline), cli (--skyline, --dem)
+#   report, places, sky  <  atlas (many places' tables on a pool of threads)  <  cli
 #   atmosphere < terrain (the skyline by azimuth, from a file or an elevation
 #                model; GeographicLib. The tiles' formats are read through
 #                GDAL by a module of its own, terrain/gdal/, which the core
 #                loads only when it opens an elevation model)
+#   atmosphere, files, zones < sounding (the readers of soundings; BUFR
+#                through ecCodes by a module of its own, sounding/bufr/,
+#                loaded only when a BUFR file is opened)  <  sky (the air a
+#                sounding makes and what it is), cli
 #
 # A layer's headers are reached as "<layer>/Header.h" through an include
 # folder of its own that holds only that layer, so a target sees exactly the

@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -148,6 +149,125 @@ std::string NoPlaceNamedText(std::string_view query) {
   text.append(query);
   text += "'; places whose names contain it:";
   return text;
+}
+
+std::string DidYouMeanText(std::string_view query, const std::vector<Match>& suggested) {
+  std::string text = "No place is named '";
+  text.append(query);
+  text += "'";
+  if (suggested.empty()) return text + ".";
+  // A name twice is told by its title: "Springfield, Missouri, ...".
+  std::vector<std::string> names;
+  for (const Match& m : suggested) {
+    const bool twice = std::count_if(suggested.begin(), suggested.end(),
+                                     [&](const Match& o) { return o.place.name == m.place.name; }) > 1;
+    names.push_back(twice ? m.place.Title() : m.place.name);
+  }
+  text += "; did you mean ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text + "?";
+}
+
+namespace {
+
+// The letters of a folded UTF-8 text, one code point each.
+std::u32string Letters(std::string_view text) {
+  std::u32string letters;
+  letters.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + k < text.size(); ++k)
+      c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    letters.push_back(c);
+    i += static_cast<std::size_t>(length);
+  }
+  return letters;
+}
+
+// The number of slips between two texts (a letter added, dropped or
+// changed, two beside each other swapped), or bound + 1 once it is more
+// than bound.
+int Slips(const std::u32string& a, const std::u32string& b, int bound) {
+  const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
+  if (std::abs(n - m) > bound) return bound + 1;
+  // Three rows of the table: two back, one back and this one.
+  std::vector<int> before(static_cast<std::size_t>(m) + 1), last(static_cast<std::size_t>(m) + 1),
+      row(static_cast<std::size_t>(m) + 1);
+  for (int j = 0; j <= m; ++j) last[static_cast<std::size_t>(j)] = j;
+  for (int i = 1; i <= n; ++i) {
+    row[0] = i;
+    int least = row[0];
+    for (int j = 1; j <= m; ++j) {
+      const auto J = static_cast<std::size_t>(j);
+      const int change = a[static_cast<std::size_t>(i - 1)] == b[J - 1] ? 0 : 1;
+      int v = std::min({last[J] + 1, row[J - 1] + 1, last[J - 1] + change});
+      if (i > 1 && j > 1 && a[static_cast<std::size_t>(i - 1)] == b[J - 2] &&
+          a[static_cast<std::size_t>(i - 2)] == b[J - 1]) {
+        v = std::min(v, before[J - 2] + 1);
+      }
+      row[J] = v;
+      least = std::min(least, v);
+    }
+    if (least > bound) return bound + 1;
+    std::swap(before, last);
+    std::swap(last, row);
+  }
+  return last[static_cast<std::size_t>(m)];
+}
+
+}  // namespace
+
+std::vector<Match> PlaceIndex::Suggest(std::string_view query, std::size_t limit) const {
+  const std::u32string typed = Letters(FoldName(query));
+  const int bound = typed.size() < 3 ? 0 : typed.size() <= 5 ? 1 : 2;
+  if (bound == 0 || limit == 0 || m_places.empty()) return {};
+  struct Candidate {
+    int slips;
+    double rank;
+    std::uint32_t place;
+  };
+  std::vector<Candidate> found;
+  const std::size_t shortest = typed.size() - static_cast<std::size_t>(bound);
+  const std::size_t longest = typed.size() + static_cast<std::size_t>(bound);
+  for (std::uint32_t place = 0; place < m_places.size(); ++place) {
+    const std::string_view names(m_folded.data() + m_starts[place], m_starts[place + 1] - m_starts[place] - 1);
+    int least = bound + 1;
+    for (std::size_t from = 0; from <= names.size();) {
+      std::size_t to = names.find('|', from);
+      if (to == std::string_view::npos) to = names.size();
+      const std::string_view name = names.substr(from, to - from);
+      // A letter is one byte at least and four at most.
+      if (name.size() >= shortest && name.size() <= longest * 4) {
+        const std::u32string letters = Letters(name);
+        if (letters.size() >= shortest && letters.size() <= longest)
+          least = std::min(least, Slips(typed, letters, bound));
+      }
+      from = to + 1;
+    }
+    if (least <= bound) {
+      const Record& r = m_places[place];
+      found.push_back({least, static_cast<double>(r.weight) + (r.capital ? kCapital : 0.0), place});
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+    return a.slips != b.slips ? a.slips < b.slips : a.rank != b.rank ? a.rank > b.rank : a.place < b.place;
+  });
+  if (found.size() > limit) found.resize(limit);
+  std::vector<Match> matches;
+  for (const Candidate& c : found) {
+    Match m;
+    m.place = At(c.place);
+    m.index = c.place;
+    m.kind = MatchKind::Substring;
+    m.rank = c.rank;
+    matches.push_back(m);
+  }
+  return matches;
 }
 
 bool PlaceIndex::Load(const std::string& path, std::string* error) {

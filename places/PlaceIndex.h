@@ -37,6 +37,11 @@ struct Match {
 // "No place is named 'Uelen'; places whose names contain it:", for a search
 // whose best match is not a whole name.
 std::string NoPlaceNamedText(std::string_view query);
+// "No place is named 'Helsinky'; did you mean Helsinki?", for a search that
+// matches nothing, with the names suggested (empty: the first words alone,
+// "No place is named 'Xq'."); two suggestions of one name are told apart by
+// their titles.
+std::string DidYouMeanText(std::string_view query, const std::vector<Match>& suggested);
 
 class PlaceIndex {
  public:
@@ -57,6 +62,14 @@ class PlaceIndex {
   // "springfield, missouri"); a query that qualifies nothing is taken whole
   // ("Washington, D.C.").
   std::vector<Match> Search(std::string_view query, std::size_t limit) const;
+
+  // For a query that no name contains: the places with a name (or a name it
+  // is also known by) a slip of typing away from it, letters counted: one
+  // letter added, dropped or changed, or two beside each other swapped, for
+  // each slip; one slip for a query of three to five letters, two for a
+  // longer one, none for a shorter. Fewest slips first, then by the search's
+  // rank; a place once, at most limit of them, of kind Substring.
+  std::vector<Match> Suggest(std::string_view query, std::size_t limit) const;
 
   std::size_t Size() const { return m_places.size(); }
   Place At(std::size_t i) const;

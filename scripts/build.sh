@@ -3,7 +3,7 @@
 #   scripts/build.sh [release|sanitize|thread|fuzz] [extra cmake options...]
 # release  -> build/release   (optimised, what users run)
 # sanitize -> build/sanitize  (AddressSanitizer and UndefinedBehaviorSanitizer)
-# thread   -> build/thread    (ThreadSanitizer; the refraction's, the calculation's and the day's tests only)
+# thread   -> build/thread    (ThreadSanitizer; the refraction's, the calculation's, the day's and the atlas's tests only)
 # fuzz     -> build/fuzz      (clang and libFuzzer; the fuzzers only)
 # CMake's configure output goes to build/<configuration>/configure.log, which
 # is shown when the configuration fails.
@@ -30,10 +30,10 @@ fi
 # Warnings of the configuration are shown even when it succeeds.
 if grep -q '^CMake Warning' "$log"; then cat "$log" >&2; fi
 if [[ "$config" == thread ]]; then
-  cmake --build "$root/build/$config" --target tarvek_atmosphere_tests tarvek_report_tests tarvek_sky_tests
+  cmake --build "$root/build/$config" --target tarvek_atmosphere_tests tarvek_report_tests tarvek_sky_tests tarvek_atlas_tests
 elif [[ "$config" == fuzz ]]; then
   cmake --build "$root/build/$config" --target settings_fuzzer calculation_fuzzer coordinates_fuzzer argv_fuzzer tile_fuzzer \
-    skyline_fuzzer
+    skyline_fuzzer sounding_fuzzer
 else
   cmake --build "$root/build/$config"
 fi

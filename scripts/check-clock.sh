@@ -10,7 +10,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 readings='QDate::currentDate|QDateTime::current|QTime::currentTime|system_clock::now|\btime\((nullptr|NULL|0)\)|\bgettimeofday\(|CLOCK_REALTIME|\bstd::time\(|\blocaltime\(|\bgmtime\('
 found=$(grep -rnE "$readings" --include='*.h' --include='*.cpp' --include='*.c' \
-          numeric zones atmosphere terrain astro report places sky cli ui tests |
+          numeric zones atmosphere terrain astro report places sky atlas cli ui tests |
         grep -v '^ui/WindowClock\.h:' || true)
 if [[ -n $found ]]; then
   echo "the computer's clock is read outside ui/WindowClock.h:" >&2

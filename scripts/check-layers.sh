@@ -4,8 +4,10 @@
 #   numeric, files (reading a user's file) < zones < atmosphere < astro < report < cli
 # with zones/ (the clocks of the world) on the numeric ground, places/ (the
 # place search) beside the calculation on zones/, sky/ (the day and the year)
-# on astro/ and terrain/ beside report/, both below cli/, and terrain/ (the
-# skyline) on atmosphere/.
+# on astro/ and terrain/ beside report/, both below cli/, terrain/ (the
+# skyline) on atmosphere/, sounding/ (the readers of soundings) on
+# atmosphere/, files/ and zones/, below sky/ and cli/, and atlas/ (many
+# places' tables) on report/, places/ and sky/, below cli/.
 # ui/ and the tests sit above all of them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,8 +21,10 @@ declare -A allowed=(
   [report]="numeric files zones atmosphere astro report"
   [places]="numeric files zones places"
   [terrain]="numeric files atmosphere terrain"
-  [sky]="numeric files zones atmosphere astro terrain sky"
-  [cli]="numeric files zones atmosphere astro report places terrain sky cli"
+  [sounding]="numeric files zones atmosphere sounding"
+  [sky]="numeric files zones atmosphere astro terrain sounding sky"
+  [atlas]="numeric files zones atmosphere astro report places terrain sounding sky atlas"
+  [cli]="numeric files zones atmosphere astro report places terrain sky sounding atlas cli"
 )
 status=0
 for layer in "${!allowed[@]}"; do

@@ -14,7 +14,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 status=0
 members='nStdZoneCorrection|dTwilightLimit|dSunsetRefr|dSunriseRefr|dSunrise|dSunset|dHorizonTrue|dHorizonAngle|refraction|dMeanLongitude|dLongitude|dLatitude|dDayFraction|dDays|dMeanAnomaly|dEclipticLongitude|dObliquity|dRightAscension|dDeclination|dSiderealAngle|dHourAngle|dElevation|dAzimuth|nDayNumber|nZoneCorrection'
-outside=(numeric files zones atmosphere terrain places sky cli ui)
+outside=(numeric files zones atmosphere terrain places sky atlas cli ui)
 if found=$(grep -rnE "CSunCalculation|(\.|->)m_($members)\b" --include='*.h' --include='*.cpp' "${outside[@]}"); then
   echo "the calculation state is named outside astro/ and report/:" >&2
   echo "$found" >&2
@@ -26,7 +26,7 @@ if ! grep -q '^class CMainDlg : public QDialog {$' ui/dialog/MainDlg.h; then
 fi
 clock='(secondsEast|offsetSeconds|[zZ]oneCorrection|offsetHours)'
 arithmetic="$clock\\s*[-+*/]\\s*[A-Za-z0-9(]|[-+*/]\\s*(static_cast<[a-z0-9_:]+>\\()?([A-Za-z_]+(\\.|->))*(secondsEast|offsetSeconds|m_nZoneCorrection|zoneCorrection|offsetHours)\\b|3599"
-if found=$(grep -rnE "$arithmetic" --include='*.h' --include='*.cpp' numeric files atmosphere terrain places sky cli ui report |
+if found=$(grep -rnE "$arithmetic" --include='*.h' --include='*.cpp' numeric files atmosphere terrain places sky atlas cli ui report |
            grep -vE '^[^:]+:[0-9]+:\s*//|\+ 0\.0'); then
   echo "a clock's arithmetic outside zones/:" >&2
   echo "$found" >&2

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build/release}
 cd "$root"
-layers=(numeric files zones atmosphere astro report places terrain sky cli ui)
+layers=(numeric files zones atmosphere astro report places terrain sounding sky atlas cli ui)
 mapfile -t files < <(git ls-files "${layers[@]/%//*.cpp}")
 # clang-tidy checks a header where a source includes it: every header of the
 # layers must be included by a source or another header of them.

@@ -242,6 +242,13 @@ DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clo
 std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClockChoice& clock, int year,
                                       const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress,
                                       const VisibleSkyline* skyline) {
+  return ComputeDayRows(observation, clock, CivilDay{year, 1, 1}, date::year{year}.is_leap() ? 366 : 365, cancel,
+                        progress, skyline);
+}
+
+std::vector<YearRow> ComputeDayRows(const Observation& observation, const CClockChoice& clock, const CivilDay& first,
+                                    int days, const std::atomic<bool>* cancel,
+                                    const std::function<void(int, int)>& progress, const VisibleSkyline* skyline) {
   CSunDayEngine engine(observation, clock);
   // The skyline's traces serve the whole year.
   std::optional<CVisibleDayEngine> visible;
@@ -251,10 +258,9 @@ std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClo
   engine.Sun().UseGrid(true);
   const double radius = engine.Sun().Refraction().GetSolarRadius();
   const double airlessTarget = engine.Sun().Observed().horizonAngleRad - radius;
-  const int total = date::year{year}.is_leap() ? 366 : 365;
+  const int total = std::max(days, 0);
   std::vector<YearRow> rows;
   rows.reserve(static_cast<std::size_t>(total));
-  const CivilDay first{year, 1, 1};
   double previousLength[2] = {0.0, 0.0};
   {
     const SunDay before = engine.Compute(first.Shifted(-1));

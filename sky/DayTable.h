@@ -26,6 +26,7 @@
 #include "astro/DayEvents.h"
 #include "astro/Observation.h"
 #include "numeric/Angles.h"
+#include "zones/Calendar.h"
 #include "zones/ClockChoice.h"
 
 namespace tarvek {
@@ -180,6 +181,14 @@ std::vector<YearRow> ComputeYearTable(const Observation& observation, const CClo
                                       const std::atomic<bool>* cancel = nullptr,
                                       const std::function<void(int, int)>& progress = {},
                                       const VisibleSkyline* skyline = nullptr);
+
+// The same rows for the days from the first on, as many as given (within
+// 1900-01-01 to 2100-12-31): each row, its change of day length from the day
+// before the first too, is the year table's row of that date to the bit.
+std::vector<YearRow> ComputeDayRows(const Observation& observation, const CClockChoice& clock, const CivilDay& first,
+                                    int days, const std::atomic<bool>* cancel = nullptr,
+                                    const std::function<void(int, int)>& progress = {},
+                                    const VisibleSkyline* skyline = nullptr);
 
 // The picture of a year as almanacs draw it: for every day and every moment
 // of the shown clock, whether it is day (from the refracted sunrise to sunset,

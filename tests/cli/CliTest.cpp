@@ -335,10 +335,12 @@ TEST(Files, SeveralFilesInOneRun) {
   }
 }
 
-// Both settings-file blocks of the README are files that the reader takes
-// whole, and the sample shown is the sample file.
+// The settings-file blocks of the documentation (the settings file's page
+// and the command line's sample) are files that the reader takes whole, and
+// the sample shown is the sample file.
 TEST(Readme, SettingsBlocksAreAcceptedFiles) {
-  const std::string readme = ReadFile(fs::path(TARVEK_SOURCE_DIR) / "README.md");
+  const fs::path docs = fs::path(TARVEK_SOURCE_DIR) / "docs";
+  const std::string readme = ReadFile(docs / "settings-file.md") + "\n" + ReadFile(docs / "command-line.md");
   std::vector<std::string> blocks;
   std::istringstream lines(readme);
   std::string block;
@@ -351,6 +353,7 @@ TEST(Readme, SettingsBlocksAreAcceptedFiles) {
       block.clear();
     }
   }
+  if (!block.empty()) blocks.push_back(block);  // a block that ends its page
   std::vector<std::string> settings;
   for (const auto& b : blocks) {
     if (std::count(b.begin(), b.end(), '\n') == 12) settings.push_back(b);

@@ -308,6 +308,11 @@ std::vector<Document> GuideAndReadme() {
     }
   }
   documents.push_back({"README.md", ReadFile(root / "README.md")});
+  for (const auto& entry : fs::directory_iterator(root / "docs")) {
+    if (entry.path().extension() == ".md") {
+      documents.push_back({"docs/" + entry.path().filename().string(), ReadFile(entry.path())});
+    }
+  }
   std::sort(documents.begin(), documents.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   return documents;
 }

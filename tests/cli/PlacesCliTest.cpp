@@ -121,6 +121,7 @@ TEST(PlacesCli, RefusedValuesGetTheFieldsMessageAndExit2) {
       {{"--lat", "0", "--lon", "0", "--dst", "2"}, "--dst"},
       {{"--lat", "north", "--lon", "0"}, "--lat"},
       {{"--place", "zzzqqq"}, "No place matches \"zzzqqq\""},
+      {{"--place", "Helsinky"}, "No place is named 'Helsinky'; did you mean Helsinki"},
       {{"--place-list", "--lat", "0", "--lon", "0"}, "--place-list requires --place"},
       {{"--lat", "0", "--lon", "0", "--height", "36000"}, "height"},
       {{"--lat", "0", "--lon", "0", "--height", "high"}, "--height \"high\""},

@@ -116,6 +116,8 @@ class HelpFilesTest : public QObject {
                                   << "The Day and year window";
     QTest::newRow("skyline") << "skyline.htm"
                              << "The skyline and the Sky tab";
+    QTest::newRow("measured air") << "air.htm"
+                                  << "Measured air and the apparent sun";
     QTest::newRow("report") << "report.htm"
                             << "Reading the report";
     QTest::newRow("refraction") << "refraction.htm"

@@ -235,6 +235,35 @@ TEST(PlacesSearch, NamesOfNoPlace) {
   EXPECT_EQ(NoPlaceNamedText("Uelen"), "No place is named 'Uelen'; places whose names contain it:");
 }
 
+// A name typed with a slip that no name contains is answered with the
+// places a slip or two away: a letter changed, dropped, added, two swapped;
+// the nearest first, then the larger. A short query or one far from every
+// name gets nothing.
+TEST(PlacesSearch, ASlipOfTypingSuggestsTheNearestNames) {
+  const struct {
+    const char* typed;
+    const char* meant;  // nullptr: nothing suggested
+  } cases[] = {
+      {"Helsinky", "Helsinki"},    {"Trondhiem", "Trondheim"}, {"Reykjavk", "Reykjavík"},
+      {"Amsterdamm", "Amsterdam"}, {"Hleisnki", "Helsinki"},   {"Zürihc", "Zürich"},
+      {"Lndon", "London"},         {"zzqqxxwwkk", nullptr},    {"Qx", nullptr},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Places().Search(c.typed, 10).empty()) << c.typed << " is inside a name";
+    const std::vector<Match> near = Places().Suggest(c.typed, 3);
+    if (c.meant == nullptr) {
+      EXPECT_TRUE(near.empty()) << c.typed << ": " << (near.empty() ? "" : near[0].place.name);
+      continue;
+    }
+    ASSERT_FALSE(near.empty()) << c.typed;
+    EXPECT_EQ(near[0].place.name, c.meant) << c.typed;
+    EXPECT_LE(near.size(), 3u);
+  }
+  EXPECT_EQ(DidYouMeanText("Helsinky", Places().Suggest("Helsinky", 1)),
+            "No place is named 'Helsinky'; did you mean Helsinki?");
+  EXPECT_EQ(DidYouMeanText("Qx", {}), "No place is named 'Qx'.");
+}
+
 // The command line's --place: a name that no place has is said so on
 // standard error, with what the search found; a place's own name is not.
 TEST(PlacesSearch, TheCommandLineSaysWhenNoPlaceHasTheName) {

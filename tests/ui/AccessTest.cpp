@@ -10,13 +10,17 @@
 // test also proves which window the keys reach.
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMultiMap>
 #include <QProcess>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -33,6 +37,7 @@
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/dialog/LicencesDlg.h"
 #include "ui/helpviewer/HelpViewer.h"
+#include "ui/places/PlaceWindow.h"
 #include "zones/ClockChoice.h"
 
 using namespace tarvek;
@@ -84,6 +89,55 @@ InputFields Helsinki() {
   f.longitudeDegrees = 24;
   f.longitudeMinutes = 56;
   return f;
+}
+
+// The letter a text's "&" marks (its Alt key), or none.
+QChar Mnemonic(const QString& text) {
+  for (int i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    if (text[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return text[i + 1].toLower();
+  }
+  return {};
+}
+
+// The Alt letters a window offers at once: its buttons', its labels' (with a
+// buddy) and its tabs', those that can be seen now.
+QMultiMap<QChar, QString> MnemonicsSeen(QWidget* window) {
+  QMultiMap<QChar, QString> seen;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || w->window() != window) continue;
+    QString text;
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+    if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->buddy() != nullptr) text = label->text();
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      for (int i = 0; i < tabs->count(); ++i) {
+        if (const QChar c = Mnemonic(tabs->tabText(i)); !c.isNull()) seen.insert(c, tabs->tabText(i));
+      }
+    }
+    if (const QChar c = Mnemonic(text); !c.isNull()) seen.insert(c, text);
+  }
+  return seen;
+}
+
+// Keys the common desktops keep for themselves (GNOME, KDE, Xfce, openbox):
+// a window never gets them.
+bool DesktopKeepsIt(const QKeySequence& key) {
+  const QKeyCombination k = key[0];
+  const Qt::KeyboardModifiers m = k.keyboardModifiers();
+  const Qt::Key code = k.key();
+  const bool arrow = code == Qt::Key_Left || code == Qt::Key_Right || code == Qt::Key_Up || code == Qt::Key_Down;
+  if (m & Qt::MetaModifier) return true;                                       // Super: every desktop
+  if ((m & Qt::ControlModifier) && (m & Qt::AltModifier)) return true;         // Ctrl+Alt: workspaces, terminal
+  if ((m & Qt::AltModifier) && (m & Qt::ShiftModifier) && arrow) return true;  // openbox: send to desktop
+  if (m == Qt::AltModifier && (code == Qt::Key_Tab || code == Qt::Key_F4 || code == Qt::Key_F2 || code == Qt::Key_F7 ||
+                               code == Qt::Key_F8 || code == Qt::Key_Space)) {
+    return true;  // switch, close, run, move, resize, the window menu
+  }
+  return m == Qt::ControlModifier && code >= Qt::Key_F1 && code <= Qt::Key_F12;  // KDE and Xfce: workspaces
 }
 
 }  // namespace
@@ -173,6 +227,45 @@ class AccessTest : public QObject {
         if (l->text() == QStringLiteral("Height (m)")) return l->buddy();
       return static_cast<QWidget*>(nullptr);
     }());
+  }
+
+  // No two controls seen at once share an Alt letter, on every tab of the
+  // Day and year window and in the Place window; and no key of theirs is one
+  // that a common desktop keeps.
+  void keysAreOneEachAndLeftToTheWindow() {
+    CDayYearWindow window;
+    window.Follow(Helsinki());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CPlaceWindow place(2026);
+    place.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&place));
+    std::vector<std::pair<QWidget*, QString>> views;
+    for (int tab = 0; tab < window.Tabs()->count(); ++tab) {
+      window.Tabs()->setCurrentIndex(tab);
+      QCoreApplication::processEvents();
+      const QMultiMap<QChar, QString> seen = MnemonicsSeen(&window);
+      QVERIFY(seen.size() >= 5);
+      for (const QChar c : seen.uniqueKeys()) {
+        QVERIFY2(seen.count(c) == 1, qPrintable(QStringLiteral("tab %1: Alt+%2 is %3")
+                                                    .arg(window.Tabs()->tabText(tab), QString(c),
+                                                         QStringList(seen.values(c)).join(QStringLiteral(", ")))));
+      }
+    }
+    const QMultiMap<QChar, QString> placeKeys = MnemonicsSeen(&place);
+    for (const QChar c : placeKeys.uniqueKeys()) QVERIFY2(placeKeys.count(c) == 1, qPrintable(QString(c)));
+    int keys = 0;
+    for (QWidget* w : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&place)}) {
+      QList<QKeySequence> all;
+      for (QShortcut* shortcut : w->findChildren<QShortcut*>()) all << shortcut->key();
+      for (QAction* action : w->findChildren<QAction*>()) all << action->shortcuts();
+      for (const QKeySequence& key : all) {
+        if (key.isEmpty()) continue;
+        ++keys;
+        QVERIFY2(!DesktopKeepsIt(key), qPrintable(key.toString()));
+      }
+    }
+    QVERIFY(keys >= 8);
   }
 
   // The charts say in words what they show.

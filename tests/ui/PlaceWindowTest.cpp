@@ -211,7 +211,8 @@ class PlaceWindowTest : public QObject {
   }
 
   // A name that no place has: the window says so above what it found instead;
-  // a place's own name shows no such words.
+  // a place's own name shows no such words; a name that nothing contains
+  // offers the names a slip of typing away.
   void saysWhenNoPlaceHasTheName() {
     CPlaceWindow window(2026);
     window.SearchField()->setText(QStringLiteral("Uelen"));
@@ -227,6 +228,12 @@ class PlaceWindowTest : public QObject {
              QStringLiteral("Washington, D.C., District of Columbia, United States"));
     window.SearchField()->setText(QStringLiteral("qxzjq"));
     QCOMPARE(window.List()->topLevelItemCount(), 0);
+    // A slip of typing: the names it missed, listed to pick.
+    window.SearchField()->setText(QStringLiteral("Helsinky"));
+    QVERIFY2(window.Status()->text().startsWith(QStringLiteral("No place is named 'Helsinky'; did you mean Helsinki")),
+             qPrintable(window.Status()->text()));
+    QCOMPARE(window.List()->topLevelItem(0)->text(0), QStringLiteral("Helsinki, Finland"));
+    QCOMPARE(window.List()->currentItem(), window.List()->topLevelItem(0));
   }
 
   // Pasted coordinates fill latitude and longitude and leave zone, box and

@@ -1,6 +1,7 @@
 // Pictures of the windows for docs/screenshots (scripts/screenshot.sh runs it
 // on a virtual X display): the main dialog after Calculate, the Place window
-// after a search, and the Day and year window, each as FOLDER/NAME.png.
+// after a search, and the Day and year window at the size and place it
+// opens at (its Day, Year and Sky tabs), each as FOLDER/NAME.png.
 //   tarvek_ui_screenshots FOLDER SUFFIX [dark]
 // SUFFIX ends every name ("", "-scale2", "-dark"); "dark" gives the program a
 // dark palette, as a desktop with a dark theme does. The working folder's
@@ -113,5 +114,8 @@ int main(int argc, char* argv[]) {
   window->Tabs()->setCurrentIndex(1);
   Settle(300);
   ok = Save(window, folder + QStringLiteral("/day-year-year%1.png").arg(suffix)) && ok;
+  window->Tabs()->setCurrentIndex(2);
+  Settle(300);
+  ok = Save(window, folder + QStringLiteral("/day-year-sky%1.png").arg(suffix)) && ok;
   return ok ? 0 : 1;
 }

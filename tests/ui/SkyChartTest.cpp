@@ -6,12 +6,18 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QLineSeries>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +73,7 @@ class SkyChartTest : public QObject {
              QStringLiteral("<no row Visible sunrise over the skyline>"));
     QCOMPARE(window.Tabs()->tabText(2), QStringLiteral("S&ky"));
 
-    QVERIFY(window.SkyPage()->LoadSkyline(folder.File("valley.csv")));
+    QVERIFY(LoadSkylineAndWait(window, folder.File("valley.csv")));
     QVERIFY(window.Skyline().has_value());
     QVERIFY(window.Day()->visible != nullptr);
     const VisibleSky& sky = window.Day()->visible->refracted;
@@ -109,7 +115,7 @@ class SkyChartTest : public QObject {
     CDayYearWindow window;
     window.SetWarning([](const QString&) {});
     window.Follow(At47North());
-    QVERIFY(window.SkyPage()->LoadSkyline(folder.File("valley.csv")));
+    QVERIFY(LoadSkylineAndWait(window, folder.File("valley.csv")));
     for (const QString& name : {QStringLiteral("bad.csv"), QStringLiteral("missing.csv")}) {
       QVERIFY(!window.SkyPage()->LoadSkyline(folder.File(name)));
       QVERIFY2(window.StatusText().startsWith("The skyline could not be loaded: "), qPrintable(window.StatusText()));
@@ -117,6 +123,36 @@ class SkyChartTest : public QObject {
       QVERIFY(window.Skyline().has_value());
       QCOMPARE(window.Skyline()->apparent.Points().size(), std::size_t{72});
     }
+  }
+
+  // A skyline file dropped on the tab is read as one opened from its
+  // button; a drop that brings no local file is refused.
+  void aDroppedSkylineIsRead() {
+    CWorkingFolder folder;
+    QVERIFY(WriteText(folder.File("valley.csv"), ValleyProfile()));
+    CDayYearWindow window;
+    window.SetWarning([](const QString&) {});
+    window.Follow(At47North());
+    CSkyPage* sky = window.SkyPage();
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.invalid/valley.csv"))});
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+    refused.ignore();
+    QCoreApplication::sendEvent(sky, &refused);
+    QVERIFY(!refused.isAccepted());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder.File("valley.csv"))});
+    QSignalSpy loaded(sky, &CSkyPage::loaded);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sky, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sky, &drop);
+    QVERIFY(drop.isAccepted());
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(loaded.first().first().toBool(), true);
+    QVERIFY(window.Skyline().has_value());
   }
 
   // The day chart marks the visible sunrise and sunset and shades the times
@@ -142,7 +178,7 @@ class SkyChartTest : public QObject {
     QVERIFY(named(day, "Visible sunrise").empty());
     QVERIFY(named(window.YearView()->Chart(), "Visible sunrise").empty());
 
-    QVERIFY(window.SkyPage()->LoadSkyline(folder.File("valley.csv")));
+    QVERIFY(LoadSkylineAndWait(window, folder.File("valley.csv")));
     if (window.YearView()->Running()) QVERIFY(done.wait(60000));
     const DayTable& t = *window.Day();
     const VisibleSky& sky = t.visible->refracted;
@@ -185,7 +221,7 @@ class SkyChartTest : public QObject {
     CDayYearWindow window;
     window.SetWarning([](const QString&) {});
     window.Follow(At47North());
-    QVERIFY(window.SkyPage()->LoadSkyline(folder.File("valley.csv")));
+    QVERIFY(LoadSkylineAndWait(window, folder.File("valley.csv")));
     CSkyPage* page = window.SkyPage();
     QVERIFY(page->ExportPng(folder.File("sky.png")));
     // At sea level the lowest visible direction lies a hair below the
@@ -213,6 +249,50 @@ class SkyChartTest : public QObject {
     QVERIFY(!page->ExportSvg(folder.File("no-such-folder/dome.svg")));
     QVERIFY(window.StatusText().startsWith("The sun path diagram could not be saved"));
     QCOMPARE(ReadText(folder.File("dome.svg")), before);
+    // Never over the profile in use, by its name or a link to it.
+    const QByteArray profile = ReadText(folder.File("valley.csv"));
+    QVERIFY(QFile::link(folder.File("valley.csv"), folder.File("link.png")));
+    for (const char* name : {"valley.csv", "link.png"}) {
+      QVERIFY(!page->ExportPng(folder.File(name)));
+      QVERIFY2(window.StatusText().endsWith("it is the skyline profile in use"), qPrintable(window.StatusText()));
+    }
+    QCOMPARE(ReadText(folder.File("valley.csv")), profile);
+  }
+
+  // A profile of many thousand points: the file is read and the day over it
+  // computed on workers, the window answering meanwhile; Cancel keeps the
+  // day shown before, and the work that ends later changes nothing.
+  void aLargeSkylineIsWorkedOutOffTheWindowWithCancel() {
+    CWorkingFolder folder;
+    QByteArray comb = "# azimuth, elevation\n";
+    for (int i = 0; i < 36000; ++i) {
+      comb += QByteArray::number(i / 100.0, 'f', 2) + "," + QByteArray::number(i % 2 == 0 ? 2.0 : 6.0, 'f', 1) + "\n";
+    }
+    QVERIFY(WriteText(folder.File("comb.csv"), comb));
+    CDayYearWindow window;
+    window.SetWarning([](const QString&) {});
+    window.Follow(At47North());
+    const DayTable before = *window.Day();
+    QVERIFY(!before.visible);
+    QVERIFY(window.SkyPage()->LoadSkyline(folder.File("comb.csv")));
+    QVERIFY(window.DayRunning());
+    // The window's own thread goes on: events are delivered while it works.
+    bool answered = false;
+    QTimer::singleShot(0, &window, [&] { answered = true; });
+    QTRY_VERIFY(answered);
+    window.CancelDay();
+    window.YearView()->Cancel();  // the year over it is not looked at here
+    QVERIFY(!window.DayRunning());
+    QVERIFY2(window.StatusText().contains("cancelled"), qPrintable(window.StatusText()));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(!window.Day()->visible);
+    // Asked again, it comes.
+    window.StepDays(1);
+    QSignalSpy shown(&window, &CDayYearWindow::dayShown);
+    QVERIFY(shown.wait(60000));
+    QVERIFY(window.Day()->visible != nullptr);
+    QVERIFY(window.Day()->visible->refracted.events.size() > 100);
   }
 };
 

@@ -128,7 +128,7 @@ class TableFormsTest : public QObject {
     w->Follow(fields);
     if (skyline) {
       if (!WriteText(m_folder->File("valley.csv"), ValleyProfile())) qWarning("cannot write the skyline");
-      if (!w->SkyPage()->LoadSkyline(m_folder->File("valley.csv"))) qWarning("the skyline was not loaded");
+      if (!LoadSkylineAndWait(*w, m_folder->File("valley.csv"))) qWarning("the skyline was not loaded");
     }
     if (!zone.isEmpty() && !w->ChooseZone(zone)) qWarning("no zone %s", qPrintable(zone));
     if (year != 0) w->YearView()->YearField()->setValue(year);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "report/Messages.h"
+#include "ui/dayyear/DayYearWindow.h"
+#include "ui/dayyear/SkyChart.h"
 #include "ui/dialog/MainDlg.h"
 
 namespace tarvek::test {
@@ -110,6 +113,15 @@ inline QByteArray ValleyProfile() {
     text += QByteArray::number(a) + "," + QByteArray::number(e, 'f', 2) + "\n";
   }
   return text;
+}
+
+// Loads a skyline file through the Sky tab and waits for the day over it:
+// both are read and computed on workers.
+inline bool LoadSkylineAndWait(CDayYearWindow& window, const QString& path) {
+  if (!window.SkyPage()->LoadSkyline(path)) return false;
+  if (!window.DayRunning()) return true;
+  QSignalSpy shown(&window, &CDayYearWindow::dayShown);
+  return shown.wait(60000) && !window.DayRunning();
 }
 
 // The table cell of the row with the given name.

@@ -29,7 +29,8 @@ def key(*keys):
 
 
 def find_app():
-    for _ in range(150):
+    # A loaded machine may take its time to start the program and its bridge.
+    for _ in range(600):
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and (app.name or "").lower().startswith("tarvek"):
                 return app
@@ -38,7 +39,7 @@ def find_app():
 
 
 def window_named(app, start):
-    for _ in range(60):
+    for _ in range(150):
         for w in app:
             if w is not None and (w.name or "").startswith(start):
                 return w
@@ -99,7 +100,7 @@ if days is None:
 else:
     if days.getRoleName() not in WINDOWS:
         problems.append("the Day and year window is a %s to a screen reader" % days.getRoleName())
-    for tab in ("Day", "Year", "Sky"):
+    for tab in ("Day", "Year", "Sky", "Air"):
         print("== the Day and year window, %s tab" % tab)
         walk(days, "Day and year window, %s tab" % tab)
         key("ctrl+Tab")

@@ -17,14 +17,22 @@ printf '2026 6 21\n12 0 0\n2\n60 10 10\n24 56 8\n0 0 0\n0.0\n-10\n0.0\n0.00\n101
 cat >"$work/session.sh" <<SH
 set -u
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
-sleep 1
+# Qt looks for the accessibility bus once, as it starts: the bus must answer
+# first, however loaded the machine.
+for _ in \$(seq 300); do
+  dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+  sleep 0.1
+done
 cd "$work"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" \
   "$tarvek" 2>"$work/tarvek.log" &
 app=\$!
-sleep 3
 /usr/bin/python3 "$here/atspi-check.py"
 status=\$?
+if ((status != 0)); then
+  kill -0 \$app 2>/dev/null || echo "tarvek ended early; what it said:" >&2
+  cat "$work/tarvek.log" >&2
+fi
 kill \$app 2>/dev/null
 exit \$status
 SH

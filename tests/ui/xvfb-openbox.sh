@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual X display of 1600x1000 with a window manager
-# (openbox), as on a desktop: the window manager gives the focus, and keys
-# typed with xdotool go to the window it has focused.
+# Runs a command on a virtual X display of 1600x1000 (or TARVEK_SCREEN, such
+# as 1920x1200) with a window manager (openbox), as on a desktop: the window
+# manager gives the focus, and keys typed with xdotool go to the window it
+# has focused.
 #   xvfb-openbox.sh COMMAND...
 set -u
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${TARVEK_SCREEN:-1600x1000}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 400); do [[ -s $work/display ]] && break; sleep 0.05; done
 if [[ ! -s $work/display ]]; then

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -15,9 +16,12 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "ui/UserSettings.h"
 #include "ui/WindowKeys.h"
 #include "ui/WindowRoom.h"
+#include "ui/dayyear/AirPage.h"
 #include "ui/dayyear/ChartParts.h"
 #include "ui/dayyear/DateStepper.h"
 #include "ui/dayyear/DayChart.h"
@@ -97,8 +102,13 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   });
   m_pStatus = new QLabel;
   m_pStatus->setWordWrap(true);
+  m_pDayCancel = new QPushButton(QStringLiteral("Cancel"));
+  m_pDayCancel->setAccessibleName(QStringLiteral("Cancel the day over the skyline"));
+  m_pDayCancel->hide();
+  connect(m_pDayCancel, &QPushButton::clicked, this, [this] { CancelDay(); });
   zoneRow->addWidget(m_pZone);
   zoneRow->addWidget(m_pStatus, 1);
+  zoneRow->addWidget(m_pDayCancel);
   top->addLayout(zoneRow);
   m_pStepper = new CDateStepper(this);
   connect(m_pStepper, &CDateStepper::stepped, this, [this](int days) { StepDays(days); });
@@ -131,6 +141,9 @@ CDayYearWindow::CDayYearWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   m_pSky->OnStatus([this](const QString& text, bool error) { SetStatus(text, error); });
   m_pSky->OnSkyline([this](std::optional<CSkylineProfile> p, const QString& name) { SetSkyline(std::move(p), name); });
   m_pTabs->addTab(m_pSky, QStringLiteral("S&ky"));
+  m_pAir = new CAirPage;
+  m_pAir->OnStatus([this](const QString& text, bool error) { SetStatus(text, error); });
+  m_pTabs->addTab(new CPage(m_pAir), QStringLiteral("A&ir"));
   top->addWidget(m_pTabs, 1);
   // Escape and Ctrl+W close the window; Ctrl+Tab and Ctrl+Shift+Tab change
   // the tab from anywhere in it, the zone box too.
@@ -170,6 +183,7 @@ void CDayYearWindow::FollowPalette() {
   const bool dark = palette().color(QPalette::Window).lightness() < 128;
   m_pDayChart->FollowTheme(dark);
   m_pYearView->FollowTheme(dark);
+  if (m_pAir != nullptr) m_pAir->FollowTheme(dark);
 }
 
 QSize CDayYearWindow::WantedSize(bool beside) {
@@ -345,14 +359,13 @@ QString CDayYearWindow::StatusText() const { return m_pStatus->text(); }
 void CDayYearWindow::SetSkyline(std::optional<CSkylineProfile> profile, const QString& name) {
   if (profile) {
     m_skyline = VisibleSkyline{std::move(*profile), std::nullopt};
+    m_skylineName = name;
   } else {
     m_skyline.reset();
+    m_skylineName.clear();
   }
   ShowDay();
   StartYear();
-  if (m_skyline && !name.isEmpty()) {
-    SetStatus(QStringLiteral("Skyline %1: %2 points.").arg(name).arg(m_skyline->apparent.Points().size()), false);
-  }
 }
 
 void CDayYearWindow::SetStatus(const QString& text, bool error) {
@@ -387,18 +400,75 @@ void CDayYearWindow::Follow(const CalculationInputs& inputs) {
 
 bool CDayYearWindow::ChooseZone(const QString& name) { return m_pZone->Choose(name); }
 
+struct CDayYearWindow::DayJob {
+  std::atomic<bool> dropped{false};
+  DayTable day;
+  std::vector<CurvePoint> curve;
+};
+
 void CDayYearWindow::ShowDay() {
   if (!m_inputs) return;
   const CClockChoice clock = Clock();
   const InputFields f = ShownFields();
   m_pStepper->ShowDate(m_shownDate);
+  const Observation observation = m_inputs->observation;
+  if (m_dayJob) m_dayJob->dropped = true;
+  m_dayJob.reset();
+  // The day's table; drawn: the table alone is well within a pixel, and
+  // costs no trace after it where a raised observer sees the sun below the
+  // horizontal.
+  const auto compute = [observation, clock, f](DayJob& job, const VisibleSkyline* skyline) {
+    job.day = ComputeDayTable(observation, clock, f.year, f.month, f.day, skyline);
+    job.curve = ComputeDayCurve(observation, clock, f.year, f.month, f.day, CurveThroughAir::kFromTable);
+  };
+  if (!m_skyline) {
+    DayJob job;
+    compute(job, nullptr);
+    ApplyDay(std::move(job.day), std::move(job.curve));
+    return;
+  }
+  // Over a skyline the visible events take their time (a forest's edge of
+  // many thousand points): on a worker, the window going on, with Cancel
+  // once it takes longer than a third of a second.
+  auto job = std::make_shared<DayJob>();
+  m_dayJob = job;
+  const auto skyline = std::make_shared<const VisibleSkyline>(*m_skyline);
+  auto* watcher = new QFutureWatcher<void>(this);
+  connect(watcher, &QFutureWatcher<void>::finished, this, [this, job, watcher] {
+    watcher->deleteLater();
+    if (job != m_dayJob || job->dropped) return;
+    m_dayJob.reset();
+    m_pDayCancel->hide();
+    ApplyDay(std::move(job->day), std::move(job->curve));
+  });
+  watcher->setFuture(QtConcurrent::run([job, skyline, compute] {
+    if (!job->dropped) compute(*job, skyline.get());
+  }));
+  QTimer::singleShot(CYearView::kProgressDelayMs, this, [this, job] {
+    if (job != m_dayJob) return;
+    SetStatus(QStringLiteral("Computing the day over the skyline..."), false);
+    m_pDayCancel->show();
+  });
+}
+
+void CDayYearWindow::CancelDay() {
+  if (!m_dayJob) return;
+  m_dayJob->dropped = true;
+  m_dayJob.reset();
+  m_pDayCancel->hide();
+  SetStatus(QStringLiteral("The day over the skyline was cancelled; the chart and the table show the day before."),
+            false);
+  emit dayShown();
+}
+
+void CDayYearWindow::ApplyDay(DayTable day, std::vector<CurvePoint> curve) {
+  const CClockChoice clock = Clock();
+  const InputFields f = ShownFields();
   const Observation& observation = m_inputs->observation;
-  m_day = ComputeDayTable(observation, clock, f.year, f.month, f.day, m_skyline ? &*m_skyline : nullptr);
+  m_day = std::move(day);
   DayChartInputs chart;
   chart.day = *m_day;
-  // Drawn: the table alone is well within a pixel, and costs no trace after
-  // it where a raised observer sees the sun below the horizontal.
-  chart.curve = ComputeDayCurve(observation, clock, f.year, f.month, f.day, CurveThroughAir::kFromTable);
+  chart.curve = std::move(curve);
   chart.horizonDegrees = observation.horizonAngleRad * kRadToDeg;
   chart.clockName = Q(clock.Name());
   chart.dayStart = clock.DateStart(f.year, f.month, f.day);
@@ -418,19 +488,29 @@ void CDayYearWindow::ShowDay() {
   }
   m_pDayChart->Show(chart);
   m_pDayTable->Show(*m_day);
-  m_pSky->Show(observation, clock, *m_day, m_skyline ? &m_skyline->apparent : nullptr, chart.where);
-  // A zone chosen here changes only this window's clock, and says so.
+  m_pSky->Show(observation, clock, *m_day, m_skyline ? &m_skyline->apparent : nullptr, chart.where,
+               WhereName(f, Q(clock.Name())));
+  m_pAir->Show(observation, clock, f.year, f.month, f.day, m_inputs->moment.universal, chart.where,
+               WhereName(f, Q(clock.Name())));
+  // A zone chosen here changes only this window's clock, and says so; the
+  // skyline in use is named.
   const QString own =
       m_pZone->Chosen() ? QStringLiteral("; the main dialog's clock is %1").arg(Q(m_inputs->clock.Name())) : QString();
-  SetStatus(QStringLiteral("%1-%2-%3, %4 (UTC%5 h)%6%7")
+  const QString skyline =
+      m_skyline && !m_skylineName.isEmpty()
+          ? QStringLiteral("; skyline %1 (%2 points)").arg(m_skylineName).arg(m_skyline->apparent.Points().size())
+          : QString();
+  SetStatus(QStringLiteral("%1-%2-%3, %4 (UTC%5 h)%6%7%8")
                 .arg(f.year, 4, 10, QLatin1Char('0'))
                 .arg(f.month, 2, 10, QLatin1Char('0'))
                 .arg(f.day, 2, 10, QLatin1Char('0'))
                 .arg(Q(clock.Name()))
                 .arg(Q(OffsetName(m_day->clock.offsetSeconds).substr(3)))
                 .arg(m_day->clock.summerTime && clock.IsNamed() ? QStringLiteral(", summer time") : QString())
-                .arg(own),
+                .arg(own)
+                .arg(skyline),
             false);
+  emit dayShown();
 }
 
 void CDayYearWindow::StartYear() {

@@ -1,10 +1,11 @@
 // The "Day and year" window: the sun through the entered day (a chart of its
 // elevation and a table), through a whole year (a table of every day, its
-// CSV export and a chart) and across the sky (the sun path diagram). It does
-// not block the main dialog and follows it: after every accepted Calculate
-// the main dialog hands it the inputs it used. The window puts its pieces
-// together (ui/dayyear/DateStepper.h, ZoneChooser.h, DayChart.h,
-// DayTableView.h, YearView.h, SkyChart.h) and feeds them the values of sky/.
+// CSV export and a chart), across the sky (the sun path diagram) and through
+// a measured air (the Air tab). It does not block the main dialog and
+// follows it: after every accepted Calculate the main dialog hands it the
+// inputs it used. The window puts its pieces together
+// (ui/dayyear/DateStepper.h, ZoneChooser.h, DayChart.h, DayTableView.h,
+// YearView.h, SkyChart.h, AirPage.h) and feeds them the values of sky/.
 #pragma once
 
 #include <QDate>
@@ -12,20 +13,25 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "report/Calculation.h"
+#include "sky/DayCurve.h"
 #include "sky/DayTable.h"
 #include "sky/VisibleDay.h"
 #include "ui/WindowClock.h"
 #include "zones/ClockChoice.h"
 
 class QLabel;
+class QPushButton;
 class QSplitter;
 class QTabWidget;
 
 namespace tarvek {
 
+class CAirPage;
 class CDateStepper;
 class CDayChart;
 class CDayTableView;
@@ -87,6 +93,10 @@ class CDayYearWindow : public QWidget {
   void StepDays(int days);
   // Shows the computer's date today.
   void ShowToday();
+  // Whether the day over a skyline is being computed, and its Cancel: the
+  // chart and the table keep the day they showed.
+  bool DayRunning() const { return m_dayJob != nullptr; }
+  void CancelDay();
   // The clock "Today" and the year chart's mark of today read: the
   // computer's own unless the main dialog or a test gives another.
   void SetClock(LocalClock clock) { m_clock = std::move(clock); }
@@ -119,6 +129,7 @@ class CDayYearWindow : public QWidget {
   CDayTableView* DayTableView() const { return m_pDayTable; }
   CYearView* YearView() const { return m_pYearView; }
   CSkyPage* SkyPage() const { return m_pSky; }
+  CAirPage* AirPage() const { return m_pAir; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -128,6 +139,9 @@ class CDayYearWindow : public QWidget {
  signals:
   // The year's table has been shown, or its work cancelled.
   void yearDone();
+  // The day's chart and table have been shown, or the day over a skyline
+  // cancelled.
+  void dayShown();
 
  private:
   void BuildDayTab(QWidget* page);
@@ -135,7 +149,9 @@ class CDayYearWindow : public QWidget {
   void FollowPalette();
   // The main dialog's fields on the shown date.
   InputFields ShownFields() const;
+  // The shown date's day: at once without a skyline, on a worker over one.
   void ShowDay();
+  void ApplyDay(DayTable day, std::vector<CurvePoint> curve);
   void SetStatus(const QString& text, bool error);
   void Warn(const QString& text);
   // The window's clock: a zone chosen here, else the main dialog's.
@@ -151,6 +167,9 @@ class CDayYearWindow : public QWidget {
   std::optional<InputFields> m_fields;
   std::optional<DayTable> m_day;
   std::optional<VisibleSkyline> m_skyline;
+  QString m_skylineName;
+  struct DayJob;
+  std::shared_ptr<DayJob> m_dayJob;
   QDate m_shownDate;
   LocalClock m_clock = ComputerClock();
   std::function<void(const QString&)> m_warn;
@@ -159,12 +178,14 @@ class CDayYearWindow : public QWidget {
   QTabWidget* m_pTabs = nullptr;
   QSplitter* m_pDaySplit = nullptr;
   QLabel* m_pStatus = nullptr;
+  QPushButton* m_pDayCancel = nullptr;
   CZoneChooser* m_pZone = nullptr;
   CDateStepper* m_pStepper = nullptr;
   CDayChart* m_pDayChart = nullptr;
   CDayTableView* m_pDayTable = nullptr;
   CYearView* m_pYearView = nullptr;
   CSkyPage* m_pSky = nullptr;
+  CAirPage* m_pAir = nullptr;
 };
 
 }  // namespace tarvek

@@ -3,19 +3,28 @@
 #include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSvgGenerator>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -246,6 +255,21 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area, const QColor& in
     Write(painter, QRectF(px - 24, plot.bottom() + 4, 48, 16), Qt::AlignHCenter | Qt::AlignTop, label);
   }
 
+  // Where the chosen day's hours are written and the sunrise's and sunset's
+  // directions named: a month's name that would lie over one of them is
+  // left out (the chosen day runs close to that month's path), and so is
+  // one over another month's name.
+  std::vector<QRectF> taken;
+  const QFontMetricsF metrics(painter.font());
+  for (const SunPathHour& h : p.hours) {
+    if (h.at.elevation < range.low) continue;
+    const QPointF c = map(At(h.at));
+    taken.push_back(metrics.boundingRect(QString::number(h.hour)).translated(c + QPointF(-6, -7)));
+    taken.push_back(QRectF(c - QPointF(4, 4), QSizeF(8, 8)));
+  }
+  const auto clear = [&taken](const QRectF& box) {
+    return std::none_of(taken.begin(), taken.end(), [&](const QRectF& t) { return t.intersects(box); });
+  };
   for (const SunPathLine& path : p.months) {
     painter.setPen(PathPen(path));
     for (const QPolygonF& run : Runs(path.points, map, jumps)) painter.drawPolyline(run);
@@ -256,8 +280,13 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area, const QColor& in
     if (path.top && path.label != p.chosen.label) {
       const bool firstHalf = path.month <= 6;
       const QPointF at = map(At(*path.top));
-      Write(painter, QRectF(firstHalf ? at.x() - 64 : at.x() + 4, at.y() - 16, 60, 14),
-            (firstHalf ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, QString::fromStdString(path.label));
+      const QRectF box(firstHalf ? at.x() - 64 : at.x() + 4, at.y() - 16, 60, 14);
+      const int flags = (firstHalf ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom;
+      const QString label = QString::fromStdString(path.label);
+      const QRectF written = painter.boundingRect(box, flags, label);
+      if (!clear(written)) continue;
+      taken.push_back(written);
+      Write(painter, box, flags, label);
     }
   }
 
@@ -281,9 +310,35 @@ void CSkyChart::PaintSky(QPainter& painter, const QRectF& area, const QColor& in
   // The lowest visible direction.
   painter.setPen(Pen(QColor(0x8A, 0x1C, 0x7C), 1.2, Qt::DashLine));
   painter.drawLine(QPointF(plot.left(), y(p.lowest)), QPointF(plot.right(), y(p.lowest)));
-  LabelOnPaper(painter, QPointF(plot.left() + 6, y(p.lowest) - 18),
-               QStringLiteral("lowest visible direction %1\u00B0").arg(QString::fromStdString(Fixed(p.lowest, 2))),
-               Qt::AlignLeft);
+  // Its name at the left end of the line, or in its middle, or at its right
+  // end, the first that the chosen day's path and the directions' lines
+  // leave free.
+  {
+    const QString text =
+        QStringLiteral("lowest visible direction %1\u00B0").arg(QString::fromStdString(Fixed(p.lowest, 2)));
+    const double width = QFontMetricsF(painter.font()).horizontalAdvance(text) + 8.0;
+    const double top = y(p.lowest) - 18;
+    const auto free = [&](double left) {
+      const QRectF box(left, top, width, 18);
+      for (const auto& az : {p.sunriseAzimuth, p.sunsetAzimuth}) {
+        if (az && x(*az) >= box.left() - 2 && x(*az) <= box.right() + 2) return false;
+      }
+      for (const QPolygonF& run : Runs(p.chosen.points, map, jumps)) {
+        for (const QPointF& q : run) {
+          if (box.adjusted(-3, -3, 3, 3).contains(q)) return false;
+        }
+      }
+      return clear(box);
+    };
+    double left = plot.left() + 6;
+    for (const double at : {plot.left() + 6, plot.center().x() - width / 2, plot.right() - 6 - width}) {
+      if (free(at)) {
+        left = at;
+        break;
+      }
+    }
+    LabelOnPaper(painter, QPointF(left, top), text, Qt::AlignLeft);
+  }
 
   DrawChosenDay(painter, p, map, jumps, range.low, QPointF(-6, -7));
 
@@ -389,7 +444,19 @@ void CSkyChart::PaintDome(QPainter& painter, const QRectF& area, const QColor& i
         QStringLiteral("Dome from above: zenith in the middle,\nnorth up, east right"));
 }
 
+void CSkyPage::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls() && event->mimeData()->urls().value(0).isLocalFile()) event->acceptProposedAction();
+}
+
+void CSkyPage::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  StartLoading(urls.front().toLocalFile());
+}
+
 CSkyPage::CSkyPage(QWidget* parent) : QWidget(parent) {
+  setAcceptDrops(true);
   auto* load = new QPushButton(QStringLiteral("Sky&line..."));
   load->setToolTip(QStringLiteral("Load a skyline profile: azimuth and elevation in degrees, or a PVGIS horizon file"));
   auto* clear = new QPushButton(QStringLiteral("&No skyline"));
@@ -407,7 +474,7 @@ CSkyPage::CSkyPage(QWidget* parent) : QWidget(parent) {
     const QString path =
         QFileDialog::getOpenFileName(this, QStringLiteral("Load a skyline"), QString(),
                                      QStringLiteral("Skyline profiles (*.csv *.txt *.json);;All files (*)"));
-    if (!path.isEmpty()) LoadSkyline(path);
+    if (!path.isEmpty()) StartLoading(path);
   });
   connect(clear, &QPushButton::clicked, this, [this] {
     if (m_onSkyline) m_onSkyline(std::nullopt, QString());
@@ -436,13 +503,15 @@ void CSkyPage::Say(const QString& text, bool error) {
 }
 
 void CSkyPage::Show(const Observation& observation, const CClockChoice& clock, const DayTable& day,
-                    const CSkylineProfile* skyline, const QString& where) {
+                    const CSkylineProfile* skyline, const QString& where, const QString& whereName) {
+  if (skyline == nullptr) m_skylinePath.clear();
   Inputs in;
   in.observation = observation;
   in.clock = clock;
   in.day = day;
   if (skyline != nullptr) in.skyline = *skyline;
   in.where = where;
+  in.whereName = whereName;
   m_inputs = std::move(in);
   m_dirty = true;
   if (isVisible()) Rebuild();
@@ -478,24 +547,66 @@ void CSkyPage::Rebuild() {
   m_pChart->SetPicture(std::move(p));
 }
 
+struct CSkyPage::Read {
+  QString path;
+  std::optional<CSkylineProfile> profile;
+  QString failure;
+};
+
+void CSkyPage::StartLoading(const QString& path) {
+  auto loading = std::make_shared<Read>();
+  loading->path = path;
+  m_loading = loading;
+  Say(QStringLiteral("Reading the skyline %1...").arg(QFileInfo(path).fileName()), false);
+  auto* watcher = new QFutureWatcher<void>(this);
+  connect(watcher, &QFutureWatcher<void>::finished, this, [this, loading, watcher] {
+    watcher->deleteLater();
+    if (loading != m_loading) return;  // a newer file is being read
+    m_loading.reset();
+    if (!loading->profile) {
+      Say(QStringLiteral("The skyline could not be loaded: %1").arg(loading->failure), true);
+      emit loaded(false);
+      return;
+    }
+    const QString name = QFileInfo(loading->path).fileName();
+    m_skylinePath = loading->path;
+    if (m_onSkyline) m_onSkyline(std::move(*loading->profile), name);
+    emit loaded(true);
+  });
+  watcher->setFuture(QtConcurrent::run([loading] {
+    try {
+      loading->profile = ReadSkylineProfile(QFile::encodeName(loading->path).toStdString());
+    } catch (const CSkylineError& e) {
+      loading->failure = QString::fromLocal8Bit(e.what());
+    }
+  }));
+}
+
 bool CSkyPage::LoadSkyline(const QString& path) {
-  try {
-    CSkylineProfile profile = ReadSkylineProfile(QFile::encodeName(path).toStdString());
-    const QString name = QFileInfo(path).fileName();
-    const auto points = profile.Points().size();
-    if (m_onSkyline) m_onSkyline(std::move(profile), name);
-    Say(QStringLiteral("Skyline %1: %2 points.").arg(name).arg(points), false);
-    return true;
-  } catch (const CSkylineError& e) {
-    Say(QStringLiteral("The skyline could not be loaded: %1").arg(QString::fromLocal8Bit(e.what())), true);
-    return false;
-  }
+  bool ok = false;
+  QEventLoop wait;
+  const QMetaObject::Connection done = connect(this, &CSkyPage::loaded, &wait, [&](bool read) {
+    ok = read;
+    wait.quit();
+  });
+  StartLoading(path);
+  wait.exec();
+  disconnect(done);
+  return ok;
 }
 
 bool CSkyPage::ExportPicture(const QString& path, const std::function<QString(QByteArray&)>& make) {
   if (m_dirty) Rebuild();
   QByteArray bytes;
   QString failure = m_inputs ? make(bytes) : QStringLiteral("there is no sun path yet");
+  // Never over the profile the diagram is drawn from, by any name.
+  struct stat target {
+  }, profile{};
+  if (failure.isEmpty() && !m_skylinePath.isEmpty() && stat(QFile::encodeName(path).constData(), &target) == 0 &&
+      stat(QFile::encodeName(m_skylinePath).constData(), &profile) == 0 && target.st_dev == profile.st_dev &&
+      target.st_ino == profile.st_ino) {
+    failure = QStringLiteral("it is the skyline profile in use");
+  }
   if (failure.isEmpty()) {
     const FileSaveResult r =
         SaveFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
@@ -570,10 +681,11 @@ bool CSkyPage::ExportSvg(const QString& path) {
 void CSkyPage::Save(bool svg) {
   if (!m_inputs) return;
   const DayTable& t = m_inputs->day;
-  const QString name = QStringLiteral("sky-%1-%2-%3.%4")
+  const QString name = QStringLiteral("sky-%1-%2-%3%4.%5")
                            .arg(t.year)
                            .arg(t.month, 2, 10, QLatin1Char('0'))
                            .arg(t.day, 2, 10, QLatin1Char('0'))
+                           .arg(m_inputs->whereName.isEmpty() ? QString() : QLatin1Char('_') + m_inputs->whereName)
                            .arg(svg ? QStringLiteral("svg") : QStringLiteral("png"));
   const QString path =
       QFileDialog::getSaveFileName(this, QStringLiteral("Save the sun path diagram"), name,

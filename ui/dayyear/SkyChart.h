@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -70,15 +71,21 @@ class CSkyPage : public QWidget {
   explicit CSkyPage(QWidget* parent = nullptr);
 
   // The chosen date, its day table (with the visible events where a skyline
-  // is set) and the skyline; where names the place under an export. The
-  // month paths are computed again only when the place, the air, the clock
-  // or the year change, and only while the tab is seen (or exported).
+  // is set) and the skyline; where names the place under an export, and
+  // whereName in its offered file name. The month paths are computed again
+  // only when the place, the air, the clock or the year change, and only
+  // while the tab is seen (or exported).
   void Show(const Observation& observation, const CClockChoice& clock, const DayTable& day,
-            const CSkylineProfile* skyline, const QString& where);
+            const CSkylineProfile* skyline, const QString& where, const QString& whereName = QString());
 
-  // Reads a skyline file and hands it on; a file that cannot be a skyline is
-  // said in the status line and changes nothing.
+  // Reads a skyline file on a worker (a large profile takes a second or
+  // two) and hands it on when it is read; a file that cannot be a skyline
+  // is said in the status line and changes nothing. A newer file read
+  // takes the place of one still being read.
+  void StartLoading(const QString& path);
+  // The same, waiting until it is read: true where it was loaded.
   bool LoadSkyline(const QString& path);
+  bool Loading() const { return m_loading != nullptr; }
   // Called with a loaded skyline (or none, to go back to the horizon angle).
   void OnSkyline(std::function<void(std::optional<CSkylineProfile>, const QString&)> hook) {
     m_onSkyline = std::move(hook);
@@ -97,10 +104,19 @@ class CSkyPage : public QWidget {
   CSkyChart* Chart() { return m_pChart; }
   QComboBox* ViewBox() const { return m_pView; }
 
+ signals:
+  // A skyline file has been read (ok) or refused.
+  void loaded(bool ok);
+
  protected:
   void showEvent(QShowEvent* event) override;
+  // A skyline profile dropped on the tab is read as one opened from its
+  // button.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  struct Read;
   void Rebuild();
   // The diagram's size on screen, or the size it asks for before it is
   // shown.
@@ -117,7 +133,11 @@ class CSkyPage : public QWidget {
     DayTable day;
     std::optional<CSkylineProfile> skyline;
     QString where;
+    QString whereName;
   };
+  std::shared_ptr<Read> m_loading;
+  // The profile file in use, which no export may be written over.
+  QString m_skylinePath;
   std::optional<Inputs> m_inputs;
   bool m_dirty = false;
   QString m_monthKey;

@@ -141,7 +141,10 @@ void CPlaceWindow::Search(const QString& text) {
     m_pStatus->setText(Q(places::PlaceIndex::LoadError()));
     return;
   }
-  const std::vector<places::Match> found = index.Search(query, kListed);
+  std::vector<places::Match> found = index.Search(query, kListed);
+  // Nothing has the name: the names a slip of typing away, to pick from.
+  const bool suggested = found.empty();
+  if (suggested) found = index.Suggest(query, 5);
   for (const places::Match& match : found) {
     const places::Place& p = match.place;
     auto* item = new QTreeWidgetItem(m_pList);
@@ -156,6 +159,11 @@ void CPlaceWindow::Search(const QString& text) {
     return;
   }
   m_pList->setCurrentItem(m_pList->topLevelItem(0));
+  if (suggested) {
+    m_pStatus->setText(Q(places::DidYouMeanText(query, found)) +
+                       QStringLiteral(" Up and Down choose; Enter fills latitude, longitude, GMT+ and summer time."));
+    return;
+  }
   // No place has the name typed: say so before the list's own words.
   const bool named = found[0].kind == places::MatchKind::Exact;
   QString listed = found.size() == kListed
