@@ -116,7 +116,8 @@ Skyline ComputeSkyline(CElevationModel& model, double latitudeDeg, double longit
     if (d > settings.maxDistanceKm) break;
     if (d >= nearField) distances.push_back(d);
   }
-  if (distances.empty() || distances.back() < nearField) distances.push_back(nearField);
+  // The last row at the greatest distance itself.
+  if (distances.empty() || distances.back() < settings.maxDistanceKm) distances.push_back(settings.maxDistanceKm);
 
   CRefraction refraction = air;
   refraction.SetObserverHeight(skyline.observerHeightKm);
