@@ -124,6 +124,10 @@ CVisibleDayEngine::CVisibleDayEngine(CSunDayEngine& engine, VisibleSkyline skyli
   // The refraction falls as the elevation rises: none is larger than at the
   // lowest point.
   m_refractionBound = m_apparent[low] - m_trueLow;
+  // The refraction in the lowest visible direction, to which the observed
+  // scatter belongs; the highest point's share of it is the least of all.
+  m_horizonRefraction = m_lowest - PointTrue(r, m_lowest);
+  m_leastScatterShare = ScatterShareOf(m_apparent[high] - m_trueHigh);
   const CSkylineProfile& airless = m_skyline.airless ? *m_skyline.airless : m_skyline.apparent;
   m_airlessLow = std::numeric_limits<double>::infinity();
   m_airlessHigh = -m_airlessLow;
@@ -303,23 +307,44 @@ CVisibleDayEngine::Position CVisibleDayEngine::At(double moment) {
   return {moment, p.elevation + m_engine.Sun().Refraction().GetSolarRadius(), p.azimuth};
 }
 
+double CVisibleDayEngine::ScatterShareOf(double refraction) const {
+  // Air that bends no light at the horizon scatters it as observed there.
+  if (!(m_horizonRefraction > 0.0) || refraction >= m_horizonRefraction) return 1.0;
+  return std::max(refraction, 0.0) / m_horizonRefraction;
+}
+
+double CVisibleDayEngine::ScatterShare(double azimuth) {
+  const Segment s = SegmentAt(azimuth * kRadToDeg);
+  const double rl = m_apparent[s.lower] - VertexTrue(s.lower);
+  const double ru = m_apparent[s.upper] - VertexTrue(s.upper);
+  return ScatterShareOf(rl + s.fraction * (ru - rl));
+}
+
 CVisibleDayEngine::Probe CVisibleDayEngine::Evaluate(bool refracted, double shift, const Position& p, bool exact) {
   if (!refracted) return {p.top - (SkylineAirless(p.azimuth) + shift), true};
   if (!exact) {
     // The true elevation of the skyline lies between its apparent one and
-    // that less the largest refraction: a top outside is decided.
-    const double s = SkylineApparent(p.azimuth) + shift;
+    // that less the largest refraction, moved by the shift at its largest
+    // and at its least share: a top outside is decided.
+    const double apparent = SkylineApparent(p.azimuth);
+    const double s = apparent + (shift > 0.0 ? shift : shift * m_leastScatterShare);
+    const double u = apparent + (shift > 0.0 ? shift * m_leastScatterShare : shift);
     if (p.top > s + kBoundMargin) return {p.top - s, false};
-    if (p.top < s - m_refractionBound - kBoundMargin) return {p.top - (s - m_refractionBound), false};
+    if (p.top < u - m_refractionBound - kBoundMargin) return {p.top - (u - m_refractionBound), false};
   }
-  return {p.top - (SkylineTrue(p.azimuth) + shift), true};
+  const double moved = shift == 0.0 ? 0.0 : shift * ScatterShare(p.azimuth);
+  return {p.top - (SkylineTrue(p.azimuth) + moved), true};
 }
 
 double CVisibleDayEngine::Margin(bool refracted, double shift, double top) const {
   const double lo = refracted ? m_trueLow - kBoundMargin : m_airlessLow;
   const double hi = refracted ? m_trueHigh + kBoundMargin : m_airlessHigh;
-  if (top > hi + shift) return top - (hi + shift);
-  if (top < lo + shift) return lo + shift - top;
+  // The shift at its least share where it moves the skyline least.
+  const double least = refracted ? shift * m_leastScatterShare : shift;
+  const double up = shift > 0.0 ? shift : least;
+  const double down = shift > 0.0 ? least : shift;
+  if (top > hi + up) return top - (hi + up);
+  if (top < lo + down) return lo + down - top;
   return 0.0;
 }
 

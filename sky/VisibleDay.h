@@ -30,7 +30,14 @@
 // searches' tolerance, 1e-7 day.
 //
 // An event's error bars (with refraction): the skyline's true elevation moved
-// up and down by the scatter of the refraction at the horizon, the time until
+// up and down by the scatter of the refraction at the skyline's apparent
+// elevation: the observed 0.175 degree at the horizon (in the lowest visible
+// direction, and below it) scaled as the model's refraction falls off above
+// it, the refraction at each azimuth interpolated between the points' traced
+// ones as their true elevations are (over a 10 degree skyline the refraction
+// is some 5 arc minutes, 0.16 of the horizon's, and the move 0.028 degree).
+// The sea horizon and every skyline at or below it keep the whole 0.175
+// degree. An error bar is the time until
 // the rim first stands on the other side of the moved skyline, the way the
 // move pushes the event. It is searched from the event itself at the scan's
 // steps, as far as the next event that way: until then the rim keeps the side
@@ -91,8 +98,9 @@ struct VisibleEvent {
   ClockMoment moment;
   double azimuth = 0.0;  // of the sun, rad
   double skyline = 0.0;  // the skyline's elevation at that azimuth (apparent, or the airless one), rad
-  // With refraction: the change in minutes where the refraction at the horizon
-  // is 0.175 degree less (the skyline's true elevation higher) and more: how
+  // With refraction: the change in minutes where the refraction at the
+  // skyline is less by its scatter there (the skyline's true elevation
+  // higher) and more: how
   // far, in the direction the move pushes the event, the rim first stands on
   // the other side of the moved skyline. Empty where that does not happen
   // between the day's lower culminations (or without air).
@@ -135,6 +143,10 @@ class CVisibleDayEngine {
   // The true elevation (rad) at which the skyline is seen through the air at
   // the azimuth (rad), as the searches take it.
   double SkylineTrue(double azimuth);
+  // The share of the horizon's scatter of the refraction by which the error
+  // bars move the skyline at the azimuth (rad): 1 at the lowest visible
+  // direction and below, less above it as the refraction falls.
+  double ScatterShare(double azimuth);
   // The airless skyline at the azimuth, rad.
   double SkylineAirless(double azimuth) const;
   // The apparent skyline at the azimuth as the refracted sky takes it (raised
@@ -155,6 +167,9 @@ class CVisibleDayEngine {
   };
   Segment SegmentAt(double azimuthDeg) const;
   Position At(double moment);
+  // The share of the horizon's scatter of the refraction at a refraction
+  // (1 at the lowest visible direction and below).
+  double ScatterShareOf(double refraction) const;
   Probe Evaluate(bool refracted, double shift, const Position& p, bool exact);
   double Margin(bool refracted, double shift, double top) const;
   double VertexTrue(std::size_t i);
@@ -199,6 +214,8 @@ class CVisibleDayEngine {
   double m_lowest = 0.0;                           // the lowest visible direction, rad
   double m_trueLow = 0.0, m_trueHigh = 0.0;        // true elevations of the lowest and highest point
   double m_refractionBound = 0.0;                  // the largest refraction at any point of the skyline, rad
+  double m_horizonRefraction = 0.0;                // the refraction in the lowest visible direction, rad
+  double m_leastScatterShare = 1.0;                // the scatter's share at the skyline's highest point
   double m_airlessLow = 0.0, m_airlessHigh = 0.0;  // rad
   double m_azimuthStepDeg = 360.0;                 // the profile's smallest spacing
   unsigned m_traceThreads = 0;                     // set by the constructor

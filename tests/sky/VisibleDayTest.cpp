@@ -173,7 +173,8 @@ TEST(VisibleDay, JaggedSkylineAgreesWithTheBruteForce) {
 }
 
 // The error bars against a brute force over the same moved skyline (the
-// engine's true elevation of the skyline, 0.175 degree higher and lower),
+// engine's true elevation of the skyline, higher and lower by the scatter of
+// the refraction there),
 // minute by minute from the event and then refined: the engine's change is
 // the brute force's, or an earlier one that the minute's steps pass over,
 // where the rim indeed stands on the other side of the moved skyline. Behind
@@ -201,7 +202,8 @@ TEST(VisibleDay, ErrorBarsAgreeWithTheBruteForce) {
         // Whether the rim stands above the moved skyline at t.
         const auto shown = [&](double t) {
           const SunPosition p = engine.PositionAt(day, t);
-          return p.elevation + engine.Sun().Refraction().GetSolarRadius() - (visible.SkylineTrue(p.azimuth) + shift) >
+          return p.elevation + engine.Sun().Refraction().GetSolarRadius() -
+                     (visible.SkylineTrue(p.azimuth) + shift * visible.ScatterShare(p.azimuth)) >
                  0.0;
         };
         const bool wantShown = shift > 0.0;
@@ -241,7 +243,9 @@ TEST(VisibleDay, ErrorBarsAgreeWithTheBruteForce) {
     }
   }
   EXPECT_GT(changes, 40U);
-  EXPECT_GE(pastTheNextEvent, 5U);
+  // Over the teeth (1 to 5 degrees) the moves are 0.4 to 0.8 of the
+  // horizon's: a few changes still lie past the next event.
+  EXPECT_GE(pastTheNextEvent, 2U);
 }
 
 // A winter sun at 65 N that only grazes a peak at its transit: with the
@@ -295,6 +299,10 @@ TEST(VisibleDay, FlatSkylineIsTheDayTable) {
       EXPECT_NEAR(sky->Sunrise()->azimuth, *rs->sunriseAzimuth, 1e-5);
       EXPECT_NEAR(sky->length, rs->dayLength, 2.0 * kTolerance);
     }
+    // The error bars are the day table's at or near the lowest visible
+    // direction; above it the scatter of the refraction is smaller.
+    CSunDayEngine engine(o, clock);
+    const bool raised = c.horizon * kDegToRad > engine.Sun().Refraction().MinimalApparentElevation() + 0.1 * kDegToRad;
     const VisibleEvent& rise = *v.refracted.Sunrise();
     const VisibleEvent& set = *v.refracted.Sunset();
     for (const auto& [mine, table] : {std::pair{rise.scatterLower, table.sunriseSpread.scatterLower},
@@ -302,8 +310,71 @@ TEST(VisibleDay, FlatSkylineIsTheDayTable) {
                                       std::pair{set.scatterLower, table.sunsetSpread.scatterLower},
                                       std::pair{set.scatterHigher, table.sunsetSpread.scatterHigher}}) {
       ASSERT_EQ(mine.has_value(), table.has_value());
-      if (mine) {
+      if (!mine) continue;
+      if (!raised) {
         EXPECT_NEAR(*mine, *table, 2.0 * kTolerance * 1440.0);
+      } else {
+        EXPECT_LT(std::fabs(*mine), std::fabs(*table));
+        EXPECT_GT(*mine * *table, 0.0);
+      }
+    }
+  }
+}
+
+// The error bars over flat skylines from the horizon to 20 degrees: the
+// skyline's true elevation moved by 0.175 degree times the refraction at its
+// apparent elevation over that in the lowest visible direction, both traced
+// here, the moved crossing found here by bisection of the sun's own path. At
+// Innsbruck (580 m) on 21 December and at 47 N on 21 March: over a 10 degree
+// skyline the bars are some 0.15 of the horizon's.
+TEST(VisibleDay, ErrorBarsFitTheSkylinesHeight) {
+  struct Case {
+    double latitude, longitude, height;
+    int zone, month, day;
+  } cases[] = {{47.27, 11.39, 0.58, 1, 12, 21}, {47.0, 8.0, 0.0, 1, 3, 21}};
+  for (const Case& c : cases) {
+    const Observation o = At(c.latitude, c.longitude, c.height);
+    const CClockChoice clock = CClockChoice::Program(c.zone, false, o.latitudeRad);
+    CSunDayEngine engine(o, clock);
+    const SunDay day = engine.Compute({2026, c.month, c.day});
+    const CRefraction& r = engine.Sun().Refraction();
+    const double lowest = r.MinimalApparentElevation();
+    const double horizonRefraction = lowest - r.TrueElevation(lowest);
+    double horizonBar = 0.0;
+    for (const double skylineDeg : {0.0, 2.0, 5.0, 10.0, 20.0}) {
+      SCOPED_TRACE(testing::Message() << c.latitude << " N, skyline at " << skylineDeg << " degrees");
+      const double apparent = std::max(skylineDeg * kDegToRad, lowest);
+      const double trueElevation = r.TrueElevation(apparent);
+      const double share = std::min(1.0, (apparent - trueElevation) / horizonRefraction);
+      CVisibleDayEngine visible(engine, {CSkylineProfile({{0.0, skylineDeg}}), std::nullopt});
+      const VisibleDay v = visible.Compute(day);
+      // Innsbruck's winter sun stands at most 19.3 degrees high.
+      const double noon = engine.PositionAt(day, day.transit).elevation;
+      ASSERT_EQ(v.refracted.events.size(), noon > trueElevation ? 2U : 0U);
+      for (const VisibleEvent& e : v.refracted.events) {
+        for (const double shift : {kHorizonRefractionScatter, -kHorizonRefractionScatter}) {
+          const std::optional<double> bar = shift > 0.0 ? e.scatterLower : e.scatterHigher;
+          ASSERT_TRUE(bar.has_value());
+          // Where the rim's top meets the moved skyline: bisected between the
+          // event and ten minutes the way the bar goes.
+          const auto over = [&](double t) {
+            const SunPosition p = engine.PositionAt(day, t);
+            return p.elevation + r.GetSolarRadius() - (trueElevation + shift * share) > 0.0;
+          };
+          double lo = e.moment.computed, hi = e.moment.computed + (*bar > 0.0 ? 10.0 : -10.0) / 1440.0;
+          ASSERT_NE(over(lo), over(hi));
+          const bool overAtLo = over(lo);
+          while (std::fabs(hi - lo) > 1e-9) {
+            const double m = 0.5 * (lo + hi);
+            (over(m) == overAtLo ? lo : hi) = m;
+          }
+          EXPECT_NEAR(*bar, (0.5 * (lo + hi) - e.moment.computed) * 1440.0, 0.001);
+          if (skylineDeg == 0.0 && e.appears && shift > 0.0) horizonBar = *bar;
+          if (skylineDeg == 10.0 && e.appears && shift > 0.0) {
+            EXPECT_GT(*bar / horizonBar, 0.1);
+            EXPECT_LT(*bar / horizonBar, 0.2);
+          }
+        }
       }
     }
   }
