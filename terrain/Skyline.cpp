@@ -145,6 +145,7 @@ Skyline ComputeSkyline(CElevationModel& model, double latitudeDeg, double longit
   skyline.directions.reserve(directions);
   std::vector<double> shares;
   for (std::size_t j = 0; j < directions; ++j) {
+    if (settings.cancel != nullptr && settings.cancel->load(std::memory_order_relaxed)) throw CSkylineCancelled();
     const double azimuth = static_cast<double>(j) * settings.azimuthStepDeg;
     const GeographicLib::GeodesicLine line = ellipsoid.Line(
         latitudeDeg, longitudeDeg, azimuth,
@@ -226,6 +227,7 @@ Skyline ComputeSkyline(CElevationModel& model, double latitudeDeg, double longit
     }
     skyline.directions.push_back(
         {azimuth, highest.Elevation(), highest.DistanceKm(), airless.Elevation(), airless.DistanceKm(), airlessLowest});
+    if (settings.progress) settings.progress(static_cast<double>(j + 1) / static_cast<double>(directions));
   }
   return skyline;
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <ogr_srs_api.h>
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
 
 #include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/Geodesic.hpp>
@@ -538,6 +540,41 @@ TEST_F(SkylineModels, AnObserverOrSettingsTheModelCannotServeAreRefused) {
       EXPECT_NE(std::string::npos, std::string(error.what()).find(c.said)) << c.name << ": " << error.what();
     }
   }
+}
+
+}  // namespace
+}  // namespace tarvek
+
+namespace tarvek {
+namespace {
+
+// The progress rises with each direction to 1; a cancel flag set on the way
+// (here by the progress itself, as a window's Cancel would between two
+// directions) stops the computation before its next direction.
+TEST_F(SkylineModels, ProgressIsToldAndACancelStopsTheComputation) {
+  const std::string path = WriteGeoTiff("progress.tif", {1.0, 1.0, 0.01, 11, 11}, [](double, double) { return 10.0; });
+  CElevationModel model({path});
+  std::vector<double> told;
+  SkylineSettings settings;
+  settings.azimuthStepDeg = 10.0;
+  settings.maxDistanceKm = 5.0;
+  settings.progress = [&](double share) { told.push_back(share); };
+  const Skyline whole = ComputeSkyline(model, 0.95, 1.05, 0.002, StandardAir(), settings);
+  ASSERT_EQ(told.size(), 36u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_GT(told.front(), 0.0);
+  EXPECT_EQ(told.back(), 1.0);
+  EXPECT_EQ(whole.directions.size(), 36u);
+
+  std::atomic<bool> cancel{false};
+  told.clear();
+  settings.cancel = &cancel;
+  settings.progress = [&](double share) {
+    told.push_back(share);
+    if (told.size() == 5) cancel = true;
+  };
+  EXPECT_THROW(ComputeSkyline(model, 0.95, 1.05, 0.002, StandardAir(), settings), CSkylineCancelled);
+  EXPECT_EQ(told.size(), 5u);
 }
 
 }  // namespace
