@@ -29,6 +29,11 @@ constexpr double kMaxElevationRate = 6.4;
 constexpr double kBoundMargin = 5e-5;
 // The grid of the refraction's curvature, rad (0.2 degree).
 constexpr double kGridStep = 0.2 * kDegToRad;
+// The spread of the terrestrial refraction coefficient (the sight line's
+// curvature over the Earth's): 25 % of its mean 0.13, as Gauss found it over
+// the survey of Hannover (1826).
+constexpr double kBendingSpread = 0.0325;
+
 // The golden section's ratio, for the searches of a graze.
 constexpr double kGolden = 0.6180339887498949;
 
@@ -128,6 +133,18 @@ CVisibleDayEngine::CVisibleDayEngine(CSunDayEngine& engine, VisibleSkyline skyli
   // scatter belongs; the highest point's share of it is the least of all.
   m_horizonRefraction = m_lowest - PointTrue(r, m_lowest);
   m_leastScatterShare = ScatterShareOf(m_apparent[high] - m_trueHigh);
+  // The scatter of the sight line's own bending to the terrain seen at a
+  // known distance d: the coefficient's spread times d / 2R, as a share of
+  // the horizon's scatter.
+  const double radius = r.GetAtmosphere().GetRadius();
+  double mostBending = 0.0;
+  for (const SkylinePoint& point : points) {
+    const double d = point.distanceKm;
+    m_bending.push_back(d > 0.0 && std::isfinite(d) ? kBendingSpread * d / (2.0 * radius) / kHorizonRefractionScatter
+                                                    : 0.0);
+    mostBending = std::max(mostBending, m_bending.back());
+  }
+  m_mostScatterShare = mostBending > 0.0 ? std::sqrt(1.0 + mostBending * mostBending) : 1.0;
   const CSkylineProfile& airless = m_skyline.airless ? *m_skyline.airless : m_skyline.apparent;
   m_airlessLow = std::numeric_limits<double>::infinity();
   m_airlessHigh = -m_airlessLow;
@@ -173,8 +190,8 @@ std::vector<std::size_t> CVisibleDayEngine::ForeseenPoints() {
   // bars' move above the apparent skyline there, or within the largest
   // refraction, the margin and the move below it; the skyline of a segment
   // lies between its two points' elevations.
-  const double below = m_refractionBound + kBoundMargin + kHorizonRefractionScatter;
-  const double above = kBoundMargin + kHorizonRefractionScatter;
+  const double below = m_refractionBound + kBoundMargin + kHorizonRefractionScatter * m_mostScatterShare;
+  const double above = kBoundMargin + kHorizonRefractionScatter * m_mostScatterShare;
   const auto mark = [&](std::size_t i, std::size_t j, double lo, double hi) {
     const double a = m_apparent[i], b = m_apparent[j];
     if (hi >= std::min(a, b) - below && lo <= std::max(a, b) + above) wanted[i] = wanted[j] = true;
@@ -317,7 +334,11 @@ double CVisibleDayEngine::ScatterShare(double azimuth) {
   const Segment s = SegmentAt(azimuth * kRadToDeg);
   const double rl = m_apparent[s.lower] - VertexTrue(s.lower);
   const double ru = m_apparent[s.upper] - VertexTrue(s.upper);
-  return ScatterShareOf(rl + s.fraction * (ru - rl));
+  const double air = ScatterShareOf(rl + s.fraction * (ru - rl));
+  // The sight line's bending scatters independently of the sun's refraction.
+  const double bl = m_bending[s.lower];
+  const double bending = bl + s.fraction * (m_bending[s.upper] - bl);
+  return bending > 0.0 ? std::sqrt(air * air + bending * bending) : air;
 }
 
 CVisibleDayEngine::Probe CVisibleDayEngine::Evaluate(bool refracted, double shift, const Position& p, bool exact) {
@@ -327,8 +348,8 @@ CVisibleDayEngine::Probe CVisibleDayEngine::Evaluate(bool refracted, double shif
     // that less the largest refraction, moved by the shift at its largest
     // and at its least share: a top outside is decided.
     const double apparent = SkylineApparent(p.azimuth);
-    const double s = apparent + (shift > 0.0 ? shift : shift * m_leastScatterShare);
-    const double u = apparent + (shift > 0.0 ? shift * m_leastScatterShare : shift);
+    const double s = apparent + (shift > 0.0 ? shift * m_mostScatterShare : shift * m_leastScatterShare);
+    const double u = apparent + (shift > 0.0 ? shift * m_leastScatterShare : shift * m_mostScatterShare);
     if (p.top > s + kBoundMargin) return {p.top - s, false};
     if (p.top < u - m_refractionBound - kBoundMargin) return {p.top - (u - m_refractionBound), false};
   }
@@ -341,8 +362,9 @@ double CVisibleDayEngine::Margin(bool refracted, double shift, double top) const
   const double hi = refracted ? m_trueHigh + kBoundMargin : m_airlessHigh;
   // The shift at its least share where it moves the skyline least.
   const double least = refracted ? shift * m_leastScatterShare : shift;
-  const double up = shift > 0.0 ? shift : least;
-  const double down = shift > 0.0 ? least : shift;
+  const double most = refracted ? shift * m_mostScatterShare : shift;
+  const double up = shift > 0.0 ? most : least;
+  const double down = shift > 0.0 ? least : most;
   if (top > hi + up) return top - (hi + up);
   if (top < lo + down) return lo + down - top;
   return 0.0;

@@ -36,8 +36,13 @@
 // it, the refraction at each azimuth interpolated between the points' traced
 // ones as their true elevations are (over a 10 degree skyline the refraction
 // is some 5 arc minutes, 0.16 of the horizon's, and the move 0.028 degree).
-// The sea horizon and every skyline at or below it keep the whole 0.175
-// degree. An error bar is the time until
+// Where a point's distance is known (a skyline computed from an elevation
+// model, or a measured one with its distances), the scatter of the sight
+// line's own bending is added in quadrature: the terrestrial refraction
+// coefficient's spread, 0.0325 (25 % of 0.13, Gauss 1826), times the
+// distance over twice the Earth's radius (5 arc seconds at 10 km, 26 at
+// 50 km). The sea horizon and every skyline at or below it keep the whole
+// 0.175 degree. An error bar is the time until
 // the rim first stands on the other side of the moved skyline, the way the
 // move pushes the event. It is searched from the event itself at the scan's
 // steps, as far as the next event that way: until then the rim keeps the side
@@ -145,7 +150,8 @@ class CVisibleDayEngine {
   double SkylineTrue(double azimuth);
   // The share of the horizon's scatter of the refraction by which the error
   // bars move the skyline at the azimuth (rad): 1 at the lowest visible
-  // direction and below, less above it as the refraction falls.
+  // direction and below, less above it as the refraction falls; with the
+  // scatter of the sight line's bending to terrain at a known distance.
   double ScatterShare(double azimuth);
   // The airless skyline at the azimuth, rad.
   double SkylineAirless(double azimuth) const;
@@ -216,6 +222,8 @@ class CVisibleDayEngine {
   double m_refractionBound = 0.0;                  // the largest refraction at any point of the skyline, rad
   double m_horizonRefraction = 0.0;                // the refraction in the lowest visible direction, rad
   double m_leastScatterShare = 1.0;                // the scatter's share at the skyline's highest point
+  double m_mostScatterShare = 1.0;                 // no share is larger (1 without the terrain's distances)
+  std::vector<double> m_bending;                   // each point's scatter of its sight line's bending, as a share
   double m_airlessLow = 0.0, m_airlessHigh = 0.0;  // rad
   double m_azimuthStepDeg = 360.0;                 // the profile's smallest spacing
   unsigned m_traceThreads = 0;                     // set by the constructor

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -20,6 +21,8 @@
 
 namespace tarvek {
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 Observation At(double latitudeDeg, double longitudeDeg, double heightKm = 0.0, double horizonDeg = 0.0) {
   Observation o;
@@ -326,7 +329,9 @@ TEST(VisibleDay, FlatSkylineIsTheDayTable) {
 // apparent elevation over that in the lowest visible direction, both traced
 // here, the moved crossing found here by bisection of the sun's own path. At
 // Innsbruck (580 m) on 21 December and at 47 N on 21 March: over a 10 degree
-// skyline the bars are some 0.15 of the horizon's.
+// skyline the bars are some 0.15 of the horizon's. Terrain 40 km away adds
+// in quadrature the scatter of the sight line's bending, a terrestrial
+// refraction coefficient spread by 0.0325: 0.0325 * 40 km / 2R.
 TEST(VisibleDay, ErrorBarsFitTheSkylinesHeight) {
   struct Case {
     double latitude, longitude, height;
@@ -341,12 +346,19 @@ TEST(VisibleDay, ErrorBarsFitTheSkylinesHeight) {
     const double lowest = r.MinimalApparentElevation();
     const double horizonRefraction = lowest - r.TrueElevation(lowest);
     double horizonBar = 0.0;
-    for (const double skylineDeg : {0.0, 2.0, 5.0, 10.0, 20.0}) {
-      SCOPED_TRACE(testing::Message() << c.latitude << " N, skyline at " << skylineDeg << " degrees");
+    for (const auto& [skylineDeg, distanceKm] :
+         {std::pair{0.0, kNaN}, std::pair{2.0, kNaN}, std::pair{5.0, kNaN}, std::pair{10.0, kNaN},
+          std::pair{20.0, kNaN}, std::pair{0.0, 40.0}, std::pair{10.0, 40.0}, std::pair{20.0, 40.0}}) {
+      SCOPED_TRACE(testing::Message() << c.latitude << " N, skyline at " << skylineDeg << " degrees, " << distanceKm
+                                      << " km");
       const double apparent = std::max(skylineDeg * kDegToRad, lowest);
       const double trueElevation = r.TrueElevation(apparent);
-      const double share = std::min(1.0, (apparent - trueElevation) / horizonRefraction);
-      CVisibleDayEngine visible(engine, {CSkylineProfile({{0.0, skylineDeg}}), std::nullopt});
+      const double air = std::min(1.0, (apparent - trueElevation) / horizonRefraction);
+      const double bending = std::isnan(distanceKm) ? 0.0
+                                                    : 0.0325 * distanceKm / (2.0 * r.GetAtmosphere().GetRadius()) /
+                                                          kHorizonRefractionScatter;
+      const double share = std::sqrt(air * air + bending * bending);
+      CVisibleDayEngine visible(engine, {CSkylineProfile({{0.0, skylineDeg, distanceKm}}), std::nullopt});
       const VisibleDay v = visible.Compute(day);
       // Innsbruck's winter sun stands at most 19.3 degrees high.
       const double noon = engine.PositionAt(day, day.transit).elevation;
@@ -369,8 +381,8 @@ TEST(VisibleDay, ErrorBarsFitTheSkylinesHeight) {
             (over(m) == overAtLo ? lo : hi) = m;
           }
           EXPECT_NEAR(*bar, (0.5 * (lo + hi) - e.moment.computed) * 1440.0, 0.001);
-          if (skylineDeg == 0.0 && e.appears && shift > 0.0) horizonBar = *bar;
-          if (skylineDeg == 10.0 && e.appears && shift > 0.0) {
+          if (skylineDeg == 0.0 && std::isnan(distanceKm) && e.appears && shift > 0.0) horizonBar = *bar;
+          if (skylineDeg == 10.0 && std::isnan(distanceKm) && e.appears && shift > 0.0) {
             EXPECT_GT(*bar / horizonBar, 0.1);
             EXPECT_LT(*bar / horizonBar, 0.2);
           }
