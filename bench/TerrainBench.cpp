@@ -58,13 +58,14 @@ const std::string& TilePath() {
   return path;
 }
 
+// The tile stays while the benchmarks run (the model reads its heights from
+// the file for each place) and is removed when the program ends.
 CElevationModel& Tile() {
+  static const struct Remover {
+    std::filesystem::path folder = std::filesystem::path(TilePath()).parent_path();
+    ~Remover() { std::filesystem::remove_all(folder); }
+  } remover;
   static CElevationModel model({TilePath()});
-  static const bool removed = [] {
-    std::filesystem::remove_all(std::filesystem::path(TilePath()).parent_path());
-    return true;
-  }();
-  (void)removed;
   return model;
 }
 

@@ -47,7 +47,9 @@ CSkylineProfile Ridge() {
 // hash of the point's number). The rim slips through hundreds of gaps as it
 // rises and sets: some 1,900 appearances and disappearances on 21 March at
 // 47 N, each beside one or two points whose refraction is traced (some 0.1
-// ms each) the first time the sun comes near them.
+// ms each): some 1,300 points, foreseen from the sun's path and traced at the
+// day's start on a pool of threads (under 50 ms for the first day on a fresh
+// engine; some 190 ms one trace after another).
 CSkylineProfile TreeTops() {
   std::vector<SkylinePoint> p;
   for (std::uint32_t i = 0; i < 36000; ++i) {

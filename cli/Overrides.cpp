@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -105,10 +106,12 @@ bool CliOverrides::Any() const {
 
 void AddOverrideOptions(CLI::App& app, CliOverrideTexts& o) {
   const char* group = "Values instead of the settings file's";
-  app.add_option("--place", o.place,
-                 "a place by name (\"Helsinki\", \"perth, au\"): its latitude, longitude, GMT+ and summer time, the "
-                 "match named on standard error; or coordinates as maps give them (\"60.1699, 24.9384\", "
-                 "\"60\u00B010'12\\\"N 24\u00B056'18\\\"E\"): latitude and longitude only")
+  app.add_option(
+         "--place", o.place,
+         "a place by name (\"Helsinki\", \"perth, au\"): its latitude, longitude, GMT+, summer time and the height "
+         "of its ground (the air's values staying at their own height), the "
+         "match named on standard error; or coordinates as maps give them (\"60.1699, 24.9384\", "
+         "\"60\u00B010'12\\\"N 24\u00B056'18\\\"E\"): latitude and longitude only")
       ->group(group);
   app.add_flag("--place-list", o.placeList, "list the places that --place matches, best first, and stop")->group(group);
   app.add_option("--lat", o.latitude, "latitude in decimal degrees, north positive")->group(group);
@@ -310,6 +313,10 @@ int ApplyOverrides(const CliOverrides& o, SettingsValues& v, std::ostream& out, 
     v.longitude[0] = fill.longitude.degrees;
     v.longitude[1] = fill.longitude.minutes;
     v.longitude[2] = fill.longitude.seconds;
+    // The observer stands on the place's ground (at sea level where the
+    // ground lies below it, the lowest height the settings take); the air's
+    // values stay at the height given for them, the model carrying them up.
+    if (p.groundHeightM) v.heightMetres = std::max(*p.groundHeightM, 0.0);
     if (fill.fillsZone) {
       v.zoneHoursEast = fill.gmtHours;
       v.daylightSaving = fill.summerTime ? 1 : 0;

@@ -49,6 +49,13 @@ bool ReadNumber(std::string_view text, T& value) {
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// A ground height no place has, for a place whose height is unknown; and the
+// heights a place's ground may have, metres (the Dead Sea's shore lies at
+// -430 m, La Rinconada at 5,100 m).
+constexpr std::int16_t kNoGround = INT16_MIN;
+constexpr long kLeastGroundM = -500;
+constexpr long kMostGroundM = 9000;
+
 bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
 // Calls take(fields, count) for each line of [begin, end), whose last byte is
@@ -307,11 +314,13 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
   std::vector<Record> places;
   std::string written, folded;
   std::vector<std::uint32_t> starts;
+  std::vector<std::int16_t> grounds;
   const std::size_t expected = file.Size();
   // Room for a generated file's content (about 55 bytes a place, a fifth of
   // them names as written, a fifth folded ones), so that nothing is copied
   // while it grows; room not filled takes no memory.
   places.reserve(expected / 40);
+  grounds.reserve(expected / 40);
   starts.reserve(expected / 40);
   written.reserve(expected / 4);
   folded.reserve(expected / 3);
@@ -319,7 +328,7 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
   long number = 0;
 
   // One line; false when it is not understood.
-  const auto take = [&](std::array<std::string_view, 10>& f, std::size_t n) {
+  const auto take = [&](std::array<std::string_view, 11>& f, std::size_t n) {
     ++number;
     std::string_view& last = f[std::min<std::size_t>(n, f.size()) - 1];
     if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
@@ -352,8 +361,10 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
       return true;
     }
     // name, country, region, latitude, longitude, population, zone; then, in
-    // the generated file, C for a capital, alternate names and folded names.
-    if ((n != 7 && n != 10) || f[0].empty() || f[0].size() > UINT16_MAX || f[0].find('|') != std::string_view::npos) {
+    // the generated file, C for a capital, alternate names and folded names,
+    // and the ground's height in whole metres (empty where unknown).
+    if ((n != 7 && n != 10 && n != 11) || f[0].empty() || f[0].size() > UINT16_MAX ||
+        f[0].find('|') != std::string_view::npos) {
       return false;
     }
     Record r{};
@@ -387,7 +398,17 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
     r.zone = static_cast<std::uint16_t>(zone);
     std::string_view alternates, names;
     std::string foldedName;
-    if (n == 10) {
+    std::int16_t ground = kNoGround;
+    if (n == 11 && !f[10].empty()) {
+      long metres = 0;
+      const auto [end, error] = std::from_chars(f[10].data(), f[10].data() + f[10].size(), metres);
+      if (error != std::errc() || end != f[10].data() + f[10].size() || metres < kLeastGroundM ||
+          metres > kMostGroundM) {
+        return false;
+      }
+      ground = static_cast<std::int16_t>(metres);
+    }
+    if (n >= 10) {
       if (f[7] != "" && f[7] != "C") return false;
       if (f[8].size() > UINT16_MAX || f[9].empty()) return false;
       r.capital = f[7] == "C";
@@ -412,6 +433,7 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
     folded += '\n';
     if (!places.empty() && places.back().population < r.population) ordered = false;
     places.push_back(r);
+    grounds.push_back(ground);
     return true;
   };
 
@@ -426,7 +448,7 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
       if (held > 0) {
         buffer.resize(std::max(buffer.size(), held + 1));
         buffer[held] = '\n';
-        if (!ForEachLine<10>(buffer.data(), buffer.data() + held + 1, take)) return bad();
+        if (!ForEachLine<11>(buffer.data(), buffer.data() + held + 1, take)) return bad();
       }
       break;
     }
@@ -439,7 +461,7 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
       continue;
     }
     const std::size_t lines = static_cast<std::size_t>(static_cast<const char*>(lastNewline) - buffer.data()) + 1;
-    if (!ForEachLine<10>(buffer.data(), buffer.data() + lines, take)) return bad();
+    if (!ForEachLine<11>(buffer.data(), buffer.data() + lines, take)) return bad();
     std::memmove(buffer.data(), buffer.data() + lines, end - lines);
     held = end - lines;
   }
@@ -459,13 +481,17 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
     sortedFolded.reserve(folded.size());
     std::vector<std::uint32_t> sortedStarts;
     sortedStarts.reserve(starts.size());
+    std::vector<std::int16_t> sortedGrounds;
+    sortedGrounds.reserve(grounds.size());
     for (std::uint32_t i : order) {
       sorted.push_back(places[i]);
+      sortedGrounds.push_back(grounds[i]);
       sortedStarts.push_back(static_cast<std::uint32_t>(sortedFolded.size()));
       sortedFolded.append(folded, starts[i], starts[i + 1] - starts[i]);
     }
     sortedStarts.push_back(static_cast<std::uint32_t>(sortedFolded.size()));
     places = std::move(sorted);
+    grounds = std::move(sortedGrounds);
     folded = std::move(sortedFolded);
     starts = std::move(sortedStarts);
   }
@@ -474,6 +500,7 @@ bool PlaceIndex::Load(const std::string& path, std::string* error) {
     if (places[i].alternatesLength != 0) m_lastWithAlternates = static_cast<std::uint32_t>(i);
   }
   m_places = std::move(places);
+  m_grounds = std::move(grounds);
   m_written = std::move(written);
   m_countries = std::move(countryNames);
   m_countryCodes = std::move(countryCodes);
@@ -495,6 +522,7 @@ Place PlaceIndex::At(std::size_t i) const {
   p.longitude = r.longitude;
   p.population = r.population;
   p.capital = r.capital;
+  if (m_grounds[i] != kNoGround) p.groundHeightM = m_grounds[i];
   return p;
 }
 

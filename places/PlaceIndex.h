@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ struct Place {
   double longitude = 0.0;  // degrees, east positive
   std::int64_t population = 0;
   bool capital = false;  // the capital of its country
+  // The height of its ground above sea level, metres (GeoNames' figure from
+  // SRTM's 3-arc-second model); none where the data holds none.
+  std::optional<double> groundHeightM;
 
   // "Helsinki, Finland"; "Springfield, Missouri, United States".
   std::string Title() const;
@@ -104,6 +108,7 @@ class PlaceIndex {
                                   std::size_t limit) const;
 
   std::vector<Record> m_places;
+  std::vector<std::int16_t> m_grounds;      // each place's ground height, metres; kNoGround where unknown
   std::string m_written;                    // the names as written, one after another
   std::vector<Named> m_countries;           // by number
   std::vector<std::string> m_countryCodes;  // folded, by number

@@ -49,8 +49,9 @@ bash scripts/build.sh thread
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 build/thread/bin/tarvek_atmosphere_tests --gtest_filter='MinimalApparentElevation.*:TrueElevation.*:ApparentElevation.*'
 build/thread/bin/tarvek_report_tests --gtest_filter='FastForm.*'
-# The day curve follows the search on several threads near a raised horizon.
-build/thread/bin/tarvek_sky_tests --gtest_filter='DayCurve.*'
+# The day curve follows the search on several threads near a raised horizon;
+# a day's skyline points are traced on a pool of threads.
+build/thread/bin/tarvek_sky_tests --gtest_filter='DayCurve.*:VisibleDay.PointsTracedOnThreadsAreTheSerialTraces'
 # The atlas computes its places on a pool of threads.
 build/thread/bin/tarvek_atlas_tests --gtest_filter='AtlasRun.*'
 

@@ -1,8 +1,11 @@
 #include "sky/VisibleDay.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "astro/Constants.h"
@@ -26,10 +29,44 @@ constexpr double kMaxElevationRate = 6.4;
 constexpr double kBoundMargin = 5e-5;
 // The grid of the refraction's curvature, rad (0.2 degree).
 constexpr double kGridStep = 0.2 * kDegToRad;
+// The spread of the terrestrial refraction coefficient (the sight line's
+// curvature over the Earth's): 25 % of its mean 0.13, as Gauss found it over
+// the survey of Hannover (1826).
+constexpr double kBendingSpread = 0.0325;
+
 // The golden section's ratio, for the searches of a graze.
 constexpr double kGolden = 0.6180339887498949;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Below this many points foreseen for a day, they are traced one after
+// another when first needed: a pool of threads would cost more than it
+// saves (a trace takes some 0.1 ms, starting a thread some 0.02 ms).
+constexpr std::size_t kFewestForThreads = 64;
+// A profile with fewer points not traced yet is not foreseen at all: a day
+// needs some one point in thirty of a profile, and foreseeing them costs some
+// 0.3 ms a day (the sun's path at a minute's step).
+constexpr std::size_t kFewestToForesee = 2000;
+// Each thread of the pool takes on at least this many traces.
+constexpr std::size_t kTracesPerThread = 16;
+constexpr unsigned kMostTraceThreads = 16;
+
+// The true elevation of a point of the skyline at the apparent elevation x
+// (raised to the lowest visible direction): the trace, or x itself where no
+// ray leaves the air.
+double PointTrue(const CRefraction& refraction, double x) {
+  const double t = refraction.TrueElevation(x);
+  return t == NO_RAY ? x : t;
+}
+
+// The stair-free true elevation at node j of the curvature's grid from the
+// lowest visible direction.
+double NodeTrue(const CRefraction& refraction, double lowest, std::size_t j) {
+  const double at = lowest + static_cast<double>(j) * kGridStep;
+  double t = refraction.SmoothTrueElevation(at);
+  if (t == NO_RAY) t = refraction.TrueElevation(at);
+  return t == NO_RAY ? at : t;
+}
 
 double ReduceDegrees(double azimuthDeg) {
   double a = std::fmod(azimuthDeg, 360.0);
@@ -85,12 +122,29 @@ CVisibleDayEngine::CVisibleDayEngine(CSunDayEngine& engine, VisibleSkyline skyli
     if (m_apparent[i] > m_apparent[high]) high = i;
   }
   m_vertexTrue.assign(points.size(), kNaN);
+  m_traceThreads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostTraceThreads);
   m_gridTrue.assign(static_cast<std::size_t>((kRightAngle - m_lowest) / kGridStep) + 4, kNaN);
   m_trueLow = VertexTrue(low);
   m_trueHigh = VertexTrue(high);
   // The refraction falls as the elevation rises: none is larger than at the
   // lowest point.
   m_refractionBound = m_apparent[low] - m_trueLow;
+  // The refraction in the lowest visible direction, to which the observed
+  // scatter belongs; the highest point's share of it is the least of all.
+  m_horizonRefraction = m_lowest - PointTrue(r, m_lowest);
+  m_leastScatterShare = ScatterShareOf(m_apparent[high] - m_trueHigh);
+  // The scatter of the sight line's own bending to the terrain seen at a
+  // known distance d: the coefficient's spread times d / 2R, as a share of
+  // the horizon's scatter.
+  const double radius = r.GetAtmosphere().GetRadius();
+  double mostBending = 0.0;
+  for (const SkylinePoint& point : points) {
+    const double d = point.distanceKm;
+    m_bending.push_back(d > 0.0 && std::isfinite(d) ? kBendingSpread * d / (2.0 * radius) / kHorizonRefractionScatter
+                                                    : 0.0);
+    mostBending = std::max(mostBending, m_bending.back());
+  }
+  m_mostScatterShare = mostBending > 0.0 ? std::sqrt(1.0 + mostBending * mostBending) : 1.0;
   const CSkylineProfile& airless = m_skyline.airless ? *m_skyline.airless : m_skyline.apparent;
   m_airlessLow = std::numeric_limits<double>::infinity();
   m_airlessHigh = -m_airlessLow;
@@ -119,21 +173,109 @@ CVisibleDayEngine::Segment CVisibleDayEngine::SegmentAt(double azimuthDeg) const
 }
 
 double CVisibleDayEngine::VertexTrue(std::size_t i) {
-  if (std::isnan(m_vertexTrue[i])) {
-    const double t = m_engine.Sun().Refraction().TrueElevation(m_apparent[i]);
-    m_vertexTrue[i] = t == NO_RAY ? m_apparent[i] : t;
-  }
+  if (std::isnan(m_vertexTrue[i])) m_vertexTrue[i] = PointTrue(m_engine.Sun().Refraction(), m_apparent[i]);
   return m_vertexTrue[i];
 }
 
-double CVisibleDayEngine::GridNode(std::size_t j) {
-  if (std::isnan(m_gridTrue[j])) {
-    const CRefraction& r = m_engine.Sun().Refraction();
-    const double at = m_lowest + static_cast<double>(j) * kGridStep;
-    double t = r.SmoothTrueElevation(at);
-    if (t == NO_RAY) t = r.TrueElevation(at);
-    m_gridTrue[j] = t == NO_RAY ? at : t;
+std::vector<std::size_t> CVisibleDayEngine::ForeseenPoints() {
+  std::vector<std::size_t> foreseen;
+  const std::size_t n = m_apparent.size();
+  if (static_cast<std::size_t>(std::count_if(m_vertexTrue.begin(), m_vertexTrue.end(),
+                                             [](double t) { return std::isnan(t); })) < kFewestToForesee) {
+    return foreseen;
   }
+  std::vector<bool> wanted(n, false);
+  // The searches ask for the true elevation of the skyline at the sun's
+  // azimuth where the top stands within the bound's margin and the error
+  // bars' move above the apparent skyline there, or within the largest
+  // refraction, the margin and the move below it; the skyline of a segment
+  // lies between its two points' elevations.
+  const double below = m_refractionBound + kBoundMargin + kHorizonRefractionScatter * m_mostScatterShare;
+  const double above = kBoundMargin + kHorizonRefractionScatter * m_mostScatterShare;
+  const auto mark = [&](std::size_t i, std::size_t j, double lo, double hi) {
+    const double a = m_apparent[i], b = m_apparent[j];
+    if (hi >= std::min(a, b) - below && lo <= std::max(a, b) + above) wanted[i] = wanted[j] = true;
+  };
+  Position p = At(m_from);
+  for (double t = m_from; t < m_to;) {
+    t = std::min(t + kScanStep, m_to);
+    const Position q = At(t);
+    const double lo = std::min(p.top, q.top), hi = std::max(p.top, q.top);
+    // The segments between the two azimuths, the way the sun went.
+    const bool east = AzimuthDifferenceDeg(q.azimuth, p.azimuth) >= 0.0;
+    std::size_t i = SegmentAt((east ? p : q).azimuth * kRadToDeg).lower;
+    const std::size_t last = SegmentAt((east ? q : p).azimuth * kRadToDeg).lower;
+    for (std::size_t count = 0; count < n; ++count) {
+      const std::size_t j = (i + 1) % n;
+      mark(i, j, lo, hi);
+      if (i == last) break;
+      i = j;
+    }
+    p = q;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (wanted[i] && std::isnan(m_vertexTrue[i])) foreseen.push_back(i);
+  }
+  return foreseen;
+}
+
+void CVisibleDayEngine::TraceForeseen() {
+  m_tracedAhead = 0;
+  if (m_traceThreads <= 1 || !m_foresee) return;
+  const std::vector<std::size_t> points = ForeseenPoints();
+  if (points.size() < kFewestForThreads) {
+    // The days after this one move the sun onto few new points each: the
+    // searches trace them as they come.
+    m_foresee = false;
+    return;
+  }
+  // And the nodes of the curvature's grid that the points' segments span.
+  double low = m_apparent[points.front()], high = low;
+  for (const std::size_t i : points) {
+    low = std::min(low, m_apparent[i]);
+    high = std::max(high, m_apparent[i]);
+  }
+  const std::size_t lastNode = m_gridTrue.size() - 1;
+  const auto node = [&](double x) {
+    return std::min(static_cast<std::size_t>(std::max(0.0, (x - m_lowest) / kGridStep)), lastNode);
+  };
+  std::vector<std::size_t> nodes;
+  for (std::size_t j = node(low) > 0 ? node(low) - 1 : 0; j <= std::min(node(high) + 3, lastNode); ++j) {
+    if (std::isnan(m_gridTrue[j])) nodes.push_back(j);
+  }
+  const std::size_t tasks = points.size() + nodes.size();
+  const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(m_traceThreads, tasks / kTracesPerThread));
+  // Each thread takes the next task not taken yet and traces it on its own
+  // copy of the refraction; every value is written by one thread alone.
+  std::atomic<std::size_t> next{0};
+  const auto work = [&](const CRefraction& refraction) {
+    for (std::size_t k = next.fetch_add(1); k < tasks; k = next.fetch_add(1)) {
+      if (k < nodes.size()) {
+        m_gridTrue[nodes[k]] = NodeTrue(refraction, m_lowest, nodes[k]);
+      } else {
+        const std::size_t i = points[k - nodes.size()];
+        m_vertexTrue[i] = PointTrue(refraction, m_apparent[i]);
+      }
+    }
+  };
+  const CRefraction& own = m_engine.Sun().Refraction();
+  std::vector<CRefraction> copies(threads > 1 ? threads - 1 : 0, own);
+  std::vector<std::thread> pool;
+  pool.reserve(copies.size());
+  for (const CRefraction& copy : copies) {
+    try {
+      pool.emplace_back(work, std::cref(copy));
+    } catch (const std::system_error&) {
+      break;  // no more threads: the ones started and this one trace the rest
+    }
+  }
+  work(own);
+  for (std::thread& t : pool) t.join();
+  m_tracedAhead = points.size();
+}
+
+double CVisibleDayEngine::GridNode(std::size_t j) {
+  if (std::isnan(m_gridTrue[j])) m_gridTrue[j] = NodeTrue(m_engine.Sun().Refraction(), m_lowest, j);
   return m_gridTrue[j];
 }
 
@@ -182,23 +324,49 @@ CVisibleDayEngine::Position CVisibleDayEngine::At(double moment) {
   return {moment, p.elevation + m_engine.Sun().Refraction().GetSolarRadius(), p.azimuth};
 }
 
+double CVisibleDayEngine::ScatterShareOf(double refraction) const {
+  // Air that bends no light at the horizon scatters it as observed there.
+  if (!(m_horizonRefraction > 0.0) || refraction >= m_horizonRefraction) return 1.0;
+  return std::max(refraction, 0.0) / m_horizonRefraction;
+}
+
+double CVisibleDayEngine::ScatterShare(double azimuth) {
+  const Segment s = SegmentAt(azimuth * kRadToDeg);
+  const double rl = m_apparent[s.lower] - VertexTrue(s.lower);
+  const double ru = m_apparent[s.upper] - VertexTrue(s.upper);
+  const double air = ScatterShareOf(rl + s.fraction * (ru - rl));
+  // The sight line's bending scatters independently of the sun's refraction.
+  const double bl = m_bending[s.lower];
+  const double bending = bl + s.fraction * (m_bending[s.upper] - bl);
+  return bending > 0.0 ? std::sqrt(air * air + bending * bending) : air;
+}
+
 CVisibleDayEngine::Probe CVisibleDayEngine::Evaluate(bool refracted, double shift, const Position& p, bool exact) {
   if (!refracted) return {p.top - (SkylineAirless(p.azimuth) + shift), true};
   if (!exact) {
     // The true elevation of the skyline lies between its apparent one and
-    // that less the largest refraction: a top outside is decided.
-    const double s = SkylineApparent(p.azimuth) + shift;
+    // that less the largest refraction, moved by the shift at its largest
+    // and at its least share: a top outside is decided.
+    const double apparent = SkylineApparent(p.azimuth);
+    const double s = apparent + (shift > 0.0 ? shift * m_mostScatterShare : shift * m_leastScatterShare);
+    const double u = apparent + (shift > 0.0 ? shift * m_leastScatterShare : shift * m_mostScatterShare);
     if (p.top > s + kBoundMargin) return {p.top - s, false};
-    if (p.top < s - m_refractionBound - kBoundMargin) return {p.top - (s - m_refractionBound), false};
+    if (p.top < u - m_refractionBound - kBoundMargin) return {p.top - (u - m_refractionBound), false};
   }
-  return {p.top - (SkylineTrue(p.azimuth) + shift), true};
+  const double moved = shift == 0.0 ? 0.0 : shift * ScatterShare(p.azimuth);
+  return {p.top - (SkylineTrue(p.azimuth) + moved), true};
 }
 
 double CVisibleDayEngine::Margin(bool refracted, double shift, double top) const {
   const double lo = refracted ? m_trueLow - kBoundMargin : m_airlessLow;
   const double hi = refracted ? m_trueHigh + kBoundMargin : m_airlessHigh;
-  if (top > hi + shift) return top - (hi + shift);
-  if (top < lo + shift) return lo + shift - top;
+  // The shift at its least share where it moves the skyline least.
+  const double least = refracted ? shift * m_leastScatterShare : shift;
+  const double most = refracted ? shift * m_mostScatterShare : shift;
+  const double up = shift > 0.0 ? most : least;
+  const double down = shift > 0.0 ? least : most;
+  if (top > hi + up) return top - (hi + up);
+  if (top < lo + down) return lo + down - top;
   return 0.0;
 }
 
@@ -385,6 +553,7 @@ VisibleDay CVisibleDayEngine::Compute(const SunDay& day) {
   m_middle = day.events.highestSun;
   m_to = to;
   for (auto& moved : m_moved) moved.reset();
+  TraceForeseen();
   out.airless = Sky(day, false);
   out.refracted = Sky(day, true);
   return out;

@@ -30,7 +30,19 @@
 // searches' tolerance, 1e-7 day.
 //
 // An event's error bars (with refraction): the skyline's true elevation moved
-// up and down by the scatter of the refraction at the horizon, the time until
+// up and down by the scatter of the refraction at the skyline's apparent
+// elevation: the observed 0.175 degree at the horizon (in the lowest visible
+// direction, and below it) scaled as the model's refraction falls off above
+// it, the refraction at each azimuth interpolated between the points' traced
+// ones as their true elevations are (over a 10 degree skyline the refraction
+// is some 5 arc minutes, 0.16 of the horizon's, and the move 0.028 degree).
+// Where a point's distance is known (a skyline computed from an elevation
+// model, or a measured one with its distances), the scatter of the sight
+// line's own bending is added in quadrature: the terrestrial refraction
+// coefficient's spread, 0.0325 (25 % of 0.13, Gauss 1826), times the
+// distance over twice the Earth's radius (5 arc seconds at 10 km, 26 at
+// 50 km). The sea horizon and every skyline at or below it keep the whole
+// 0.175 degree. An error bar is the time until
 // the rim first stands on the other side of the moved skyline, the way the
 // move pushes the event. It is searched from the event itself at the scan's
 // steps, as far as the next event that way: until then the rim keeps the side
@@ -52,6 +64,18 @@
 // interpolated elevation (the trace's own stairs are 1.6 arc seconds); a
 // flat profile gives the trace at its elevation itself, so that a flat profile
 // at the horizon angle gives the day table's own sunrise and sunset.
+//
+// The traces of a day's points, all at once: where a day will need many
+// points not traced yet (a profile of thousands of points, such as a forest's
+// edge photographed point by point), they are traced at the start of the day
+// on a pool of threads instead of one after another as the searches reach
+// them. Which points a day needs is foreseen from the sun's path at the
+// scan's longest step: the points of the segments the sun crosses while its
+// top stands near enough to them for the searches to ask for their true
+// elevation. Each trace is the same function of the point's elevation and the
+// air, on a copy of the refraction of its own, so the values, and every
+// result, are those of the traces one after another to the bit; a point the
+// foresight missed is traced when first needed as before.
 #pragma once
 
 #include <optional>
@@ -79,8 +103,9 @@ struct VisibleEvent {
   ClockMoment moment;
   double azimuth = 0.0;  // of the sun, rad
   double skyline = 0.0;  // the skyline's elevation at that azimuth (apparent, or the airless one), rad
-  // With refraction: the change in minutes where the refraction at the horizon
-  // is 0.175 degree less (the skyline's true elevation higher) and more: how
+  // With refraction: the change in minutes where the refraction at the
+  // skyline is less by its scatter there (the skyline's true elevation
+  // higher) and more: how
   // far, in the direction the move pushes the event, the rim first stands on
   // the other side of the moved skyline. Empty where that does not happen
   // between the day's lower culminations (or without air).
@@ -114,9 +139,20 @@ class CVisibleDayEngine {
 
   VisibleDay Compute(const SunDay& day);
 
+  // The most threads that trace a day's points at its start (the machine's
+  // cores by default, at most 16); 1 traces each point only when first needed.
+  void SetTraceThreads(unsigned threads) { m_traceThreads = threads == 0 ? 1 : threads; }
+  // How many points the last day traced at its start on the pool.
+  std::size_t PointsTracedAhead() const { return m_tracedAhead; }
+
   // The true elevation (rad) at which the skyline is seen through the air at
   // the azimuth (rad), as the searches take it.
   double SkylineTrue(double azimuth);
+  // The share of the horizon's scatter of the refraction by which the error
+  // bars move the skyline at the azimuth (rad): 1 at the lowest visible
+  // direction and below, less above it as the refraction falls; with the
+  // scatter of the sight line's bending to terrain at a known distance.
+  double ScatterShare(double azimuth);
   // The airless skyline at the azimuth, rad.
   double SkylineAirless(double azimuth) const;
   // The apparent skyline at the azimuth as the refracted sky takes it (raised
@@ -137,6 +173,9 @@ class CVisibleDayEngine {
   };
   Segment SegmentAt(double azimuthDeg) const;
   Position At(double moment);
+  // The share of the horizon's scatter of the refraction at a refraction
+  // (1 at the lowest visible direction and below).
+  double ScatterShareOf(double refraction) const;
   Probe Evaluate(bool refracted, double shift, const Position& p, bool exact);
   double Margin(bool refracted, double shift, double top) const;
   double VertexTrue(std::size_t i);
@@ -161,6 +200,11 @@ class CVisibleDayEngine {
   // elevation is moved by shift; the search from the event ends past bound.
   std::optional<double> MovedChange(double moment, bool appears, double shift, double bound);
   VisibleSky Sky(const SunDay& day, bool refracted);
+  // The points the day will probably need that are not traced yet, in
+  // increasing order.
+  std::vector<std::size_t> ForeseenPoints();
+  // Traces them at once on a pool of threads (where they are many).
+  void TraceForeseen();
 
   CSunDayEngine& m_engine;
   DayFrame m_frame;  // the frame of the day being computed
@@ -176,8 +220,15 @@ class CVisibleDayEngine {
   double m_lowest = 0.0;                           // the lowest visible direction, rad
   double m_trueLow = 0.0, m_trueHigh = 0.0;        // true elevations of the lowest and highest point
   double m_refractionBound = 0.0;                  // the largest refraction at any point of the skyline, rad
+  double m_horizonRefraction = 0.0;                // the refraction in the lowest visible direction, rad
+  double m_leastScatterShare = 1.0;                // the scatter's share at the skyline's highest point
+  double m_mostScatterShare = 1.0;                 // no share is larger (1 without the terrain's distances)
+  std::vector<double> m_bending;                   // each point's scatter of its sight line's bending, as a share
   double m_airlessLow = 0.0, m_airlessHigh = 0.0;  // rad
   double m_azimuthStepDeg = 360.0;                 // the profile's smallest spacing
+  unsigned m_traceThreads = 0;                     // set by the constructor
+  std::size_t m_tracedAhead = 0;
+  bool m_foresee = true;  // until a day foresees few points
 };
 
 // The visible events of one date (the day table's date range), without and

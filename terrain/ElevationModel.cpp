@@ -243,6 +243,10 @@ bool CElevationModel::CellOf(const Tile& tile, double latitudeDeg, double longit
   const double lastRow = static_cast<double>(grid.rows - 1);
   // Round the Earth, the cell after the last column ends on the first.
   const double lastColumn = static_cast<double>(tile.period != 0 ? tile.period : grid.columns - 1);
+  // Round the Earth, a longitude within rounding of the first column's
+  // meridian may fall a hair outside the turn: it is that meridian.
+  if (tile.period != 0 && column < 0.0) column += lastColumn;
+  if (tile.period != 0 && column > lastColumn) column -= lastColumn;
   return row >= 0.0 && row <= lastRow && column >= 0.0 && column <= lastColumn;
 }
 
@@ -279,6 +283,36 @@ double CElevationModel::HeightKm(double latitudeDeg, double longitudeDeg) const 
     if (!std::isnan(h)) return h * 0.001;
   }
   return std::numeric_limits<double>::quiet_NaN();
+}
+
+const CElevationModel::Tile* CElevationModel::Answering(double latitudeDeg, double longitudeDeg) const {
+  for (const Tile& tile : m_tiles) {
+    if (!std::isnan(HeightM(tile, latitudeDeg, longitudeDeg))) return &tile;
+  }
+  return nullptr;
+}
+
+void CElevationModel::CellEdges(double latitude0Deg, double longitude0Deg, double latitude1Deg, double longitude1Deg,
+                                std::vector<double>& shares) const {
+  const Tile* first = Answering(latitude0Deg, longitude0Deg);
+  const Tile* last = Answering(latitude1Deg, longitude1Deg);
+  for (const Tile* tile : {first, last}) {
+    if (tile == nullptr) continue;
+    const TileGrid& grid = tile->grid;
+    const double row0 = (latitude0Deg - grid.latitude0) / grid.latitudeStep;
+    const double row1 = (latitude1Deg - grid.latitude0) / grid.latitudeStep;
+    const double column0 = (InFirstTurn(grid, longitude0Deg) - grid.longitude0) / grid.longitudeStep;
+    const double column1 = column0 + std::remainder(longitude1Deg - longitude0Deg, 360.0) / grid.longitudeStep;
+    for (const auto& [from, to] : {std::pair(row0, row1), std::pair(column0, column1)}) {
+      if (!(from != to)) continue;
+      const double lo = std::min(from, to), hi = std::max(from, to);
+      for (double line = std::floor(lo) + 1.0; line < hi; line += 1.0) {
+        const double share = (line - from) / (to - from);
+        if (share > 0.0 && share < 1.0) shares.push_back(share);
+      }
+    }
+    if (first == last) break;
+  }
 }
 
 bool CElevationModel::Holds(double latitudeDeg, double longitudeDeg) const {

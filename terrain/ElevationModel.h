@@ -51,6 +51,15 @@ class CElevationModel {
   // north and east positive), or NaN where no tile read around the place
   // holds it.
   double HeightKm(double latitudeDeg, double longitudeDeg) const;
+  // Where the straight segment from the first point to the second (in
+  // latitude and longitude, degrees; the second within 180 degrees of
+  // longitude of the first) crosses a row or a column of the posts of the
+  // tile that answers at either end: the shares of the way along it, in
+  // (0, 1), appended to `shares` in no order. Between two of them the
+  // segment runs within one cell of a tile, where the height is a quadratic
+  // in the share.
+  void CellEdges(double latitude0Deg, double longitude0Deg, double latitude1Deg, double longitude1Deg,
+                 std::vector<double>& shares) const;
   // Whether a tile's posts surround the point, whether they hold data there
   // or not (and whether read or not).
   bool Holds(double latitudeDeg, double longitudeDeg) const;
@@ -85,6 +94,8 @@ class CElevationModel {
   static bool CellOf(const Tile& tile, double latitudeDeg, double longitudeDeg, double& row, double& column);
   // The height in metres from one tile, or NaN.
   static double HeightM(const Tile& tile, double latitudeDeg, double longitudeDeg);
+  // The first tile whose heights answer at the point, or null.
+  const Tile* Answering(double latitudeDeg, double longitudeDeg) const;
   // Reads one window of a tile's posts.
   static void ReadWindow(CTileFile& file, const Tile& tile, Window& window);
 

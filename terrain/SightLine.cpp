@@ -126,14 +126,37 @@ CSightFan::CSightFan(const CRefraction& refraction, std::vector<double> distance
   }
 }
 
+double CSightFan::StraightElevation(double distanceKm, double heightKm) const {
+  const double angle = distanceKm / m_dRadius;
+  const double r = m_dRadius + heightKm;
+  return std::atan2(r * std::cos(angle) - (m_dRadius + m_dObserverHeight), r * std::sin(angle));
+}
+
+double CSightFan::ElevationBetween(const double* a, const double* b, double f, double distanceKm, double heightKm,
+                                   std::size_t from) const {
+  const std::size_t lines = m_elevation.size();
+  if (!(heightKm <= Between(a[lines - 1], b[lines - 1], f))) return StraightElevation(distanceKm, heightKm);
+  std::size_t lo = from;
+  std::size_t hi = lines - 1;
+  while (hi - lo > 1) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (Between(a[mid], b[mid], f) < heightKm) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  const double low = Between(a[lo], b[lo], f);
+  const double share = (heightKm - low) / (Between(a[hi], b[hi], f) - low);
+  return std::atan(m_tangent[lo] + share * (m_tangent[hi] - m_tangent[lo]));
+}
+
 double CSightFan::Elevation(const double* row, double heightKm, std::size_t from) const {
   const std::size_t lines = m_elevation.size();
   if (!(heightKm <= row[lines - 1])) {
     // Above the highest line: the straight line to the point.
     const std::size_t k = static_cast<std::size_t>(row - m_height.data()) / lines;
-    const double angle = m_distanceKm[k] / m_dRadius;
-    const double r = m_dRadius + heightKm;
-    return std::atan2(r * std::cos(angle) - (m_dRadius + m_dObserverHeight), r * std::sin(angle));
+    return StraightElevation(m_distanceKm[k], heightKm);
   }
   // The last line at or below the point, above `from`: row[lo] < height <= row[hi].
   std::size_t lo = from;

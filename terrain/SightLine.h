@@ -115,6 +115,26 @@ class CSightFan {
         while (m_line + 1 < m_fan.m_elevation.size() && m_fan.m_elevation[m_line + 1] <= x) ++m_line;
       }
     }
+    // Offers the point heightKm above the surface at distanceKm, a share f
+    // (0 to 1) of the way from distance k to distance k + 1: the lines'
+    // heights there are interpolated linearly between the two (over one
+    // spacing of the points a line's height departs from its chord by
+    // under a tenth of a millimetre).
+    void OfferBetween(std::size_t k, double f, double distanceKm, double heightKm) {
+      if (!(f > 0.0) || k + 1 >= m_fan.m_distanceKm.size()) {
+        Offer(k, heightKm);
+        return;
+      }
+      const double* a = m_fan.Row(k);
+      const double* b = m_fan.Row(k + 1);
+      if (!(heightKm > Between(a[m_line], b[m_line], f))) return;
+      const double x = m_fan.ElevationBetween(a, b, f, distanceKm, heightKm, m_line);
+      if (x > m_elevation) {
+        m_elevation = x;
+        m_distanceKm = distanceKm;
+        while (m_line + 1 < m_fan.m_elevation.size() && m_fan.m_elevation[m_line + 1] <= x) ++m_line;
+      }
+    }
     // The best apparent elevation (rad), the lowest visible direction where
     // no point rose above it.
     double Elevation() const { return m_elevation; }
@@ -131,8 +151,20 @@ class CSightFan {
 
  private:
   const double* Row(std::size_t k) const { return &m_height[k * m_elevation.size()]; }
+  // A line's height a share f of the way between two distances; +infinity
+  // where it has left the air at either.
+  static double Between(double a, double b, double f) {
+    return a == std::numeric_limits<double>::infinity() || b == std::numeric_limits<double>::infinity()
+               ? std::numeric_limits<double>::infinity()
+               : a + f * (b - a);
+  }
   // The elevation of a point above line `from` of the row.
   double Elevation(const double* row, double heightKm, std::size_t from) const;
+  // The same between rows a and b, a share f of the way, at distanceKm.
+  double ElevationBetween(const double* a, const double* b, double f, double distanceKm, double heightKm,
+                          std::size_t from) const;
+  // The straight line from the eye to a point above the highest line.
+  double StraightElevation(double distanceKm, double heightKm) const;
 
   std::vector<double> m_distanceKm;
   std::vector<double> m_elevation;  // of each line, as traced (raised), rad

@@ -2,6 +2,7 @@
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/GeodesicLine.hpp>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -24,6 +25,14 @@ constexpr double kKmPerDegree = 111.2;
 constexpr double kMostPointsPerDirection = 10000.0;
 // The finest azimuth step, degrees (36 000 directions).
 constexpr double kLeastAzimuthStepDeg = 0.01;
+// The near field: out to this many spacings the rows of points stand a
+// share of their distance apart, from the nearest, a share of the spacing.
+constexpr double kNearFieldSpacings = 10.0;
+constexpr double kNearFieldRatio = 1.1;
+constexpr double kNearestShare = 1e-3;
+// Between two rows, the crossings of more cell edges than this (a model far
+// finer than the rows) are not sampled: the rows alone are.
+constexpr std::size_t kMostEdgesBetweenRows = 8;
 
 // The highest point along one direction without air: the point whose straight
 // line from the eye rises most, compared by the tangent of its elevation.
@@ -94,13 +103,21 @@ Skyline ComputeSkyline(CElevationModel& model, double latitudeDeg, double longit
                         std::to_string(static_cast<long>(kMostPointsPerDirection)) +
                         "; space them farther apart or search less far");
   }
+  // Near the observer the rows of points stand a tenth of their distance
+  // apart, from a thousandth of the spacing out to ten spacings; beyond, one
+  // spacing apart.
   std::vector<double> distances;
+  const double nearField = std::fmin(kNearFieldSpacings * step, settings.maxDistanceKm);
+  for (double d = nearField; d >= step * kNearestShare; d /= kNearFieldRatio) distances.push_back(d);
+  std::reverse(distances.begin(), distances.end());
+  if (distances.size() > 1) distances.pop_back();  // the near field's end is the first regular row
   for (std::size_t k = 1;; ++k) {
     const double d = static_cast<double>(k) * step;
     if (d > settings.maxDistanceKm) break;
-    distances.push_back(d);
+    if (d >= nearField) distances.push_back(d);
   }
-  if (distances.empty()) distances.push_back(settings.maxDistanceKm);
+  // The last row at the greatest distance itself.
+  if (distances.empty() || distances.back() < settings.maxDistanceKm) distances.push_back(settings.maxDistanceKm);
 
   CRefraction refraction = air;
   refraction.SetObserverHeight(skyline.observerHeightKm);
@@ -126,10 +143,9 @@ Skyline ComputeSkyline(CElevationModel& model, double latitudeDeg, double longit
   const double primeVerticalRadius = a / w;
   const std::size_t directions = static_cast<std::size_t>(std::ceil(360.0 / settings.azimuthStepDeg - 1e-9));
   skyline.directions.reserve(directions);
+  std::vector<double> shares;
   for (std::size_t j = 0; j < directions; ++j) {
-    if (settings.progress && !settings.progress(static_cast<double>(j) / static_cast<double>(directions))) {
-      throw CSkylineError(kSkylineStopped);
-    }
+    if (settings.cancel != nullptr && settings.cancel->load(std::memory_order_relaxed)) throw CSkylineCancelled();
     const double azimuth = static_cast<double>(j) * settings.azimuthStepDeg;
     const GeographicLib::GeodesicLine line = ellipsoid.Line(
         latitudeDeg, longitudeDeg, azimuth,
@@ -143,26 +159,75 @@ Skyline ComputeSkyline(CElevationModel& model, double latitudeDeg, double longit
     const double airlessLowest = -std::acos(rho / eyeOverRho);
     CSightFan::CHighest highest(fan);
     CAirlessHighest airless(airlessLowest);
-    for (std::size_t k = 0; k < distances.size(); ++k) {
-      double latitude;
-      double longitude;
-      line.Position(distances[k] * 1000.0, latitude, longitude);
+    // Offers the point a share f of the way from row k to the next, at the
+    // latitude and longitude given; its elevation's tangent without air, or
+    // NaN outside the model.
+    const auto offer = [&](std::size_t k, double f, double latitude, double longitude) {
       const double ground = model.HeightKm(latitude, longitude);
-      if (std::isnan(ground)) continue;  // outside the model: nothing known there
+      if (std::isnan(ground)) return std::numeric_limits<double>::quiet_NaN();  // nothing known there
+      const bool onRow = !(f > 0.0);
+      const double s = onRow ? distances[k] : distances[k] + f * (distances[k + 1] - distances[k]);
       // The point over the sphere of radius rho, seen from the eye.
-      const double angle = distances[k] / rho;
+      const double angle = s / rho;
       const double r = rho + ground;
       const double up = r * std::cos(angle) - eyeOverRho;
       const double across = r * std::sin(angle);
-      airless.Offer(up, across, distances[k]);
+      // Ground at or below sea level never rises above the geometric
+      // horizon, the tangent to the sphere of radius rho.
+      if (ground > 0.0) airless.Offer(up, across, s);
       // Over the air's sphere, the height at which the straight line from
       // the eye has the same elevation: where the fan looks for its line.
-      const double facing = across * cosAngle[k] - up * sinAngle[k];
+      const double cosR = onRow ? cosAngle[k] : std::cos(s / R);
+      const double sinR = onRow ? sinAngle[k] : std::sin(s / R);
+      const double facing = across * cosR - up * sinR;
       const double lifted = facing > 0.0 ? eye * across / facing - R : std::numeric_limits<double>::infinity();
-      highest.Offer(k, lifted);
+      highest.OfferBetween(k, f, s, lifted);
+      return up / across;
+    };
+    double latitude0;
+    double longitude0;
+    line.Position(distances[0] * 1000.0, latitude0, longitude0);
+    double tangent0 = offer(0, 0.0, latitude0, longitude0);
+    for (std::size_t k = 0; k + 1 < distances.size(); ++k) {
+      double latitude1;
+      double longitude1;
+      line.Position(distances[k + 1] * 1000.0, latitude1, longitude1);
+      // Between two rows the geodesic is straight in latitude and longitude
+      // (over a spacing it departs from its chord by micrometres): its points
+      // where it crosses the edges of the model's cells, and within each
+      // cell, where the sight rises highest.
+      shares.clear();
+      model.CellEdges(latitude0, longitude0, latitude1, longitude1, shares);
+      if (shares.size() > kMostEdgesBetweenRows) shares.clear();  // a model far finer than the rows
+      std::sort(shares.begin(), shares.end());
+      shares.push_back(1.0);
+      const double eastward = std::remainder(longitude1 - longitude0, 360.0);
+      const auto at = [&](double f) {
+        return offer(k, f, latitude0 + f * (latitude1 - latitude0), longitude0 + f * eastward);
+      };
+      double from = 0.0;
+      double tangentFrom = tangent0;
+      for (const double to : shares) {
+        // The sight's tangent along the piece: a parabola through its ends
+        // and its middle; where it turns down inside, its top is offered too.
+        const double tangentTo = to < 1.0 ? at(to) : offer(k + 1, 0.0, latitude1, longitude1);
+        const double middle = 0.5 * (from + to);
+        const double tangentMiddle = at(middle);
+        const double bend = tangentFrom + tangentTo - 2.0 * tangentMiddle;
+        if (bend < 0.0) {
+          const double top = middle + 0.25 * (to - from) * (tangentFrom - tangentTo) / bend;
+          if (top > from && top < to) at(top);
+        }
+        from = to;
+        tangentFrom = tangentTo;
+      }
+      latitude0 = latitude1;
+      longitude0 = longitude1;
+      tangent0 = tangentFrom;
     }
     skyline.directions.push_back(
         {azimuth, highest.Elevation(), highest.DistanceKm(), airless.Elevation(), airless.DistanceKm(), airlessLowest});
+    if (settings.progress) settings.progress(static_cast<double>(j + 1) / static_cast<double>(directions));
   }
   return skyline;
 }

@@ -27,6 +27,7 @@
 // the height of the terrain under them plus the height above the ground given.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -44,13 +45,19 @@ struct SkylineSettings {
   // post spacing along the meridian (about 0.031 km for one arc second), or
   // wider where that would put more than 10 000 points on a direction.
   double sampleStepKm = 0.0;
-  // Called before each direction with the share of the directions done (0
-  // to 1); where it returns false the computation stops with a CSkylineError
-  // (kSkylineStopped). None: it runs to its end.
-  std::function<bool(double)> progress;
+  // Told the share of the directions done, in (0, 1], after each direction,
+  // on the thread that computes (a window hands it to its own thread).
+  std::function<void(double)> progress;
+  // Set (from any thread) to stop: the computation throws
+  // CSkylineCancelled before its next direction.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
-inline constexpr const char kSkylineStopped[] = "the skyline's computation was stopped";
+// The computation was stopped by its cancel flag.
+class CSkylineCancelled : public CSkylineError {
+ public:
+  CSkylineCancelled() : CSkylineError("the skyline's computation was cancelled") {}
+};
 
 struct SkylineDirection {
   double azimuthDeg;         // from north through east
@@ -83,7 +90,8 @@ inline constexpr const char kNoDataThere[] =
 // covers the place, or its posts there hold no data), its heights cannot be
 // read, the observer stands below sea level (the ground of the air), or a
 // setting lies outside its range (a spacing that would put more than 10 000
-// points on a direction among them).
+// points on a direction among them); CSkylineCancelled where the settings'
+// cancel flag is set.
 Skyline ComputeSkyline(CElevationModel& model, double latitudeDeg, double longitudeDeg, double heightAboveGroundKm,
                        const CRefraction& air, const SkylineSettings& settings = {});
 

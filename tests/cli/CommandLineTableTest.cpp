@@ -102,7 +102,7 @@ TEST(CommandLineTable, EveryOutputWithEveryOverrideIsTheOutputOfTheSameSettings)
          SetDms(v.longitude, 151, 12, 33);
          v.zoneHoursEast = 10;
        }},
-      // A place brings its own zone's clock.
+      // A place brings its own zone's clock and the height of its ground.
       {"--place by name",
        {"--place", "Helsinki"},
        [](SettingsValues& v) {
@@ -110,6 +110,7 @@ TEST(CommandLineTable, EveryOutputWithEveryOverrideIsTheOutputOfTheSameSettings)
          SetDms(v.longitude, 24, 56, 8);
          v.zoneHoursEast = 2;
          v.daylightSaving = 1;
+         v.heightMetres = 26;
        },
        0,
        {"--tz", "Europe/Helsinki"}},
@@ -210,6 +211,7 @@ TEST(CommandLineTable, OptionsAloneGiveEveryOutput) {
     SetDms(v.longitude, 24, 56, 8);
     v.zoneHoursEast = 2;
     v.daylightSaving = 1;
+    v.heightMetres = 26;  // its ground's
   };
   const Case cases[] = {
       {"report",
@@ -791,23 +793,24 @@ TEST(ZoneClocks, ThePlacesClockInTheReport) {
   };
   // Adelaide in January keeps +10:30: the report is that of the whole-hour
   // zone +10, 30 minutes earlier, shifted by 30 minutes; the same for --tz.
+  // The place stands on its ground, 59 m above the sea.
   const std::string place = report(RunCli({"--place", "Adelaide", "--date", "2026-01-15", "--time", "12:00:00"}));
-  const std::string named = report(RunCli({"--lat", "-34.92866", "--lon", "138.59863", "--date", "2026-01-15", "--time",
-                                           "12:00:00", "--tz", "Australia/Adelaide"}));
+  const std::string named = report(RunCli({"--lat", "-34.92866", "--lon", "138.59863", "--height", "59", "--date",
+                                           "2026-01-15", "--time", "12:00:00", "--tz", "Australia/Adelaide"}));
   EXPECT_EQ(place, named);
-  const std::string own = report(RunCli({"--lat", "-34.92866", "--lon", "138.59863", "--date", "2026-01-15", "--time",
-                                         "11:30:00", "--zone", "10", "--dst", "0"}));
+  const std::string own = report(RunCli({"--lat", "-34.92866", "--lon", "138.59863", "--height", "59", "--date",
+                                         "2026-01-15", "--time", "11:30:00", "--zone", "10", "--dst", "0"}));
   EXPECT_NE(place, own);
   // The refracted sunrise: 6:17 on Adelaide's clock, 5:47 at +10.
-  EXPECT_NE(place.find("...  6:17:13"), std::string::npos) << place;
-  EXPECT_NE(own.find("...  5:47:13"), std::string::npos) << own;
+  EXPECT_NE(place.find("...  6:17:14"), std::string::npos) << place;
+  EXPECT_NE(own.find("...  5:47:14"), std::string::npos) << own;
   // --zone and --dst given: the settings' own rule, as before.
   const std::string given = report(
       RunCli({"--place", "Adelaide", "--date", "2026-01-15", "--time", "11:30:00", "--zone", "10", "--dst", "0"}));
   EXPECT_EQ(given, own);
   // Helsinki on 10 October keeps summer time: sunrise at 7:47 on its clock.
   const std::string helsinki = report(RunCli({"--place", "Helsinki", "--date", "2026-10-10", "--time", "12:00:00"}));
-  EXPECT_NE(helsinki.find("...  7:47:01"), std::string::npos) << helsinki;
+  EXPECT_NE(helsinki.find("...  7:47:02"), std::string::npos) << helsinki;
   // The day's table takes the place's zone too.
   const CliRun day = RunCli({"--place", "Adelaide", "--date", "2026-01-15", "--day"});
   EXPECT_NE(day.out.find("Australia/Adelaide (UTC+10:30), summer time"), std::string::npos) << day.out;

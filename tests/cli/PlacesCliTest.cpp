@@ -48,7 +48,7 @@ TEST(PlacesCli, OptionsGiveTheReportOfTheSameFields) {
     std::vector<std::string> clock;  // what the settings file needs besides to read the same clock
   } cases[] = {
       {{"--place", "Helsinki", "--date", "2026-06-21", "--time", "12:00:00"},
-       "2026 6 21\n12 0 0\n2\n60 10 10\n24 56 8\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n1\n",
+       "2026 6 21\n12 0 0\n2\n60 10 10\n24 56 8\n0 0 0\n26.00\n-10\n0.00\n0.00\n101.29\n1\n",
        "Place: Helsinki, Finland\t60.16952 24.93545\tEurope/Helsinki",
        {}},
       {{"--lat", "-33.8688", "--lon", "151.2093", "--date", "2026-12-16", "--time", "05:30", "--zone", "10", "--dst",
@@ -58,7 +58,7 @@ TEST(PlacesCli, OptionsGiveTheReportOfTheSameFields) {
        {}},
       // Kolkata: the place's own clock, +5:30, as --tz names it.
       {{"--place", "kolkata", "--date", "2026-03-01", "--time", "06:00:00"},
-       "2026 3 1\n6 0 0\n5\n22 33 45\n88 21 47\n0 0 0\n0.00\n-10\n0.00\n0.00\n101.29\n0\n",
+       "2026 3 1\n6 0 0\n5\n22 33 45\n88 21 47\n0 0 0\n11.00\n-10\n0.00\n0.00\n101.29\n0\n",
        "Place: Kolkata, India",
        {"--tz", "Asia/Kolkata"}},
   };
@@ -76,6 +76,28 @@ TEST(PlacesCli, OptionsGiveTheReportOfTheSameFields) {
     if (c.placeLine != nullptr) {
       EXPECT_NE(given.err.find(c.placeLine), std::string::npos) << given.err;
     }
+  }
+}
+
+// A picked mountain town puts the observer on its ground (Lauterbrunnen,
+// 813 m in the data, Kathmandu 1,296 m), the air's values staying at the
+// height given for them; --height still says otherwise.
+TEST(PlacesCli, APickedPlaceSetsTheObserversHeightToItsGround) {
+  const struct {
+    const char* place;
+    const char* metres;
+  } cases[] = {{"Lauterbrunnen", "813"}, {"Kathmandu", "1296"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.place);
+    const std::vector<std::string> day = {"--place", c.place, "--date", "2026-12-21", "--day", "--json"};
+    std::vector<std::string> own = day, given = day, sea = day;
+    own.push_back(kNoFile);
+    given.insert(given.end(), {"--height", c.metres, kNoFile});
+    sea.insert(sea.end(), {"--height", "0", kNoFile});
+    const CliRun picked = Cli(own), stated = Cli(given), atSea = Cli(sea);
+    ASSERT_EQ(picked.exit, 0) << picked.err;
+    EXPECT_EQ(picked.out, stated.out);
+    EXPECT_NE(picked.out, atSea.out);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -310,7 +311,7 @@ TEST(PlacesData, EveryStoredFoldedNameIsTheSearchsFolding) {
       f.push_back(line.substr(start, tab - start));
     }
     f.push_back(line.substr(start));
-    ASSERT_EQ(f.size(), 10u) << line;
+    ASSERT_EQ(f.size(), 11u) << line;
     std::string expected = FoldName(f[0]);
     std::size_t from = 0;
     while (!f[8].empty()) {
@@ -329,6 +330,10 @@ TEST(PlacesData, EveryStoredFoldedNameIsTheSearchsFolding) {
     std::from_chars(f[4].data(), f[4].data() + f[4].size(), longitude);
     EXPECT_EQ(p.name, f[0]);
     if (p.latitude != latitude || p.longitude != longitude) ADD_FAILURE() << f[0] << ": " << f[3] << " " << f[4];
+    // The ground's height as written, or none where the field is empty.
+    if (f[10].empty() ? p.groundHeightM.has_value() : p.groundHeightM != std::stod(f[10])) {
+      ADD_FAILURE() << f[0] << ": ground " << f[10];
+    }
     ++places;
   }
   EXPECT_EQ(places, Places().Size());
@@ -388,6 +393,44 @@ TEST(PlacesData, WellKnownCitiesWithinTwoKilometresAndExactZones) {
   }
 }
 
+// Each place keeps its own ground height (or none) when a file out of the
+// population's order is put in it; an older file without the column loads
+// with no heights.
+TEST(PlacesData, GroundHeightsStayWithTheirPlaces) {
+  const PlaceIndex index = Fixture(
+      "Smalltown\tGB\t\t51.5\t-0.1\t1000\t0\t\t\tsmalltown\t-12\n"
+      "Big City\tUS\tNY\t40.7\t-74.0\t8000000\t1\t\t\tbig city\t\n"
+      "Midtown\tGB\t\t53.0\t-1.0\t50000\t0\t\t\tmidtown\t1296\n"
+      "Oldform\tGB\t\t52.0\t-2.0\t20000\t0\t\t\toldform\n");
+  ASSERT_EQ(index.Size(), 4u);
+  const struct {
+    const char* name;
+    std::optional<double> ground;
+  } expected[] = {{"Big City", std::nullopt}, {"Midtown", 1296.0}, {"Oldform", std::nullopt}, {"Smalltown", -12.0}};
+  for (std::size_t i = 0; i < index.Size(); ++i) {
+    const Place p = index.At(i);
+    EXPECT_EQ(p.name, expected[i].name);
+    EXPECT_EQ(p.groundHeightM, expected[i].ground) << p.name;
+  }
+}
+
+// Mountain towns against their published heights: GeoNames' figure is the
+// mean height of the model's cell around the place's point (some 90 m
+// across), which in a steep town lies a little off the town centre's.
+TEST(PlacesData, MountainTownsCarryTheirGround) {
+  const struct {
+    const char* query;
+    double metres, within;
+  } towns[] = {{"Lauterbrunnen", 800.0, 30.0}, {"Kathmandu", 1400.0, 150.0}, {"Innsbruck", 574.0, 30.0},
+               {"Quito", 2850.0, 100.0},       {"Lhasa", 3650.0, 100.0},     {"Amsterdam", 0.0, 15.0}};
+  for (const auto& t : towns) {
+    const std::vector<Match> found = Places().Search(t.query, 1);
+    ASSERT_FALSE(found.empty()) << t.query;
+    ASSERT_TRUE(found[0].place.groundHeightM.has_value()) << t.query;
+    EXPECT_NEAR(*found[0].place.groundHeightM, t.metres, t.within) << t.query;
+  }
+}
+
 TEST(PlacesData, LoadRefusesBrokenFiles) {
   PlaceIndex index;
   std::string error;
@@ -407,6 +450,17 @@ TEST(PlacesData, LoadRefusesBrokenFiles) {
       {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\tC\t\t\n", "line 3"},
       {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\tC\n", "line 3"},
       {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\t\t\thelsinki\tx\n", "line 3"},
+      // A ground height that is not whole metres between -500 and 9000.
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\t\t\thelsinki\t12.5\n",
+       "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\t\t\thelsinki\t9001\n",
+       "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\t\t\thelsinki\t-501\n",
+       "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\t\t\thelsinki\t 26\n",
+       "line 3"},
+      {"@country\tFI\tFinland\n@zone\tEurope/Helsinki\nHelsinki\tFI\t\t60.1\t24.9\t5\t0\t\t\thelsinki\t26\tx\n",
+       "line 3"},
       {"# nothing\n", "holds no place"},
   };
   for (const auto& f : files) {

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "astro/Constants.h"
@@ -18,6 +21,8 @@
 
 namespace tarvek {
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 Observation At(double latitudeDeg, double longitudeDeg, double heightKm = 0.0, double horizonDeg = 0.0) {
   Observation o;
@@ -171,7 +176,8 @@ TEST(VisibleDay, JaggedSkylineAgreesWithTheBruteForce) {
 }
 
 // The error bars against a brute force over the same moved skyline (the
-// engine's true elevation of the skyline, 0.175 degree higher and lower),
+// engine's true elevation of the skyline, higher and lower by the scatter of
+// the refraction there),
 // minute by minute from the event and then refined: the engine's change is
 // the brute force's, or an earlier one that the minute's steps pass over,
 // where the rim indeed stands on the other side of the moved skyline. Behind
@@ -199,7 +205,8 @@ TEST(VisibleDay, ErrorBarsAgreeWithTheBruteForce) {
         // Whether the rim stands above the moved skyline at t.
         const auto shown = [&](double t) {
           const SunPosition p = engine.PositionAt(day, t);
-          return p.elevation + engine.Sun().Refraction().GetSolarRadius() - (visible.SkylineTrue(p.azimuth) + shift) >
+          return p.elevation + engine.Sun().Refraction().GetSolarRadius() -
+                     (visible.SkylineTrue(p.azimuth) + shift * visible.ScatterShare(p.azimuth)) >
                  0.0;
         };
         const bool wantShown = shift > 0.0;
@@ -239,7 +246,9 @@ TEST(VisibleDay, ErrorBarsAgreeWithTheBruteForce) {
     }
   }
   EXPECT_GT(changes, 40U);
-  EXPECT_GE(pastTheNextEvent, 5U);
+  // Over the teeth (1 to 5 degrees) the moves are 0.4 to 0.8 of the
+  // horizon's: a few changes still lie past the next event.
+  EXPECT_GE(pastTheNextEvent, 2U);
 }
 
 // A winter sun at 65 N that only grazes a peak at its transit: with the
@@ -293,6 +302,10 @@ TEST(VisibleDay, FlatSkylineIsTheDayTable) {
       EXPECT_NEAR(sky->Sunrise()->azimuth, *rs->sunriseAzimuth, 1e-5);
       EXPECT_NEAR(sky->length, rs->dayLength, 2.0 * kTolerance);
     }
+    // The error bars are the day table's at or near the lowest visible
+    // direction; above it the scatter of the refraction is smaller.
+    CSunDayEngine engine(o, clock);
+    const bool raised = c.horizon * kDegToRad > engine.Sun().Refraction().MinimalApparentElevation() + 0.1 * kDegToRad;
     const VisibleEvent& rise = *v.refracted.Sunrise();
     const VisibleEvent& set = *v.refracted.Sunset();
     for (const auto& [mine, table] : {std::pair{rise.scatterLower, table.sunriseSpread.scatterLower},
@@ -300,8 +313,80 @@ TEST(VisibleDay, FlatSkylineIsTheDayTable) {
                                       std::pair{set.scatterLower, table.sunsetSpread.scatterLower},
                                       std::pair{set.scatterHigher, table.sunsetSpread.scatterHigher}}) {
       ASSERT_EQ(mine.has_value(), table.has_value());
-      if (mine) {
+      if (!mine) continue;
+      if (!raised) {
         EXPECT_NEAR(*mine, *table, 2.0 * kTolerance * 1440.0);
+      } else {
+        EXPECT_LT(std::fabs(*mine), std::fabs(*table));
+        EXPECT_GT(*mine * *table, 0.0);
+      }
+    }
+  }
+}
+
+// The error bars over flat skylines from the horizon to 20 degrees: the
+// skyline's true elevation moved by 0.175 degree times the refraction at its
+// apparent elevation over that in the lowest visible direction, both traced
+// here, the moved crossing found here by bisection of the sun's own path. At
+// Innsbruck (580 m) on 21 December and at 47 N on 21 March: over a 10 degree
+// skyline the bars are some 0.15 of the horizon's. Terrain 40 km away adds
+// in quadrature the scatter of the sight line's bending, a terrestrial
+// refraction coefficient spread by 0.0325: 0.0325 * 40 km / 2R.
+TEST(VisibleDay, ErrorBarsFitTheSkylinesHeight) {
+  struct Case {
+    double latitude, longitude, height;
+    int zone, month, day;
+  } cases[] = {{47.27, 11.39, 0.58, 1, 12, 21}, {47.0, 8.0, 0.0, 1, 3, 21}};
+  for (const Case& c : cases) {
+    const Observation o = At(c.latitude, c.longitude, c.height);
+    const CClockChoice clock = CClockChoice::Program(c.zone, false, o.latitudeRad);
+    CSunDayEngine engine(o, clock);
+    const SunDay day = engine.Compute({2026, c.month, c.day});
+    const CRefraction& r = engine.Sun().Refraction();
+    const double lowest = r.MinimalApparentElevation();
+    const double horizonRefraction = lowest - r.TrueElevation(lowest);
+    double horizonBar = 0.0;
+    for (const auto& [skylineDeg, distanceKm] :
+         {std::pair{0.0, kNaN}, std::pair{2.0, kNaN}, std::pair{5.0, kNaN}, std::pair{10.0, kNaN},
+          std::pair{20.0, kNaN}, std::pair{0.0, 40.0}, std::pair{10.0, 40.0}, std::pair{20.0, 40.0}}) {
+      SCOPED_TRACE(testing::Message() << c.latitude << " N, skyline at " << skylineDeg << " degrees, " << distanceKm
+                                      << " km");
+      const double apparent = std::max(skylineDeg * kDegToRad, lowest);
+      const double trueElevation = r.TrueElevation(apparent);
+      const double air = std::min(1.0, (apparent - trueElevation) / horizonRefraction);
+      const double bending = std::isnan(distanceKm) ? 0.0
+                                                    : 0.0325 * distanceKm / (2.0 * r.GetAtmosphere().GetRadius()) /
+                                                          kHorizonRefractionScatter;
+      const double share = std::sqrt(air * air + bending * bending);
+      CVisibleDayEngine visible(engine, {CSkylineProfile({{0.0, skylineDeg, distanceKm}}), std::nullopt});
+      const VisibleDay v = visible.Compute(day);
+      // Innsbruck's winter sun stands at most 19.3 degrees high.
+      const double noon = engine.PositionAt(day, day.transit).elevation;
+      ASSERT_EQ(v.refracted.events.size(), noon > trueElevation ? 2U : 0U);
+      for (const VisibleEvent& e : v.refracted.events) {
+        for (const double shift : {kHorizonRefractionScatter, -kHorizonRefractionScatter}) {
+          const std::optional<double> bar = shift > 0.0 ? e.scatterLower : e.scatterHigher;
+          ASSERT_TRUE(bar.has_value());
+          // Where the rim's top meets the moved skyline: bisected between the
+          // event and ten minutes the way the bar goes.
+          const auto over = [&](double t) {
+            const SunPosition p = engine.PositionAt(day, t);
+            return p.elevation + r.GetSolarRadius() - (trueElevation + shift * share) > 0.0;
+          };
+          double lo = e.moment.computed, hi = e.moment.computed + (*bar > 0.0 ? 10.0 : -10.0) / 1440.0;
+          ASSERT_NE(over(lo), over(hi));
+          const bool overAtLo = over(lo);
+          while (std::fabs(hi - lo) > 1e-9) {
+            const double m = 0.5 * (lo + hi);
+            (over(m) == overAtLo ? lo : hi) = m;
+          }
+          EXPECT_NEAR(*bar, (0.5 * (lo + hi) - e.moment.computed) * 1440.0, 0.001);
+          if (skylineDeg == 0.0 && std::isnan(distanceKm) && e.appears && shift > 0.0) horizonBar = *bar;
+          if (skylineDeg == 10.0 && std::isnan(distanceKm) && e.appears && shift > 0.0) {
+            EXPECT_GT(*bar / horizonBar, 0.1);
+            EXPECT_LT(*bar / horizonBar, 0.2);
+          }
+        }
       }
     }
   }
@@ -438,6 +523,54 @@ TEST(VisibleDay, DaysWithoutACrossing) {
       EXPECT_NEAR(sky->length, c.shown ? engine.NextLowestOf(day).moment - day.events.lowestSun : 0.0, 1e-12);
       if (c.shown) {
         EXPECT_NEAR(sky->length, 1.0, 0.05);
+      }
+    }
+  }
+}
+
+// A forest's edge photographed point by point (36,000 points, tree tops 1 to
+// 11 degrees in no order): the points a day needs are traced at its start on
+// a pool of threads, and every event, error bar and true elevation of the
+// skyline is the one of the traces one after another, to the bit.
+TEST(VisibleDay, PointsTracedOnThreadsAreTheSerialTraces) {
+  std::vector<SkylinePoint> trees;
+  for (std::uint32_t i = 0; i < 36000; ++i) {
+    const std::uint32_t h = (i * 2654435761u) >> 20;
+    trees.push_back({0.01 * i, 1.0 + 10.0 * static_cast<double>(h) / 4096.0});
+  }
+  const CSkylineProfile profile(trees);
+  for (const auto& [latitude, month, day] : {std::tuple{47.0, 3, 21}, std::tuple{69.65, 2, 20}}) {
+    const CClockChoice clock = CClockChoice::Program(1, false, latitude * kDegToRad);
+    CSunDayEngine serialDays(At(latitude, 8.0), clock);
+    CSunDayEngine pooledDays(At(latitude, 8.0), clock);
+    const SunDay d = serialDays.Compute(CivilDay{2026, month, day});
+    CVisibleDayEngine serial(serialDays, {profile, std::nullopt});
+    CVisibleDayEngine pooled(pooledDays, {profile, std::nullopt});
+    serial.SetTraceThreads(1);
+    pooled.SetTraceThreads(8);
+    const VisibleDay a = serial.Compute(d);
+    const VisibleDay b = pooled.Compute(pooledDays.Compute(CivilDay{2026, month, day}));
+    EXPECT_EQ(serial.PointsTracedAhead(), 0u);
+    EXPECT_GT(pooled.PointsTracedAhead(), 500u) << latitude;
+    for (const bool refracted : {false, true}) {
+      const VisibleSky& x = refracted ? a.refracted : a.airless;
+      const VisibleSky& y = refracted ? b.refracted : b.airless;
+      ASSERT_EQ(x.events.size(), y.events.size()) << latitude;
+      EXPECT_GT(x.events.size(), 100u) << latitude;
+      EXPECT_EQ(x.length, y.length);
+      for (std::size_t i = 0; i < x.events.size(); ++i) {
+        EXPECT_EQ(x.events[i].appears, y.events[i].appears) << i;
+        EXPECT_EQ(x.events[i].moment.computed, y.events[i].moment.computed) << i;
+        EXPECT_EQ(x.events[i].scatterLower, y.events[i].scatterLower) << i;
+        EXPECT_EQ(x.events[i].scatterHigher, y.events[i].scatterHigher) << i;
+      }
+    }
+    // The skyline as the searches took it beside every event (the points
+    // and the grid of the refraction's curvature traced on the pool).
+    for (const VisibleEvent& e : a.refracted.events) {
+      for (const double beside : {-0.02, 0.0, 0.005, 0.02}) {
+        const double azimuth = e.azimuth + beside * kDegToRad;
+        ASSERT_EQ(serial.SkylineTrue(azimuth), pooled.SkylineTrue(azimuth)) << e.azimuth * kRadToDeg;
       }
     }
   }

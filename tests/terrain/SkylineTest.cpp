@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <ogr_srs_api.h>
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
 
 #include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/Geodesic.hpp>
@@ -345,7 +347,6 @@ TEST_F(SkylineModels, LongRidgeIsSeenAtItsNearEdgeAlongEachGeodesic) {
   const Skyline skyline = ComputeSkyline(model, 46.0, 0.0, 0.0017, air);
   EXPECT_NEAR(0.5017, skyline.observerHeightKm, 1e-12);
   const CRefraction r = AtObserver(air, skyline);
-  const double step = kThreeArcSeconds * 111.2;  // the default spacing of the points
   for (double azimuth = 50.0; azimuth <= 130.0; azimuth += 7.25) {
     // Where the geodesic reaches the ridge's first column of posts.
     const GeographicLib::GeodesicLine line = Wgs84().Line(46.0, 0.0, azimuth);
@@ -363,8 +364,9 @@ TEST_F(SkylineModels, LongRidgeIsSeenAtItsNearEdgeAlongEachGeodesic) {
       EXPECT_TRUE(std::isnan(d.distanceKm) || d.elevation < 0.0) << "the ridge lies beyond the distance searched";
       continue;
     }
-    EXPECT_LE(edgeKm, d.distanceKm + 1e-9);
-    EXPECT_GT(edgeKm, d.distanceKm - step);
+    // The sight is highest where the geodesic crosses into the ridge's first
+    // column of posts: the march samples every crossing of a cell's edge.
+    EXPECT_NEAR(edgeKm, d.distanceKm, 1e-6);
     EXPECT_EQ(d.distanceKm, d.airlessDistanceKm);
     const Sight expected = Expected(skyline, r, azimuth, d.distanceKm, 2.0);
     EXPECT_NEAR(expected.refracted, d.elevation, kTolerance);
@@ -424,42 +426,30 @@ TEST_F(SkylineModels, ValleyIsWalledAllRound) {
   }
 }
 
-// The progress is told before each direction, from 0 up by one direction's
-// share; it changes no bit of the skyline, and a false answer stops it.
-TEST_F(SkylineModels, ProgressIsToldAndStopsTheComputation) {
+// A computation that tells its progress and watches a cancel flag gives the
+// same skyline, to the bit, as one that does neither.
+TEST_F(SkylineModels, AWatchedComputationIsTheSameToTheBit) {
   const double latitude = -33.0, longitude = 20.0;
   const Grid grid{latitude + 0.1, longitude - 0.12, kThreeArcSeconds, 241, 289};
   const std::string path =
-      WriteGeoTiff("progress.tif", grid, [&](double lat, double) { return 300.0 + 4000.0 * (lat - latitude); });
+      WriteGeoTiff("watched.tif", grid, [&](double lat, double) { return 300.0 + 4000.0 * (lat - latitude); });
   CElevationModel model({path});
   SkylineSettings settings;
   settings.azimuthStepDeg = 5.0;
   settings.maxDistanceKm = 10.0;
   const Skyline plain = ComputeSkyline(model, latitude, longitude, 0.0017, StandardAir(), settings);
-  std::vector<double> told;
-  settings.progress = [&](double share) {
-    told.push_back(share);
-    return true;
-  };
-  const Skyline followed = ComputeSkyline(model, latitude, longitude, 0.0017, StandardAir(), settings);
-  ASSERT_EQ(plain.directions.size(), told.size());
-  for (std::size_t j = 0; j < told.size(); ++j) {
-    EXPECT_EQ(static_cast<double>(j) / static_cast<double>(told.size()), told[j]);
-    EXPECT_SAME_BITS(plain.directions[j].elevation, followed.directions[j].elevation);
-    EXPECT_SAME_BITS(plain.directions[j].airlessElevation, followed.directions[j].airlessElevation);
+  std::size_t told = 0;
+  const std::atomic<bool> cancel{false};
+  settings.progress = [&](double) { ++told; };
+  settings.cancel = &cancel;
+  const Skyline watched = ComputeSkyline(model, latitude, longitude, 0.0017, StandardAir(), settings);
+  ASSERT_EQ(plain.directions.size(), told);
+  ASSERT_EQ(plain.directions.size(), watched.directions.size());
+  for (std::size_t j = 0; j < told; ++j) {
+    EXPECT_SAME_BITS(plain.directions[j].elevation, watched.directions[j].elevation);
+    EXPECT_SAME_BITS(plain.directions[j].distanceKm, watched.directions[j].distanceKm);
+    EXPECT_SAME_BITS(plain.directions[j].airlessElevation, watched.directions[j].airlessElevation);
   }
-  told.clear();
-  settings.progress = [&](double share) {
-    told.push_back(share);
-    return share < 0.5;
-  };
-  try {
-    ComputeSkyline(model, latitude, longitude, 0.0017, StandardAir(), settings);
-    ADD_FAILURE() << "a stopped computation gave a skyline";
-  } catch (const CSkylineError& e) {
-    EXPECT_STREQ(kSkylineStopped, e.what());
-  }
-  EXPECT_EQ(told.size(), plain.directions.size() / 2 + 1);
 }
 
 // The dip of the sea's horizon over the ellipsoid, airless: the highest
@@ -526,18 +516,25 @@ TEST_F(SkylineModels, SeaFromACliffIsTheLowestVisibleDirection) {
 }
 
 // A model of one post a metre is sampled no finer than 10 000 points a
-// direction: 100 km out, a point every 10 m.
+// direction: 100 km out, a point every 10 m and the middles between, the
+// crossings of the cells' edges between them not sampled (ten between two
+// points); within the near field (ten points' spacing, 100 m) they are. A
+// wall east of the observer is seen at its first post in the near field, at
+// the first point or middle past it beyond.
 TEST_F(SkylineModels, AFineModelIsSampledAtMostTenThousandTimesADirection) {
-  const Grid grid{0.0005, -0.0005, 0.00001, 101, 101};
-  const std::string path =
-      WriteGeoTiff("fine.tif", grid, [](double, double lon) { return lon >= 0.0003 - 1e-12 ? 100.0 : 0.0; });
-  CElevationModel model({path});
-  SkylineSettings settings;
-  settings.maxDistanceKm = 100.0;
-  settings.azimuthStepDeg = 90.0;
-  const Skyline skyline = ComputeSkyline(model, 0.0, 0.0, 0.002, StandardAir(), settings);
-  const double wallKm = 0.0003 * kDegToRad * 6378.137;  // 33.4 m east along the equator
-  EXPECT_NEAR(4 * 0.01, Toward(skyline, 90.0).distanceKm, 1e-12) << "the first point past the wall at " << wallKm;
+  const Grid grid{0.0005, -0.0005, 0.00001, 101, 2001};
+  for (const double wallDeg : {0.0003, 0.00135}) {
+    const std::string path = WriteGeoTiff("fine" + std::to_string(wallDeg) + ".tif", grid,
+                                          [&](double, double lon) { return lon >= wallDeg - 1e-12 ? 100.0 : 0.0; });
+    CElevationModel model({path});
+    SkylineSettings settings;
+    settings.maxDistanceKm = 100.0;
+    settings.azimuthStepDeg = 90.0;
+    const Skyline skyline = ComputeSkyline(model, 0.0, 0.0, 0.002, StandardAir(), settings);
+    const double wallKm = wallDeg * kDegToRad * 6378.137;  // 33.4 m and 150.3 m east along the equator
+    const double seenKm = wallKm < 0.1 ? wallKm : std::ceil(wallKm / 0.005) * 0.005;
+    EXPECT_NEAR(seenKm, Toward(skyline, 90.0).distanceKm, 1e-9) << "the wall at " << wallKm;
+  }
 }
 
 TEST_F(SkylineModels, AnObserverOrSettingsTheModelCannotServeAreRefused) {
@@ -569,6 +566,41 @@ TEST_F(SkylineModels, AnObserverOrSettingsTheModelCannotServeAreRefused) {
       EXPECT_NE(std::string::npos, std::string(error.what()).find(c.said)) << c.name << ": " << error.what();
     }
   }
+}
+
+}  // namespace
+}  // namespace tarvek
+
+namespace tarvek {
+namespace {
+
+// The progress rises with each direction to 1; a cancel flag set on the way
+// (here by the progress itself, as a window's Cancel would between two
+// directions) stops the computation before its next direction.
+TEST_F(SkylineModels, ProgressIsToldAndACancelStopsTheComputation) {
+  const std::string path = WriteGeoTiff("progress.tif", {1.0, 1.0, 0.01, 11, 11}, [](double, double) { return 10.0; });
+  CElevationModel model({path});
+  std::vector<double> told;
+  SkylineSettings settings;
+  settings.azimuthStepDeg = 10.0;
+  settings.maxDistanceKm = 5.0;
+  settings.progress = [&](double share) { told.push_back(share); };
+  const Skyline whole = ComputeSkyline(model, 0.95, 1.05, 0.002, StandardAir(), settings);
+  ASSERT_EQ(told.size(), 36u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_GT(told.front(), 0.0);
+  EXPECT_EQ(told.back(), 1.0);
+  EXPECT_EQ(whole.directions.size(), 36u);
+
+  std::atomic<bool> cancel{false};
+  told.clear();
+  settings.cancel = &cancel;
+  settings.progress = [&](double share) {
+    told.push_back(share);
+    if (told.size() == 5) cancel = true;
+  };
+  EXPECT_THROW(ComputeSkyline(model, 0.95, 1.05, 0.002, StandardAir(), settings), CSkylineCancelled);
+  EXPECT_EQ(told.size(), 5u);
 }
 
 }  // namespace

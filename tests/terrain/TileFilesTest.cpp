@@ -426,7 +426,10 @@ TEST_F(TileFiles, GridsRoundTheEarthGiveTheSkylineOfTheTileCutAroundThePlace) {
         const SkylineDirection& b = skyline.directions[j];
         EXPECT_NEAR(a.elevation, b.elevation, 1e-12) << a.azimuthDeg;
         EXPECT_NEAR(a.airlessElevation, b.airlessElevation, 1e-12) << a.azimuthDeg;
-        EXPECT_TRUE(a.distanceKm == b.distanceKm || (std::isnan(a.distanceKm) && std::isnan(b.distanceKm)))
+        // The crossings of the cells' edges are found in each grid's own
+        // numbering of its posts: the same points to rounding (10 um).
+        EXPECT_TRUE(std::fabs(a.distanceKm - b.distanceKm) < 1e-8 ||
+                    (std::isnan(a.distanceKm) && std::isnan(b.distanceKm)))
             << a.azimuthDeg << ": " << a.distanceKm << " and " << b.distanceKm;
       }
       // Across the grid's seam, and across the meridian of the place's

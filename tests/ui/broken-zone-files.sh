@@ -63,8 +63,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-# case, what is mounted where, the zone, the place typed, the reason said.
-while read -r case source target zone place lat lon why; do
+# case, what is mounted where, the zone, the place typed (its coordinates and
+# the height of its ground), the reason said.
+while read -r case source target zone place lat lon ground why; do
   why=${why//_/ }
   out="$work/out-$case"
   before=$failures
@@ -73,16 +74,16 @@ while read -r case source target zone place lat lon why; do
   unshare -m bash -c '
     set -u
     mount --make-rprivate / && mount --bind "$1" "$2" || exit 99
-    cli=$3 window=$4 ini=$5 out=$6 zone=$7 place=$8 lat=$9 lon=${10}
+    cli=$3 window=$4 ini=$5 out=$6 zone=$7 place=$8 lat=$9 lon=${10} ground=${12}
     timeout 60 "$cli" "$ini" --place "$place" >"$out/place.out" 2>"$out/place.err"
     echo $? >"$out/place.rc"
-    timeout 60 "$cli" "$ini" --lat "$lat" --lon "$lon" >"$out/typed.out" 2>/dev/null
+    timeout 60 "$cli" "$ini" --lat "$lat" --lon "$lon" --height "$ground" >"$out/typed.out" 2>/dev/null
     timeout 60 "$cli" "$ini" --day --tz "$zone" >"$out/tz.out" 2>"$out/tz.err"
     echo $? >"$out/tz.rc"
     TARVEK_TEST_BROKEN_ZONE=$zone TARVEK_TEST_BROKEN_PLACE=$place TARVEK_TEST_BROKEN_WHY=${11} \
       timeout 120 "$window" zoneThatCannotBeReadIsNamed >"$out/window.out" 2>&1
     echo $? >"$out/window.rc"
-  ' _ "$source" "$target" "$cli" "$window" "$work/Tarvek.ini" "$out" "$zone" "$place" "$lat" "$lon" "$why" </dev/null
+  ' _ "$source" "$target" "$cli" "$window" "$work/Tarvek.ini" "$out" "$zone" "$place" "$lat" "$lon" "$why" "$ground" </dev/null
   status=$?
   if [ "$status" = 99 ]; then
     fail "cannot bind $source over $target"
@@ -93,7 +94,7 @@ while read -r case source target zone place lat lon why; do
   if ! grep -q "$zone" "$out/place.err" || ! grep -q "$why" "$out/place.err"; then
     fail "--place does not name $zone and \"$why\": $(cat "$out/place.err")"
   fi
-  cmp -s "$out/place.out" "$out/typed.out" || fail "--place changed more than the latitude and longitude"
+  cmp -s "$out/place.out" "$out/typed.out" || fail "--place changed more than the latitude, longitude and height"
   [ -s "$out/place.out" ] || fail "--place printed no report"
   # The command line's --tz: refused with the zone's name.
   [ "$(cat "$out/tz.rc")" = 2 ] || fail "--tz exits $(cat "$out/tz.rc")"
@@ -104,12 +105,12 @@ while read -r case source target zone place lat lon why; do
     fail "the window test did not pass: $(cat "$out/window.out")"
   [ "$failures" = "$before" ] && echo "ok $case"
 done <<EOF
-empty $work/empty $zoneinfo/Europe/Helsinki Europe/Helsinki Helsinki 60.16952 24.93545 cannot_be_read
-cut $work/cut $zoneinfo/Europe/Helsinki Europe/Helsinki Helsinki 60.16952 24.93545 damaged
-random $work/random $zoneinfo/Europe/Helsinki Europe/Helsinki Helsinki 60.16952 24.93545 damaged
-random-after-header $work/random-after-header $zoneinfo/Europe/Helsinki Europe/Helsinki Helsinki 60.16952 24.93545 damaged
-fifo $work/fifo $zoneinfo/Europe/Helsinki Europe/Helsinki Helsinki 60.16952 24.93545 not_a_regular_file
-unknown $work/Europe $zoneinfo/Europe Europe/Kyiv Kyiv 50.45466 30.5238 not_in_this_computer's_time-zone_database
+empty $work/empty $zoneinfo/Europe/Helsinki Europe/Helsinki Helsinki 60.16952 24.93545 26 cannot_be_read
+cut $work/cut $zoneinfo/Europe/Helsinki Europe/Helsinki Helsinki 60.16952 24.93545 26 damaged
+random $work/random $zoneinfo/Europe/Helsinki Europe/Helsinki Helsinki 60.16952 24.93545 26 damaged
+random-after-header $work/random-after-header $zoneinfo/Europe/Helsinki Europe/Helsinki Helsinki 60.16952 24.93545 26 damaged
+fifo $work/fifo $zoneinfo/Europe/Helsinki Europe/Helsinki Helsinki 60.16952 24.93545 26 not_a_regular_file
+unknown $work/Europe $zoneinfo/Europe Europe/Kyiv Kyiv 50.45466 30.5238 187 not_in_this_computer's_time-zone_database
 EOF
 
 [ "$failures" = 0 ] || exit 1

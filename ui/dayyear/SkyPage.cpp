@@ -45,10 +45,7 @@ namespace tarvek {
 
 namespace {
 
-bool IsTileName(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  return suffix == QLatin1String("hgt") || suffix == QLatin1String("tif") || suffix == QLatin1String("tiff");
-}
+bool IsTileName(const QString& path) { return IsTileFileName(QFile::encodeName(path).toStdString()); }
 
 // The local files of a drop; none where any is not local.
 QStringList LocalFiles(const QMimeData* data) {
@@ -76,9 +73,10 @@ void CSkyPage::dropEvent(QDropEvent* event) {
   QStringList tiles;
   for (const QString& file : files) {
     if (QFileInfo(file).isDir()) {
-      const QStringList inFolder = TilesInFolder(file);
+      QString why;
+      const QStringList inFolder = TilesInFolder(file, &why);
       if (inFolder.isEmpty()) {
-        Say(QStringLiteral("The folder %1 holds no elevation tiles (.hgt, .tif or .tiff files).").arg(file), true);
+        Say(QStringLiteral("The skyline could not be computed from the tiles: %1").arg(why), true);
         emit loaded(false);
         return;
       }
@@ -94,13 +92,13 @@ void CSkyPage::dropEvent(QDropEvent* event) {
   StartTiles(tiles);
 }
 
-QStringList CSkyPage::TilesInFolder(const QString& folder) {
+QStringList CSkyPage::TilesInFolder(const QString& folder, QString* why) {
+  std::string reason;
   QStringList tiles;
-  const QFileInfoList entries =
-      QDir(folder).entryInfoList(QDir::Files | QDir::Readable | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QFileInfo& entry : entries) {
-    if (IsTileName(entry.fileName())) tiles.push_back(entry.absoluteFilePath());
+  for (const std::string& tile : tarvek::TilesInFolder(QFile::encodeName(folder).toStdString(), reason)) {
+    tiles.push_back(QFile::decodeName(QByteArray::fromStdString(tile)));
   }
+  if (why != nullptr) *why = QString::fromStdString(ShownValue(reason, 400));
   return tiles;
 }
 
@@ -113,9 +111,10 @@ void CSkyPage::ChooseTiles(bool folder) {
   if (folder) {
     const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("A folder of elevation tiles"));
     if (chosen.isEmpty()) return;
-    tiles = TilesInFolder(chosen);
+    QString why;
+    tiles = TilesInFolder(chosen, &why);
     if (tiles.isEmpty()) {
-      Say(QStringLiteral("The folder %1 holds no elevation tiles (.hgt, .tif or .tiff files).").arg(chosen), true);
+      Say(QStringLiteral("The skyline could not be computed from the tiles: %1").arg(why), true);
       return;
     }
   } else {
@@ -347,13 +346,14 @@ struct CSkyPage::Compute {
 
 namespace {
 
-// What to do about a skyline the tiles cannot give.
+// Whether tiles that cannot give the place's skyline may give another's: none
+// holds the place, or the eye stands below their ground there.
+bool ForAnotherPlace(const std::string& why) {
+  return why.rfind("no tile holds", 0) == 0 || why.find("lies below the terrain") != std::string::npos;
+}
+
+// What to do where the eye stands below the ground (the message says the rest).
 QString TilesAdvice(const std::string& why) {
-  if (why.rfind("no tile holds", 0) == 0) {
-    return QStringLiteral(
-        "; load the tile that covers the place (an SRTM tile is named after its south-west corner: "
-        "N46E007.hgt holds 46 to 47 degrees north, 7 to 8 degrees east)");
-  }
   if (why.find("lies below the terrain") != std::string::npos) {
     return QStringLiteral("; enter one at or above the ground there and press Calculate");
   }
@@ -406,22 +406,16 @@ void CSkyPage::StartTiles(const QStringList& paths, const Observation& observati
     std::vector<std::string> files;
     files.reserve(static_cast<std::size_t>(compute->paths.size()));
     for (const QString& p : compute->paths) files.push_back(QFile::encodeName(p).toStdString());
-    try {
-      CElevationModel model(files);
-      SkylineSettings settings;
-      settings.progress = [compute](double share) {
-        compute->permille = static_cast<int>(share * 1000.0);
-        return !compute->stop.load();
-      };
-      TileSkyline computed = SkylineFromTiles(model, compute->observation, "the main dialog's Height field", settings);
-      if (computed.skyline) {
-        compute->skyline = std::move(computed.skyline);
-      } else {
-        compute->failure = QString::fromStdString(ShownValue(computed.why, 400)) + TilesAdvice(computed.why);
-        compute->otherPlace = !TilesAdvice(computed.why).isEmpty();
-      }
-    } catch (const CSkylineError& e) {
-      compute->failure = QString::fromStdString(ShownValue(e.what(), 400));
+    SkylineSettings settings;
+    settings.progress = [compute](double share) { compute->permille = static_cast<int>(share * 1000.0); };
+    settings.cancel = &compute->stop;
+    TileSkyline computed =
+        SkylineFromTileFiles(files, compute->observation, "the main dialog's Height field", settings);
+    if (computed.skyline) {
+      compute->skyline = std::move(computed.skyline);
+    } else {
+      compute->failure = QString::fromStdString(ShownValue(computed.why, 400)) + TilesAdvice(computed.why);
+      compute->otherPlace = ForAnotherPlace(computed.why);
     }
   }));
 }

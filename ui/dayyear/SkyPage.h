@@ -67,8 +67,9 @@ class CSkyPage : public QWidget {
   // The same around the place shown, waiting until it is done: true where
   // the skyline was computed.
   bool LoadTiles(const QStringList& paths);
-  // The elevation tiles of a folder (not of its subfolders), by name.
-  static QStringList TilesInFolder(const QString& folder);
+  // The elevation tiles of a folder (not of its subfolders), by name; none,
+  // with why, where it cannot be read or holds none.
+  static QStringList TilesInFolder(const QString& folder, QString* why = nullptr);
   // Stops the computation of the tiles' skyline; the skyline shown stays.
   void CancelTiles();
   bool ComputingTiles() const { return m_computing != nullptr; }
