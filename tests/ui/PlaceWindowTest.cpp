@@ -151,8 +151,9 @@ class PlaceWindowTest : public QObject {
     QVERIFY(place->associatedObjects().size() >= 1);
   }
 
-  // Typed letters, Down to another row, Enter: the fields, the box, the title
-  // and, for a zone of half or three-quarter hours, one note.
+  // Typed letters, Down to another row, Enter: the fields, the box, the title,
+  // the observer's height on the place's ground (kept where the data gives
+  // none) and, for a zone of half or three-quarter hours, one note.
   void pickFillsFields_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("downs");
@@ -162,20 +163,33 @@ class PlaceWindowTest : public QObject {
     QTest::addColumn<int>("zone");
     QTest::addColumn<bool>("summer");
     QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("height");
     QTest::newRow("Helsinki") << "hels" << 0 << "Helsinki, Finland (Europe/Helsinki)" << QList<int>{60, 10, 10}
-                              << QList<int>{24, 56, 8} << 2 << true << "";
+                              << QList<int>{24, 56, 8} << 2 << true << ""
+                              << "26.00";
+    QTest::newRow("Kathmandu") << "kathm" << 0 << "Kathmandu, Nepal (Asia/Kathmandu)" << QList<int>{27, 42, 6}
+                               << QList<int>{85, 19, 14} << 5 << false << ""
+                               << "1296.00";
+    // No ground height in the data: the height entered stays.
+    QTest::newRow("Tromsø") << "tromsø" << 0 << "Tromsø, Norway (Europe/Oslo)" << QList<int>{69, 38, 56}
+                            << QList<int>{18, 57, 18} << 1 << true << ""
+                            << "123.45";
     // The zone's own clock carries its half hour: no note asks the user to add it.
     QTest::newRow("Kolkata") << "kolk" << 0 << "Kolkata, India (Asia/Kolkata)" << QList<int>{22, 33, 45}
-                             << QList<int>{88, 21, 47} << 5 << false << "";
+                             << QList<int>{88, 21, 47} << 5 << false << ""
+                             << "11.00";
     QTest::newRow("St. John's") << "st. john's" << 0
                                 << "St. John's, Newfoundland and Labrador, Canada (America/St_Johns)"
-                                << QList<int>{47, 33, 54} << QList<int>{-52, -42, -34} << -4 << true << "";
+                                << QList<int>{47, 33, 54} << QList<int>{-52, -42, -34} << -4 << true << ""
+                                << "35.00";
     // 2003: Brazil still kept summer time (not in July): the box says the
     // zone's summer time is followed. Kolkata keeps none.
     QTest::newRow("São Paulo by sao") << "sao" << 0 << "São Paulo, Brazil (America/Sao_Paulo)"
-                                      << QList<int>{-23, -32, -51} << QList<int>{-46, -38, -10} << -3 << true << "";
+                                      << QList<int>{-23, -32, -51} << QList<int>{-46, -38, -10} << -3 << true << ""
+                                      << "769.00";
     QTest::newRow("second Perth") << "perth" << 1 << "Perth, Scotland, United Kingdom (Europe/London)"
-                                  << QList<int>{56, 23, 43} << QList<int>{-3, -25, -53} << 0 << true << "";
+                                  << QList<int>{56, 23, 43} << QList<int>{-3, -25, -53} << 0 << true << ""
+                                  << "10.00";
   }
   void pickFillsFields() {
     QFETCH(QString, typed);
@@ -186,13 +200,15 @@ class PlaceWindowTest : public QObject {
     QFETCH(int, zone);
     QFETCH(bool, summer);
     QFETCH(QString, note);
+    QFETCH(QString, height);
     auto dialog = Open();
+    dialog->Edit(IDC_HEIGHT)->setText(QStringLiteral("123.45"));
     dialog->UpDown(IDC_ZONE_SPIN)->SetPos(7);
     dialog->DaylightBox()->setChecked(!summer);
     InPlaceWindow(*dialog, [&](CPlaceWindow& window) {
       QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.SearchField()));
       QTest::keyClicks(window.SearchField(), typed);
-      QVERIFY(window.List()->topLevelItemCount() >= 2);
+      QVERIFY(window.List()->topLevelItemCount() >= downs + 1);
       for (int i = 0; i < downs; ++i) QTest::keyClick(window.SearchField(), Qt::Key_Down);
       QTest::keyClick(window.SearchField(), Qt::Key_Return);
       QVERIFY(!window.isVisible());
@@ -202,6 +218,7 @@ class PlaceWindowTest : public QObject {
     QCOMPARE(dialog->UpDown(IDC_ZONE_SPIN)->GetPos(), zone);
     QCOMPARE(dialog->DaylightBox()->isChecked(), summer);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Tarvek - ") + title);
+    QCOMPARE(dialog->Edit(IDC_HEIGHT)->text(), height);
     if (note.isEmpty()) {
       QCOMPARE(m_messages.Ids(), std::vector<int>{});
     } else {

@@ -150,9 +150,10 @@ class SkyTerrainTest : public QObject {
     window.SetWarning([&](const QString& text) { said.push_back(text); });
     window.Follow(Near8East(45.0));
     QVERIFY(!window.SkyPage()->LoadTiles({m_folder->File("ridge.tif")}));
-    QVERIFY2(window.StatusText().contains(QStringLiteral("no tile holds the place")) &&
-                 window.StatusText().contains(QStringLiteral("add the tile that covers it (in SRTM's naming N45E008.hgt)")),
-             qPrintable(window.StatusText()));
+    QVERIFY2(
+        window.StatusText().contains(QStringLiteral("no tile holds the place")) &&
+            window.StatusText().contains(QStringLiteral("add the tile that covers it (in SRTM's naming N45E008.hgt)")),
+        qPrintable(window.StatusText()));
     QVERIFY(!window.Skyline().has_value());
     window.Follow(Near8East(47.0, "0.00"));
     QVERIFY(!window.SkyPage()->LoadTiles({m_folder->File("ridge.tif")}));

@@ -69,6 +69,12 @@ void CMainDlg::ApplyPlace(const PlacePick& pick) {
   UpDown(IDC_LONGITUDE_DEGREES_SPIN)->SetPos(fill.longitude.degrees);
   UpDown(IDC_LONGITUDE_MINUTES_SPIN)->SetPos(fill.longitude.minutes);
   UpDown(IDC_LONGITUDE_SECONDS_SPIN)->SetPos(fill.longitude.seconds);
+  // The observer stands on the place's ground (at sea level where the ground
+  // lies below it, the lowest the field takes); the air's values stay as
+  // given at their own height. Without a height in the data the field stays.
+  if (pick.isPlace && pick.groundHeightM) {
+    Edit(IDC_HEIGHT)->setText(QString::number(std::fmax(*pick.groundHeightM, 0.0), 'f', 2));
+  }
   m_bFillingPlace = false;
   if (pick.isPlace) {
     m_strPlaceName = QString::fromStdString(pick.title);

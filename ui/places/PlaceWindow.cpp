@@ -191,6 +191,7 @@ void CPlaceWindow::Choose() {
     pick.zone = p.zone;
     pick.latitude = p.latitude;
     pick.longitude = p.longitude;
+    pick.groundHeightM = p.groundHeightM;
   }
   m_pick = pick;
   accept();

@@ -26,6 +26,7 @@ struct PlacePick {
   std::string name;      // "Helsinki"
   std::string zone;      // IANA name; empty for coordinates
   double latitude = 0.0, longitude = 0.0;
+  std::optional<double> groundHeightM;  // the place's ground above sea level, where the data gives it
 };
 
 class CPlaceWindow : public QDialog {
