@@ -2,6 +2,8 @@
 // checked as typed, kept in the configuration for the next start, shown as
 // rows of the day's table, columns of the year's and lines of the day's
 // chart, and saved with the year as a calendar and a printed table.
+#include <QAbstractSeries>
+#include <QChart>
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -105,6 +107,13 @@ class EventsWindowTest : public QObject {
                    headers.contains(QStringLiteral("Photographers, evening (GMT+2)")) &&
                    !headers.contains(QStringLiteral("Photographers, morning (GMT+2)")),
                qPrintable(headers.join(" | ")));
+      // Their lines on the year's chart: one for each half asked.
+      QStringList series;
+      for (const QAbstractSeries* line : window.YearView()->Chart()->series()) series << line->name();
+      QVERIFY2(series.contains(QStringLiteral("Civil, morning")) && series.contains(QStringLiteral("Civil, evening")) &&
+                   series.contains(QStringLiteral("Photographers, evening")) &&
+                   !series.contains(QStringLiteral("Photographers, morning")),
+               qPrintable(series.join(" | ")));
     }
     CDayYearWindow again;
     QCOMPARE(again.Events().size(), 2u);

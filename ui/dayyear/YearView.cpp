@@ -327,6 +327,26 @@ void CYearView::FillChart() {
     lines([&](const YearRow& r) { return visible(r, false); }, QStringLiteral("Visible sunset"),
           QColor(0x4B, 0x5E, 0x3A));
   }
+  // The user's own events, a line for each half asked, in teal shades.
+  const auto first = std::find_if(m_yearRows.begin(), m_yearRows.end(), [](const YearRow& r) { return r.custom; });
+  if (first != m_yearRows.end() && first->custom->events) {
+    const std::vector<CustomEvent>& events = *first->custom->events;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const QColor colour =
+          QColor::fromHsv(170 + static_cast<int>(i % 4) * 12, 255, 150 - static_cast<int>(i % 3) * 30);
+      for (const bool morning : {true, false}) {
+        if (!(morning ? events[i].Morning() : events[i].Evening())) continue;
+        const QString name = QStringLiteral("%1, %2").arg(
+            Q(events[i].name), morning ? QStringLiteral("morning") : QStringLiteral("evening"));
+        lines(
+            [i, morning](const YearRow& r) {
+              if (!r.custom || i >= r.custom->days.size()) return Moment();
+              return morning ? r.custom->days[i].morning.moment : r.custom->days[i].evening.moment;
+            },
+            name, colour);
+      }
+    }
+  }
   const QDate today = m_today ? m_today() : QDate();
   if (today.year() == m_shownYear) {
     auto* mark = Line(QStringLiteral("Today"), QColor(0x00, 0xA0, 0x40), 2.0, Qt::SolidLine);
