@@ -82,7 +82,8 @@ void PrintDay(const DayTable& t, const std::string& zone, std::ostream& out) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out << line << '\n';
   }
-  out << "(light bands: the sun's centre between the elevations; * the sun turns inside the band)\n";
+  out << "(light bands, with refraction: the sun's centre between the elevations; * the sun turns inside the band"
+      << (t.goldenAtObserver ? "; golden hour where the sun is not behind the skyline" : "") << ")\n";
 }
 
 // The day's curve with the apparent skyline at the sun's azimuth of each

@@ -425,12 +425,16 @@ std::vector<DayRow> DayRows(const DayTable& t) {
   for (const auto& [name, key, band] :
        {std::tuple{"Golden hour", "golden_hour", &t.goldenHour}, std::tuple{"Blue hour", "blue_hour", &t.blueHour}}) {
     const std::string high = Signless(Fixed(band->highDegrees, 0));
+    // Given once, with refraction (as the chart shades them); with a skyline
+    // golden hour is the light on the observer.
+    const std::string text =
+        band == &t.goldenHour && t.goldenAtObserver ? ObserverBandText(*t.goldenAtObserver) : BandText(band->refracted);
     rows.push_back({std::string(name) + " (" + Signless(Fixed(band->lowDegrees, 0)) + "\u00B0 to " +
                         (band->highDegrees > 0.0 ? "+" : "") + high + "\u00B0)",
-                    BandText(band->airless),
-                    BandText(band->refracted),
+                    "",
+                    text,
                     false,
-                    {{std::string(key) + "_airless", BandText(band->airless)}, {key, BandText(band->refracted)}}});
+                    {{key, text}}});
   }
   rows.push_back({"Kind of day",
                   PeopleKind(t.airlessKind),

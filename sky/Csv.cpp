@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "astro/Constants.h"
 #include "sky/Columns.h"
@@ -144,6 +145,49 @@ std::string BandText(const BandPair& band) {
     return SpanText({m.start, e.end, m.startCut, e.endCut});
   }
   return SpanText(m) + ", " + SpanText(e);
+}
+
+std::string ObserverBandText(const ObserverBand& band) {
+  if (!band.morning.inBand && !band.evening.inBand) return "\u2014";
+  // The spans in their order, joined where the band runs through the upper
+  // culmination in sight.
+  std::vector<BandSpan> spans = band.morning.spans;
+  bool joined = false;
+  for (std::size_t i = 0; i < band.evening.spans.size(); ++i) {
+    const BandSpan& s = band.evening.spans[i];
+    if (i == 0 && !spans.empty() && spans.back().endCut && s.startCut) {
+      spans.back().end = s.end;
+      spans.back().endCut = s.endCut;
+      joined = true;
+      continue;
+    }
+    spans.push_back(s);
+  }
+  std::string text;
+  for (const BandSpan& s : spans) {
+    if (!text.empty()) text += ", ";
+    text += SpanText(s);
+  }
+  if (joined && spans.size() == 1 && spans.front().startCut && spans.front().endCut) text = "all day";
+  const bool clears = band.morning.spans.empty() && band.morning.skylineDegrees.has_value();
+  const bool hides = band.evening.spans.empty() && band.evening.skylineDegrees.has_value();
+  std::string note;
+  if (clears || hides) {
+    note = "no golden hour at the observer: the sun ";
+    const std::string at = Fixed(band.morning.skylineDegrees.value_or(0.0), 1) + "\u00B0";
+    const std::string behind = Fixed(band.evening.skylineDegrees.value_or(0.0), 1) + "\u00B0";
+    if (clears && hides) {
+      note += "clears the skyline at " + at + " and goes behind it at " + behind;
+    } else if (clears) {
+      note += "clears the skyline at " + at;
+    } else {
+      note += "goes behind the skyline at " + behind;
+    }
+  } else if (spans.empty()) {
+    note = "no golden hour at the observer: the sun stays behind the skyline";
+  }
+  if (note.empty()) return text;
+  return text.empty() ? note : note + "; " + text;
 }
 
 std::string YearTableCsv(const std::vector<YearRow>& rows, const std::string& zoneName) {

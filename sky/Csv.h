@@ -42,6 +42,17 @@ std::string SpreadText(const Moment& moment, const EventSpread& spread);
 // day" is a band from the lower culmination before noon to the next; "—"
 // where the sun never stands in the band.
 std::string BandText(const BandPair& band);
+// The golden hour at the observer over a skyline, its spans as BandText
+// writes them ("09:22:40 – 10:01:12, 13:40:02 – 14:31:55"). Where a half of
+// the band holds no span but the sun clears the skyline above the band, it
+// says so: "no golden hour at the observer: the sun clears the skyline at
+// 10.2°" (the morning), "... the sun goes behind the skyline at 9.8°" (the
+// evening), "... the sun clears the skyline at 10.2° and goes behind it at
+// 9.8°" (both), before the other half's spans ("; " between); where the
+// sun is behind the skyline throughout the band, "no golden hour at the
+// observer: the sun stays behind the skyline"; "—" where the sun never
+// stands in the band.
+std::string ObserverBandText(const ObserverBand& band);
 // A number with a fixed count of decimals and "." as the decimal point; a
 // value that rounds to zero is written without a minus sign.
 std::string Fixed(double value, int decimals);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "astro/Constants.h"
 #include "astro/ObservedSun.h"
@@ -150,6 +151,85 @@ LightBand MakeLightBand(CSunDayEngine& engine, const SunDay& day, double lowDegr
   return band;
 }
 
+// The spans of the refracted sky's sight of the sun over the skyline, day
+// fractions of the frame, each end with its event; an open end (the sun in
+// sight at the day's start or end) is infinite and has none.
+struct SightSpan {
+  double from, to;
+  const VisibleEvent *appears, *disappears;
+};
+
+std::vector<SightSpan> SightOf(const CSunDayEngine& engine, const SunDay& day, const VisibleSky& sky) {
+  constexpr double kOpen = std::numeric_limits<double>::infinity();
+  std::vector<SightSpan> spans;
+  std::optional<SightSpan> open;
+  if (sky.shownAtStart) open = SightSpan{-kOpen, kOpen, nullptr, nullptr};
+  for (const VisibleEvent& e : sky.events) {
+    const double at = engine.FrameOf(day, e.moment);
+    if (e.appears) {
+      open = SightSpan{at, kOpen, &e, nullptr};
+    } else if (open) {
+      open->to = at;
+      open->disappears = &e;
+      spans.push_back(*open);
+      open.reset();
+    }
+  }
+  if (open) spans.push_back(*open);
+  return spans;
+}
+
+ObserverBand AtObserver(CSunDayEngine& engine, const SunDay& day, const BandPair& band, const VisibleSky& sky) {
+  ObserverBand out;
+  const std::vector<SightSpan> sight = SightOf(engine, day, sky);
+  constexpr double kOpen = std::numeric_limits<double>::infinity();
+  double bounds[2][2] = {{kOpen, -kOpen}, {kOpen, -kOpen}};  // each half's band, frame fractions
+  for (int h = 0; h < 2; ++h) {
+    const BandSpan& s = h == 0 ? band.morning : band.evening;
+    ObserverHalf& half = h == 0 ? out.morning : out.evening;
+    if (!s.start || !s.end) continue;
+    half.inBand = true;
+    const double a = engine.FrameOf(day, *s.start), b = engine.FrameOf(day, *s.end);
+    bounds[h][0] = a;
+    bounds[h][1] = b;
+    for (const SightSpan& v : sight) {
+      if (!(std::max(a, v.from) < std::min(b, v.to))) continue;
+      BandSpan piece = s;
+      if (v.from > a) {
+        piece.start = v.appears->moment;
+        piece.startCut = false;
+      }
+      if (v.to < b) {
+        piece.end = v.disappears->moment;
+        piece.endCut = false;
+      }
+      half.spans.push_back(piece);
+    }
+  }
+  // The morning's first appearance after its band (before the evening's), the
+  // evening's last disappearance before its band (after the morning's).
+  const auto measure = [&](const ClockMoment& m) {
+    return (engine.ElevationAt(day, engine.FrameOf(day, m)) - day.horizontalTrue) * kRadToDeg;
+  };
+  if (out.morning.inBand && out.morning.spans.empty()) {
+    for (const SightSpan& v : sight) {
+      if (v.appears && v.from >= bounds[0][1] && v.from <= bounds[1][0]) {
+        out.morning.skylineDegrees = measure(v.appears->moment);
+        break;
+      }
+    }
+  }
+  if (out.evening.inBand && out.evening.spans.empty()) {
+    for (auto v = sight.rbegin(); v != sight.rend(); ++v) {
+      if (v->disappears && v->to <= bounds[1][0] && v->to >= bounds[0][1]) {
+        out.evening.skylineDegrees = measure(v->disappears->moment);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 double EventSpread::Earliest() const {
@@ -236,6 +316,7 @@ DayTable ComputeDayTable(const Observation& observation, const CClockChoice& clo
   if (skyline != nullptr) {
     CVisibleDayEngine visible(engine, *skyline);
     t.visible = std::make_shared<const VisibleDay>(visible.Compute(d));
+    t.goldenAtObserver = AtObserver(engine, d, t.goldenHour.refracted, t.visible->refracted);
   }
   if (events != nullptr) {
     const CCustomEvents custom(engine, std::make_shared<const std::vector<CustomEvent>>(*events));

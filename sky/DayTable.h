@@ -114,6 +114,25 @@ struct LightBand {
   BandPair airless;                            // the centre between the elevations themselves
   BandPair refracted;                          // between the true elevation seen at the horizontal plus each edge
 };
+// The golden hour at the observer over a skyline: the refracted band's spans
+// in which the top of the sun's rim stands over the skyline, so that direct
+// light reaches the observer (the refracted sky's appearances and
+// disappearances bound them). A span keeps the band's own end where the sun is
+// in sight there, and otherwise starts at an appearance or ends at a
+// disappearance; behind a jagged ridge a half holds several spans.
+struct ObserverHalf {
+  bool inBand = false;          // the band has a span in this half
+  std::vector<BandSpan> spans;  // in their order
+  // Where the half holds no span: the elevation of the sun's centre, degrees
+  // in the band's own measure (the true elevation above the one seen at the
+  // horizontal), at which the sun first clears the skyline after the morning's
+  // band, or last goes behind it before the evening's; empty where it does
+  // not.
+  std::optional<double> skylineDegrees;
+};
+struct ObserverBand {
+  ObserverHalf morning, evening;
+};
 inline constexpr double kGoldenLowDegrees = -4.0, kGoldenHighDegrees = 6.0;
 inline constexpr double kBlueLowDegrees = -6.0, kBlueHighDegrees = -4.0;
 
@@ -142,7 +161,12 @@ struct DayTable {
   // Civil, nautical, astronomical and the user's twilight limit.
   TwilightRow twilight[4];
   EventSpread sunriseSpread, sunsetSpread;  // of the refracted sunrise and sunset
+  // Golden hour and blue hour; the tables and the chart give the refracted
+  // bands alone. The airless ones hold the same rule at the edges themselves.
   LightBand goldenHour, blueHour;
+  // Where a skyline is given, the golden hour at the observer; blue hour is
+  // light in the sky, not direct sun, and stays the band alone.
+  std::optional<ObserverBand> goldenAtObserver;
   // Where a skyline is given: the sun's appearances and disappearances over
   // it, without air and with refraction; null without one.
   std::shared_ptr<const VisibleDay> visible;

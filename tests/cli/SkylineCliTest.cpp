@@ -84,9 +84,12 @@ std::string WriteTile(const TempFolder& folder, const std::string& voidFolder = 
 }
 
 // Every key of the plain output keeps its value; the skyline adds its own.
+// Golden hour becomes the light on the observer: the sun not behind the
+// skyline.
 void ExpectSameKeys(const nlohmann::json& plain, const nlohmann::json& over, const std::string& what) {
   for (const auto& [key, value] : plain.items()) {
     ASSERT_TRUE(over.contains(key)) << what << ": " << key;
+    if (key == "golden_hour") continue;
     EXPECT_EQ(over[key], value) << what << ": " << key;
   }
 }
@@ -103,6 +106,14 @@ TEST(SkylineCli, AFlatProfileAtTheHorizonAngleGivesTheDaysOwnSunriseAndSunset) {
   ExpectSameKeys(p, o, "day");
   EXPECT_EQ(o["visible"]["refracted"]["sunrise"], p["sunrise"]);
   EXPECT_EQ(o["visible"]["refracted"]["sunset"], p["sunset"]);
+  // Over the flat skyline golden hour begins when the sun has risen and ends
+  // when it has set: at the visible sunrise and sunset, to the second.
+  const std::string golden = o["golden_hour"].get<std::string>();
+  const auto clock = [](const nlohmann::json& iso) { return iso.get<std::string>().substr(11, 8); };
+  EXPECT_EQ(golden.rfind(clock(o["visible"]["refracted"]["sunrise"]) + " \u2013 ", 0), 0u) << golden;
+  const std::string set = clock(o["visible"]["refracted"]["sunset"]);
+  EXPECT_EQ(golden.substr(golden.size() - set.size()), set) << golden;
+  EXPECT_NE(golden, p["golden_hour"].get<std::string>());
   EXPECT_EQ(o["visible"]["airless"]["sunrise"], p["sunrise_airless"]);
   EXPECT_EQ(o["visible"]["airless"]["sunset"], p["sunset_airless"]);
   EXPECT_NEAR(o["visible"]["refracted"]["length_min"].get<double>(), p["day_length_min"].get<double>(), 0.01);
@@ -156,12 +167,20 @@ TEST(SkylineCli, EveryOutputGainsTheVisibleEvents) {
   const std::string jagged = folder.Write("jagged.txt", kJagged);
   const Args sky = {"--skyline", jagged};
 
-  // The day's text: the rows of the visible events, the rest as before.
+  // The day's text: the rows of the visible events, the rest as before (the
+  // columns as wide as the widest cell, golden hour the light on the
+  // observer, the note under the table saying so).
   const CliRun dayPlain = RunCli({settings, "--day"});
   const CliRun day = RunCli(With({settings, "--day"}, sky));
   ASSERT_EQ(day.code, 0) << day.err;
+  const auto squeezed = [](std::string text) {
+    text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }), text.end());
+    return text;
+  };
+  const std::string daySqueezed = squeezed(day.out);
   for (const std::string& line : Lines(dayPlain.out)) {
-    EXPECT_NE(day.out.find(line + "\n"), std::string::npos) << line;
+    if (line.rfind("Golden hour", 0) == 0 || line.rfind("(light bands", 0) == 0) continue;
+    EXPECT_NE(daySqueezed.find(squeezed(line) + "\n"), std::string::npos) << line;
   }
   // The visible rows in the table's columns, also where the sun does not rise.
   EXPECT_NE(day.out.find("Visible sunrise over the skyline"), std::string::npos) << day.out;

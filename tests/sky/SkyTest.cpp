@@ -525,15 +525,17 @@ TEST_F(DayYearCommandLine, Outputs) {
   EXPECT_NE(lineOf("Sunrise").find("09:29:07"), std::string::npos) << out;
   EXPECT_NE(lineOf("Sunrise").find("09:21 (\u22122.2/+2.2 min)"), std::string::npos) << out;
 
-  // The light bands as the day table has them, both skies on the band's line.
+  // The light bands as the day table has them, once, with refraction: the
+  // airless band is not on the line.
   {
     const InputFields f = FieldsFromSettings(ReadSettingsFile(m_file).values);
     const DayTable t = ComputeDayTable(ObservationOf(f), ProgramClockOf(f), 2026, 12, 21);
     const std::string golden = lineOf("Golden hour (\u22124\u00B0 to +6\u00B0)");
-    EXPECT_NE(golden.find(BandText(t.goldenHour.airless) + "    "), std::string::npos) << out;
+    EXPECT_EQ(golden.find(BandText(t.goldenHour.airless)), std::string::npos) << out;
     EXPECT_EQ(golden.substr(golden.size() - BandText(t.goldenHour.refracted).size()), BandText(t.goldenHour.refracted));
     const std::string blue = lineOf("Blue hour (\u22126\u00B0 to \u22124\u00B0)");
-    EXPECT_NE(blue.find(BandText(t.blueHour.airless) + "    "), std::string::npos) << out;
+    EXPECT_EQ(blue.find(BandText(t.blueHour.airless)), std::string::npos) << out;
+    EXPECT_EQ(blue.substr(blue.size() - BandText(t.blueHour.refracted).size()), BandText(t.blueHour.refracted));
   }
 
   ASSERT_EQ(Run({"--year", "2026", "--json"}, out, err), 0) << err;

@@ -468,7 +468,7 @@ void DayYearWindowTest::lightBandsInTheTableAndOnTheChart() {
   const DayTable& t = *window->Day();
   const QString golden = QStringLiteral("Golden hour (\u22124\u00B0 to +6\u00B0)");
   const QString blue = QStringLiteral("Blue hour (\u22126\u00B0 to \u22124\u00B0)");
-  QCOMPARE(Cell(window->DayTableView(), golden, 1), QString::fromStdString(BandText(t.goldenHour.airless)));
+  QCOMPARE(Cell(window->DayTableView(), golden, 1), QString());  // one answer, with refraction
   QCOMPARE(Cell(window->DayTableView(), golden, 2), QString::fromStdString(BandText(t.goldenHour.refracted)));
   QCOMPARE(Cell(window->DayTableView(), blue, 2), QString::fromStdString(BandText(t.blueHour.refracted)));
   const double start = static_cast<double>(ProgramClockOf(*window->Fields()).DateStart(2026, month, 21));
