@@ -267,14 +267,36 @@ void CDayYearWindow::OpenBeside(QWidget* other) {
   } else {
     const Layout layouts[2] = {evaluate(true, WantedSize(true)), evaluate(false, WantedSize(false))};
     // Whole and beside the other window as it stands; else whole beside it
-    // moved aside; else whole and covering less of it; else as wide as the
-    // room allows.
+    // moved aside; else beside it, smaller; else whole and covering less of
+    // it; else as wide as the room allows.
     const Layout* pick = nullptr;
     for (const Layout& l : layouts) {
       if (pick == nullptr && l.whole && l.covered == 0) pick = &l;
     }
     for (const Layout& l : layouts) {
       if (pick == nullptr && l.whole && l.uncovers) pick = &l;
+    }
+    // Else beside it as it stands, as large as the room beside it allows
+    // where that still holds the window's least size (its pages scroll), in
+    // the arrangement that keeps more of itself: the dialog stays in sight.
+    Layout squeezed;
+    if (pick == nullptr && other != nullptr && !room.isEmpty()) {
+      const int besideWidth =
+          std::max(room.right() - otherFrame.right(), otherFrame.left() - room.left()) - frame.width();
+      const QSize least = minimumSizeHint();
+      double kept = 0.0;
+      for (const Layout& l : layouts) {
+        const QSize size = l.size.boundedTo(QSize(besideWidth, room.height() - frame.height()));
+        if (size.width() < least.width() || size.height() < least.height()) continue;
+        const Layout at = evaluate(l.beside, size);
+        const double share =
+            static_cast<double>(size.width()) * size.height() / (static_cast<double>(l.size.width()) * l.size.height());
+        if (at.covered == 0 && share > kept) {
+          squeezed = at;
+          kept = share;
+        }
+      }
+      if (kept > 0.0) pick = &squeezed;
     }
     for (const Layout& l : layouts) {
       if (l.whole && (pick == nullptr || l.covered < pick->covered)) pick = &l;
