@@ -338,10 +338,16 @@ std::unique_ptr<CTileFile> OpenGdalTile(const std::string& path, std::string& wh
   int blockColumns = 0;
   int blockRows = 0;
   GDALGetBlockSize(band, &blockColumns, &blockRows);
-  const double blockBytes = static_cast<double>(blockColumns) * blockRows * GDALGetDataTypeSizeBytes(type);
+  // Where the bands are interleaved post by post, a block holds every band's
+  // values and is read whole: its size counts them all.
+  const char* interleave = GDALGetMetadataItem(ds, "INTERLEAVE", "IMAGE_STRUCTURE");
+  const int bands = interleave != nullptr && std::string_view(interleave) == "PIXEL" ? GDALGetRasterCount(ds) : 1;
+  const double blockBytes =
+      static_cast<double>(blockColumns) * blockRows * GDALGetDataTypeSizeBytes(type) * std::max(bands, 1);
   if (blockBytes > kMostBlockBytes) {
     why = named + " keeps its heights in blocks of " + std::to_string(blockColumns) + " by " +
-          std::to_string(blockRows) + " posts (" + std::to_string(std::lround(blockBytes / 1048576.0)) +
+          std::to_string(blockRows) + " posts" + (bands > 1 ? " of " + std::to_string(bands) + " bands" : "") + " (" +
+          std::to_string(std::lround(blockBytes / 1048576.0)) +
           " MB each), too large to read a part of it by; write it tiled (gdal_translate -co TILED=YES)";
     return nullptr;
   }

@@ -270,6 +270,19 @@ TEST_F(TileFiles, TilesNotInTheEarthsLatitudeAndLongitudeOrCutShortSayWhy) {
   // All in one block of 100 MB, of which no byte is stored.
   const std::string oneBlock = WriteGeoTiff("one-block.tif", {11.0, 48.0, 0.0001, 5000, 5000}, Wkt(4326), flat,
                                             {{0, 0, 0, 0}}, {"COMPRESS=DEFLATE", "BLOCKYSIZE=5000", "SPARSE_OK=TRUE"});
+  // 400 bands interleaved post by post in blocks of 100 rows: 400 KB a
+  // band's block, 160 MB the block GDAL reads; no byte of it is stored.
+  const std::string interleaved = Path("interleaved.tif");
+  {
+    const char* options[] = {"INTERLEAVE=PIXEL", "BLOCKYSIZE=100", "SPARSE_OK=TRUE", "COMPRESS=DEFLATE", nullptr};
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), interleaved.c_str(), 2000, 100, 400, GDT_Int16,
+                                 const_cast<char**>(options));
+    ASSERT_NE(nullptr, ds);
+    double transform[6] = {11.0, 0.0005, 0.0, 48.0, 0.0, -0.0005};
+    GDALSetGeoTransform(ds, transform);
+    GDALSetProjection(ds, Wkt(4326).c_str());
+    GDALClose(ds);
+  }
   // Its heights' last half cut off: the header is whole, the reading fails.
   const std::string cut = WriteGeoTiff("cut.tif", {11.0, 48.0, 0.01, 100, 100}, Wkt(4326), flat);
   std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 20000);
@@ -292,6 +305,7 @@ TEST_F(TileFiles, TilesNotInTheEarthsLatitudeAndLongitudeOrCutShortSayWhy) {
       {"from the Paris meridian", paris, "from the meridian of Paris"},
       {"metres taken for degrees", metres, "past the poles"},
       {"one block of the whole", oneBlock, "blocks of 5000 by 5000 posts"},
+      {"a block of many bands", interleaved, "blocks of 2000 by 100 posts of 400 bands"},
       {"a GeoTIFF cut short", cut, "cannot read the heights of the elevation model"},
       {"an SRTM tile cut at half", half, "holds 12967201 bytes"},
       {"an SRTM tile of floats", fourBytes, "holds 51868804 bytes"},
