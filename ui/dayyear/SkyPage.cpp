@@ -286,17 +286,21 @@ void CSkyPage::StartLoading(const QString& path) {
   }));
 }
 
-bool CSkyPage::LoadSkyline(const QString& path) {
+bool CSkyPage::WaitForLoaded(const std::function<void()>& start) {
   bool ok = false;
   QEventLoop wait;
   const QMetaObject::Connection done = connect(this, &CSkyPage::loaded, &wait, [&](bool read) {
     ok = read;
     wait.quit();
   });
-  StartLoading(path);
+  start();
   wait.exec();
   disconnect(done);
   return ok;
+}
+
+bool CSkyPage::LoadSkyline(const QString& path) {
+  return WaitForLoaded([this, &path] { StartLoading(path); });
 }
 
 bool CSkyPage::ExportPicture(const QString& path, const std::function<QString(QByteArray&)>& make) {
@@ -432,16 +436,7 @@ bool CSkyPage::StartTiles(const QStringList& paths) {
 
 bool CSkyPage::LoadTiles(const QStringList& paths) {
   if (!m_inputs) return false;
-  bool ok = false;
-  QEventLoop wait;
-  const QMetaObject::Connection done = connect(this, &CSkyPage::loaded, &wait, [&](bool computed) {
-    ok = computed;
-    wait.quit();
-  });
-  StartTiles(paths, m_inputs->observation);
-  wait.exec();
-  disconnect(done);
-  return ok;
+  return WaitForLoaded([this, &paths] { StartTiles(paths, m_inputs->observation); });
 }
 
 void CSkyPage::CancelTiles() {

@@ -122,6 +122,9 @@ class CSkyPage : public QWidget {
   // skyline in use comes from; empty where it is none of them.
   QString InUse(const QString& path) const;
   void ChooseTiles(bool folder);
+  // Starts a reading or a computation and waits for its loaded signal: its
+  // answer.
+  bool WaitForLoaded(const std::function<void()>& start);
   // The diagram's size on screen, or the size it asks for before it is
   // shown.
   QSizeF ShownSize() const;
